@@ -1,0 +1,2 @@
+// Entry point: command-line arguments are ignored on purpose.
+int main() { return 0; }

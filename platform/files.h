@@ -1,0 +1,46 @@
+#pragma once
+// File access the tool needs, and nothing more. Paths are UTF-8 with "/" as
+// separator. Failure texts read "<op> <path as given>: <system reason>".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace langexport {
+
+// Reads the whole file into `out`, replacing its content but reusing its capacity.
+// On failure `out` holds what was read before it (nothing when the open failed).
+Status readWholeFile(const std::string& path, std::string& out);
+
+// Creates the file or cuts it to zero length (permission bits 0666 before the
+// process mask), writes `bytes` whole and closes it.
+Status writeWholeFile(const std::string& path, std::string_view bytes);
+
+// A file opened for appending; `handle` is the platform's descriptor or handle.
+struct AppendFile {
+  std::intptr_t handle = -1;
+  std::string path;
+  bool isOpen() const { return handle != -1; }
+};
+
+// Opens an existing file write-only with every write going to its end; never creates it.
+Status openForAppend(const std::string& path, AppendFile& out);
+
+// Writes all of `bytes` at the end of the file; a short write is retried, a failed one reported.
+Status appendBytes(AppendFile& file, std::string_view bytes);
+
+// Closes the file (a closed or never-opened file is no failure).
+Status closeFile(AppendFile& file);
+
+// What makes two paths name the same file on disk.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the existing file at `path`.
+Status fileIdentity(const std::string& path, FileIdentity& out);
+
+}  // namespace langexport

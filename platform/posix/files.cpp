@@ -1,0 +1,107 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+
+namespace langexport {
+namespace {
+
+Status failure(const char* op, const std::string& path, int error) {
+  return Status::failure(std::string(op) + " " + path + ": " + std::strerror(error));
+}
+
+// Writes every byte, going on after interrupted or partial writes.
+bool writeAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    if (n == 0) {
+      error = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+Status readWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failure("open", path, errno);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
+  // Grow to the size seen at open; keep reading in case the file grew meanwhile.
+  std::size_t used = 0;
+  Status status;
+  for (;;) {
+    if (out.size() - used < 65536) out.resize(used + std::max<std::size_t>(65536, out.capacity() - used));
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      status = failure("read", path, errno);
+      break;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  out.resize(used);
+  ::close(fd);
+  return status;
+}
+
+Status writeWholeFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return failure("open", path, errno);
+  int error = 0;
+  Status status;
+  if (!writeAll(fd, bytes, error)) status = failure("write", path, error);
+  if (::close(fd) != 0 && status.ok()) status = failure("close", path, errno);
+  return status;
+}
+
+Status openForAppend(const std::string& path, AppendFile& out) {
+  out.path = path;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) {
+    out.handle = -1;
+    return failure("open", path, errno);
+  }
+  out.handle = fd;
+  return Status::success();
+}
+
+Status appendBytes(AppendFile& file, std::string_view bytes) {
+  if (!file.isOpen()) return Status::success();
+  int error = 0;
+  if (!writeAll(static_cast<int>(file.handle), bytes, error)) return failure("write", file.path, error);
+  return Status::success();
+}
+
+Status closeFile(AppendFile& file) {
+  if (!file.isOpen()) return Status::success();
+  int fd = static_cast<int>(file.handle);
+  file.handle = -1;
+  if (::close(fd) != 0) return failure("close", file.path, errno);
+  return Status::success();
+}
+
+Status fileIdentity(const std::string& path, FileIdentity& out) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return failure("stat", path, errno);
+  out.volume = static_cast<std::uint64_t>(info.st_dev);
+  out.index = static_cast<std::uint64_t>(info.st_ino);
+  return Status::success();
+}
+
+}  // namespace langexport

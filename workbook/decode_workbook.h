@@ -1,0 +1,20 @@
+#pragma once
+// decodeWorkbook: one forward pass over an XML Spreadsheet 2003 document.
+#include <functional>
+#include <string_view>
+
+#include "platform/status.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// Says from a worksheet's Name whether its rows are worth storing.
+using SheetFilter = std::function<bool(std::string_view name)>;
+
+// Decodes `bytes` into `out` (which is cleared first). On failure `out` keeps every
+// worksheet completed before it, and the text reads "XML syntax error on line N: ..."
+// (or "EOF" when the document holds no element). Worksheets that `keep` turns down
+// are checked as strictly and still listed, but with no rows. `bytes` must outlive `out`.
+Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep = {});
+
+}  // namespace langexport

@@ -1,0 +1,55 @@
+#pragma once
+// The decoded subset of a workbook: worksheets with their names, rows in order,
+// and in each row the cells with their text, Index and MergeAcross.
+//
+// Texts are views: into the bytes given to decodeWorkbook where the text stands
+// there verbatim, else into the Excel's own text store. Keep both alive while reading.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace langexport {
+
+struct Cell {
+  std::string_view Value;      // character data of the cell's last Data child
+  std::int64_t Idx = 0;        // 1-based Index attribute; 0 when absent or empty
+  std::int64_t MergeAcross = 0;  // further columns the cell spans; 0 when absent or unreadable
+};
+
+struct Row {
+  std::span<const Cell> Cells;  // points into the owning Sheet's cellStore
+};
+
+struct Sheet {
+  std::string_view Name;
+  std::vector<Row> Rows;
+  std::vector<Cell> cellStore;  // all cells of Rows, back to back
+
+  Sheet() = default;
+  Sheet(Sheet&&) noexcept = default;
+  Sheet& operator=(Sheet&&) noexcept = default;
+  // A copy would keep spans into the original's cellStore.
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+};
+
+struct Excel {
+  std::vector<Sheet> Worksheets;
+  // Texts that had to be rewritten (references, carriage returns); chunks never move.
+  std::vector<std::unique_ptr<char[]>> textStore;
+
+  Excel() = default;
+  Excel(Excel&&) noexcept = default;
+  Excel& operator=(Excel&&) noexcept = default;
+  Excel(const Excel&) = delete;
+  Excel& operator=(const Excel&) = delete;
+};
+
+// Builds a sheet from rows of cells, pointing each Row at the sheet's own cellStore.
+// Texts are not copied: `name` and the cell values must outlive the sheet.
+Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows);
+
+}  // namespace langexport
