@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace langexport {
 namespace {
@@ -33,6 +33,16 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
   return true;
 }
 
+// Sets the size of `out` for a read to overwrite, skipping the zero fill where the
+// library allows it.
+void setUninitializedSize(std::string& out, std::size_t size) {
+#if defined(__cpp_lib_string_resize_and_overwrite)
+  out.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
+#else
+  out.resize(size);
+#endif
+}
+
 }  // namespace
 
 Status readWholeFile(const std::string& path, std::string& out) {
@@ -40,22 +50,34 @@ Status readWholeFile(const std::string& path, std::string& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return failure("open", path, errno);
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
-  // Grow to the size seen at open; keep reading in case the file grew meanwhile.
+  std::size_t expected = 0;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
+  // Read straight into the string at the size seen at open: one allocation at most,
+  // and no spare room doubled just to find the end.
+  setUninitializedSize(out, expected);
   std::size_t used = 0;
+  bool atEnd = false;
   Status status;
-  for (;;) {
-    if (out.size() - used < 65536) out.resize(used + std::max<std::size_t>(65536, out.capacity() - used));
-    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      status = failure("read", path, errno);
+  while (used < expected) {
+    ssize_t n = ::read(fd, out.data() + used, expected - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) status = failure("read", path, errno);
+    if (n <= 0) {
+      atEnd = true;
       break;
     }
-    if (n == 0) break;
     used += static_cast<std::size_t>(n);
   }
   out.resize(used);
+  // The file may have grown since it was opened, or have no size (a pipe): take the rest too.
+  while (status.ok() && !atEnd) {
+    char chunk[16384];
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) status = failure("read", path, errno);
+    if (n <= 0) break;
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
   ::close(fd);
   return status;
 }

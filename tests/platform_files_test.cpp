@@ -1,0 +1,170 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace langexport {
+namespace {
+
+std::string utf8(const std::filesystem::path& path) {
+  std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A fresh folder with a Chinese name under the system's temporary folder, removed afterwards.
+class PlatformFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            (std::string("langexport-platform-") + info->name());
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+    std::filesystem::create_directories(root_ / u8"工具库文件", ignored);
+    dir_ = utf8(root_) + "/工具库文件";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::filesystem::path root_;
+  std::string dir_;
+};
+
+void expectOpenFailure(const Status& status, const std::string& path) {
+  const std::string prefix = "open " + path + ": ";
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error.substr(0, prefix.size()), prefix) << status.error;
+  EXPECT_GT(status.error.size(), prefix.size()) << "no reason given";
+  const char last = status.error.back();
+  EXPECT_TRUE(last != '\n' && last != '\r' && last != ' ') << status.error;
+  EXPECT_EQ(status.error.find(".."), std::string::npos) << status.error;
+}
+
+TEST_F(PlatformFiles, WritesAndReadsBackUnderAChineseName) {
+  const std::string file = path("策划脚本.csv");
+  ASSERT_TRUE(writeWholeFile(file, "Key,Value\n键,值\n").ok());
+  std::string content;
+  ASSERT_TRUE(readWholeFile(file, content).ok());
+  EXPECT_EQ(content, "Key,Value\n键,值\n");
+}
+
+TEST_F(PlatformFiles, WriteCutsAnExistingFile) {
+  const std::string file = path("t.csv");
+  ASSERT_TRUE(writeWholeFile(file, "a long first content\n").ok());
+  ASSERT_TRUE(writeWholeFile(file, "Key,Value\n").ok());
+  std::string content;
+  ASSERT_TRUE(readWholeFile(file, content).ok());
+  EXPECT_EQ(content, "Key,Value\n");
+}
+
+TEST_F(PlatformFiles, ReadsEmptyAndLargeFiles) {
+  std::string content = "left over from before";
+  ASSERT_TRUE(writeWholeFile(path("empty"), "").ok());
+  ASSERT_TRUE(readWholeFile(path("empty"), content).ok());
+  EXPECT_EQ(content, "");
+
+  std::string large;
+  for (int i = 0; large.size() < 3 * 1024 * 1024 + 7; ++i) large += "行" + std::to_string(i) + ",\r\n";
+  ASSERT_TRUE(writeWholeFile(path("large"), large).ok());
+  ASSERT_TRUE(readWholeFile(path("large"), content).ok());
+  EXPECT_EQ(content, large);
+}
+
+TEST_F(PlatformFiles, ReadReplacesContentAndKeepsCapacity) {
+  ASSERT_TRUE(writeWholeFile(path("small"), "abc").ok());
+  std::string content(100000, 'x');
+  const std::size_t capacity = content.capacity();
+  ASSERT_TRUE(readWholeFile(path("small"), content).ok());
+  EXPECT_EQ(content, "abc");
+  EXPECT_EQ(content.capacity(), capacity);
+}
+
+TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {
+  const std::string file = path("clientConfig/language.xml");
+  std::string content = "stale";
+  expectOpenFailure(readWholeFile(file, content), file);
+  EXPECT_EQ(content, "");
+}
+
+TEST_F(PlatformFiles, FolderIsNoReadableFile) {
+  std::string content;
+  EXPECT_FALSE(readWholeFile(dir_, content).ok());
+  EXPECT_EQ(content, "");
+}
+
+TEST_F(PlatformFiles, AppendNeverCreates) {
+  const std::string file = path("missing.csv");
+  AppendFile table;
+  expectOpenFailure(openForAppend(file, table), file);
+  EXPECT_FALSE(table.isOpen());
+  EXPECT_TRUE(appendBytes(table, "dropped\n").ok());
+  EXPECT_TRUE(closeFile(table).ok());
+  std::string content;
+  EXPECT_FALSE(readWholeFile(file, content).ok());
+}
+
+TEST_F(PlatformFiles, AppendGoesToTheEnd) {
+  const std::string file = path("表.csv");
+  ASSERT_TRUE(writeWholeFile(file, "Key,Value\n").ok());
+  AppendFile table;
+  ASSERT_TRUE(openForAppend(file, table).ok());
+  ASSERT_TRUE(table.isOpen());
+  EXPECT_EQ(table.path, file);
+  ASSERT_TRUE(appendBytes(table, "a,1\n").ok());
+  ASSERT_TRUE(appendBytes(table, "").ok());
+  ASSERT_TRUE(appendBytes(table, "b,2\n").ok());
+  ASSERT_TRUE(closeFile(table).ok());
+  EXPECT_FALSE(table.isOpen());
+  EXPECT_TRUE(closeFile(table).ok());
+
+  AppendFile again;
+  ASSERT_TRUE(openForAppend(file, again).ok());
+  ASSERT_TRUE(appendBytes(again, "c,3\n").ok());
+  ASSERT_TRUE(closeFile(again).ok());
+  std::string content;
+  ASSERT_TRUE(readWholeFile(file, content).ok());
+  EXPECT_EQ(content, "Key,Value\na,1\nb,2\nc,3\n");
+}
+
+TEST_F(PlatformFiles, ReadsAFileThatIsOpenForWriting) {
+  const std::string file = path("open.xml");
+  ASSERT_TRUE(writeWholeFile(file, "<Workbook/>").ok());
+  AppendFile holder;
+  ASSERT_TRUE(openForAppend(file, holder).ok());
+  std::string content;
+  EXPECT_TRUE(readWholeFile(file, content).ok());
+  EXPECT_EQ(content, "<Workbook/>");
+  EXPECT_TRUE(writeWholeFile(file, "Key,Value\n").ok());
+  EXPECT_TRUE(closeFile(holder).ok());
+}
+
+TEST_F(PlatformFiles, IdentityFollowsTheFileNotTheText) {
+  ASSERT_TRUE(writeWholeFile(path("a.csv"), "Key,Value\n").ok());
+  ASSERT_TRUE(writeWholeFile(path("b.csv"), "Key,Value\n").ok());
+  FileIdentity a, dotA, b;
+  ASSERT_TRUE(fileIdentity(path("a.csv"), a).ok());
+  ASSERT_TRUE(fileIdentity(dir_ + "/./a.csv", dotA).ok());
+  ASSERT_TRUE(fileIdentity(path("b.csv"), b).ok());
+  EXPECT_EQ(a, dotA);
+  EXPECT_FALSE(a == b);
+
+  FileIdentity missing;
+  EXPECT_FALSE(fileIdentity(path("none.csv"), missing).ok());
+}
+
+TEST_F(PlatformFiles, NamesDifferingInCaseAreOneFileWhereTheFileSystemIgnoresCase) {
+  ASSERT_TRUE(writeWholeFile(path("Text.csv"), "Key,Value\n").ok());
+  FileIdentity upper, lower;
+  ASSERT_TRUE(fileIdentity(path("Text.csv"), upper).ok());
+  if (!fileIdentity(path("text.csv"), lower).ok()) GTEST_SKIP() << "this file system tells case apart";
+  EXPECT_EQ(upper, lower);
+}
+
+}  // namespace
+}  // namespace langexport
