@@ -1,0 +1,135 @@
+#include "plan.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "rng.h"
+
+namespace genproject {
+namespace {
+
+struct Theme {
+  std::string_view folder, filePrefix, sheetPrefix, table;
+};
+
+constexpr std::array<Theme, 9> kThemes = {{
+    {"道具", "道具表", "Item", "item_lang"},
+    {"任务/主线", "任务配置", "Quest", "quest_lang"},
+    {"任务/支线", "支线任务", "SideQuest", "quest_lang"},
+    {"技能", "skill_config", "Skill", "skill_lang"},
+    {"NPC", "npc对话", "Npc", "npc_lang"},
+    {"UI/界面", "界面文本", "UiText", "ui/ui_lang"},
+    {"活动/节日", "festival", "Festival", "activity_lang"},
+    {"副本", "副本配置", "Dungeon", "dungeon_lang"},
+    {"成就", "成就表", "Achieve", "achieve_lang"},
+}};
+constexpr std::array<std::string_view, 4> kSheetSuffixes = {"", "_Tips", "_Story", "_Extra"};
+constexpr std::array<std::string_view, 4> kKeyHeaders = {"Key", "键", "TextKey", "key"};
+constexpr std::array<std::string_view, 4> kNameHeaders = {"中文", "名称", "Name_CN", "name"};
+constexpr std::array<std::string_view, 4> kDescHeaders = {"描述", "Desc", "desc_cn", "说明文本"};
+constexpr std::array<std::string_view, 10> kNumberHeaders = {
+    "攻击", "防御", "生命", "等级", "价格", "权重", "冷却", "概率", "数量", "品质"};
+
+template <std::size_t N>
+std::string pickText(Rng& r, const std::array<std::string_view, N>& a) {
+  return std::string(a[r.below(static_cast<std::uint32_t>(N))]);
+}
+
+std::string threeDigits(int i) {
+  char tmp[16];
+  std::snprintf(tmp, sizeof tmp, "%03d", i);
+  return tmp;
+}
+
+// Columns of a mapped sheet: an id, the key, one or two texts, then optional extras,
+// with now and then an empty column between them as designers leave.
+void layMappedColumns(Rng& r, SheetPlan& s) {
+  int pos = 0;
+  auto add = [&](ColumnKind kind, std::string header, std::string caption, bool optional) {
+    if (pos >= 2 && r.permille(250)) ++pos;  // a gap: no header, rarely a cell
+    s.columns.push_back(Column{pos, kind, std::move(header), std::move(caption), optional, false});
+    ++pos;
+  };
+  add(ColumnKind::Id, "ID", "编号", false);
+  add(ColumnKind::Key, pickText(r, kKeyHeaders), "文本键", false);
+  add(ColumnKind::Name, pickText(r, kNameHeaders), "名字", false);
+  add(ColumnKind::Description, pickText(r, kDescHeaders), "描述（支持换行）", true);
+  if (r.permille(700)) add(ColumnKind::Icon, "图标", "资源路径", true);
+  int numbers = r.between(0, 3);
+  for (int i = 0; i < numbers; ++i) add(ColumnKind::Number, std::string(kNumberHeaders[static_cast<std::size_t>(i * 3 + r.between(0, 2))]), "数值", true);
+  if (numbers > 0 && r.permille(600)) add(ColumnKind::Formula, "总计", "公式", false);
+  add(ColumnKind::Remark, "备注", "策划备注", true);
+  if (r.permille(400)) {
+    s.columns.back().headerMerged = true;
+    ++pos;
+  }
+  s.columnCount = pos;
+}
+
+void layNumericColumns(Rng& r, SheetPlan& s) {
+  int count = r.between(6, 12);
+  s.columns.push_back(Column{0, ColumnKind::Id, "ID", "编号", false, false});
+  for (int i = 1; i <= count; ++i) {
+    bool formula = r.permille(200);
+    std::string header = std::string(kNumberHeaders[static_cast<std::size_t>(i - 1) % kNumberHeaders.size()]);
+    if (i > static_cast<int>(kNumberHeaders.size())) header += std::to_string(i);
+    s.columns.push_back(Column{i, formula ? ColumnKind::Formula : ColumnKind::Number, header, "数值", !formula && r.permille(300), false});
+  }
+  s.columnCount = count + 1;
+}
+
+int scaledRows(Rng& r, int rows, int lo, int hi) {
+  long long v = static_cast<long long>(rows) * r.between(lo, hi) / 1000;
+  return static_cast<int>(v < 1 ? 1 : v);
+}
+
+}  // namespace
+
+ProjectPlan planProject(const Options& opt) {
+  ProjectPlan p;
+  p.tableFolders.push_back("ui");
+  for (int i = 0; i < opt.workbooks; ++i) {
+    Rng r = streamFor(opt.seed, static_cast<std::uint64_t>(i));
+    const Theme& t = kThemes[static_cast<std::size_t>(i) % kThemes.size()];
+    WorkbookPlan w;
+    w.seed = r.next();
+    // One workbook in twenty is an old one nobody lists any more.
+    w.listed = i % 20 != 19;
+    w.path = std::string(w.listed ? t.folder : "废弃") + "/" + std::string(t.filePrefix) + "_" + threeDigits(i) + ".xml";
+    std::string base = std::string(t.sheetPrefix) + threeDigits(i);
+
+    if (r.permille(500)) w.sheets.push_back(SheetPlan{"说明", false, false, r.between(4, 14), {}, 0});
+    int mapped = r.between(2, 4);
+    for (int m = 0; m < mapped; ++m) {
+      SheetPlan s;
+      s.name = base + std::string(kSheetSuffixes[static_cast<std::size_t>(m)]);
+      s.mapped = true;
+      s.rows = scaledRows(r, opt.rows, 500, 1500);
+      layMappedColumns(r, s);
+      const Column* key = nullptr;
+      const Column* name = nullptr;
+      const Column* desc = nullptr;
+      for (const Column& c : s.columns) {
+        if (c.kind == ColumnKind::Key) key = &c;
+        if (c.kind == ColumnKind::Name) name = &c;
+        if (c.kind == ColumnKind::Description) desc = &c;
+      }
+      std::string table(t.table);
+      p.mappings.push_back(MappingRow{s.name, key->header, name->header, r.permille(150) ? "common_lang" : table});
+      if (r.permille(400)) p.mappings.push_back(MappingRow{s.name, key->header, desc->header, table + "_desc"});
+      if (w.listed) p.listLines.push_back(w.path + ":" + s.name + (r.permille(50) ? ":lua" : ""));
+      w.sheets.push_back(std::move(s));
+      if (r.permille(80)) p.mappings.push_back(MappingRow{base + "_Removed" + std::to_string(m), "Key", "中文", table});
+    }
+    SheetPlan numeric{"数值", false, true, scaledRows(r, opt.rows, 300, 900), {}, 0};
+    layNumericColumns(r, numeric);
+    if (w.listed && r.permille(500)) p.listLines.push_back(w.path + ":数值");
+    w.sheets.push_back(std::move(numeric));
+    if (r.permille(300)) w.sheets.push_back(SheetPlan{"Sheet" + std::to_string(w.sheets.size() + 1), false, false, 0, {}, 0});
+    p.workbooks.push_back(std::move(w));
+  }
+  return p;
+}
+
+}  // namespace genproject
