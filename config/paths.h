@@ -1,0 +1,14 @@
+#pragma once
+// The fixed places of a run, relative to the working directory.
+#include <string_view>
+
+namespace langexport {
+
+inline constexpr std::string_view kMappingWorkbookPath = "策划脚本/clientConfig/language.xml";
+inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig.txt";
+// Data workbooks are named relative to the design tree.
+inline constexpr std::string_view kDesignDir = "策划脚本/";
+// Tables are "<File>.csv" in here; the tool never creates this folder.
+inline constexpr std::string_view kTableDir = "工具库文件/client_csv_config/";
+
+}  // namespace langexport

@@ -1,0 +1,48 @@
+#include "export/table_path.h"
+
+#include "config/paths.h"
+
+namespace langexport {
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// "..", and also what Windows turns into ".." by dropping trailing dots and spaces
+// (".. ", "..."): only dots and spaces, at least two dots.
+bool climbsUp(std::string_view component) {
+  int dots = 0;
+  for (char c : component) {
+    if (c == '.') {
+      ++dots;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  return dots >= 2;
+}
+
+}  // namespace
+
+std::string tablePath(std::string_view File) {
+  std::string path;
+  path.reserve(kTableDir.size() + File.size() + 4);
+  path.append(kTableDir).append(File).append(".csv");
+  return path;
+}
+
+bool tableNameStaysInside(std::string_view File) {
+  if (!File.empty() && isSeparator(File[0])) return false;
+  if (File.size() >= 2 && isAsciiLetter(File[0]) && File[1] == ':') return false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= File.size(); ++i) {
+    if (i == File.size() || isSeparator(File[i])) {
+      if (climbsUp(File.substr(start, i - start))) return false;
+      start = i + 1;
+    }
+  }
+  return true;
+}
+
+}  // namespace langexport

@@ -1,0 +1,123 @@
+#include "export/sheet_export.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/project_dir.h"
+
+namespace langexport {
+namespace {
+
+using Rows = std::vector<std::vector<Cell>>;
+
+Cell text(std::string_view value, std::int64_t idx = 0) { return Cell{value, idx, 0}; }
+
+TEST(CleanValue, RemovesLineBreaksOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},           {"plain", "plain"},     {"a\nb", "ab"},       {"a\r\nb", "ab"},
+      {"\r\ntext", "text"}, {"a\rb", "a\rb"},     {"a\r\r\nb", "a\rb"}, {"\n\n\n", ""},
+      {"end\r", "end\r"}, {"一\n二\r\n三", "一二三"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(cleanValue(in), out) << in;
+}
+
+TEST(FindColumns, ByHeaderTextAndPosition) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> header;
+    VVV a;
+    ColumnPositions expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain", {text("id"), text("name"), text("desc")}, {"id", "desc", "t"}, {0, 2}},
+      {"gap before value", {text("id"), text("desc", 5)}, {"id", "desc", "t"}, {0, 4}},
+      {"first match wins", {text("id"), text("id"), text("v"), text("v")}, {"id", "v", "t"}, {0, 2}},
+      {"one cell for both", {text("x"), text("id")}, {"id", "id", "t"}, {1, 1}},
+      {"value missing", {text("id"), text("name")}, {"id", "desc", "t"}, {0, -1}},
+      {"exact bytes", {text("ID"), text("id "), text("id\n")}, {"id", "desc", "t"}, {-1, -1}},
+      {"empty header matches empty cell", {text("id"), text("")}, {"id", "", "t"}, {0, 1}},
+      {"no cells", {}, {"id", "desc", "t"}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    Sheet sheet = makeSheet("s", {c.header});
+    EXPECT_EQ(findColumns(sheet.Rows[0], c.a), c.expected) << c.name;
+  }
+}
+
+TEST(TraceLine, SpacesAndPositions) {
+  Sheet sheet = makeSheet("道具", {});
+  EXPECT_EQ(traceLine("items.xml", sheet, {"id", "name", "item_cn"}, {0, 2}), "items.xml 道具 id 0 name 2 item_cn\n");
+  EXPECT_EQ(traceLine("x.xml", sheet, {"", "name", ""}, {-1, -1}), "x.xml 道具  -1 name -1 \n");
+}
+
+// Exports one sheet into a fresh table and returns the table's bytes after the header.
+std::string exportedLines(const Rows& rows, const VVV& a) {
+  testing::ProjectDir dir;
+  const std::string path = (dir.root() / "t.csv").string();
+  EXPECT_TRUE(writeWholeFile(path, "").ok());
+  CsvTable table;
+  EXPECT_TRUE(openTableForAppend(path, table).ok());
+  Sheet sheet = makeSheet("s", rows);
+  exportSheet("x.xml", sheet, a, table);
+  EXPECT_TRUE(closeTable(table).ok());
+  return dir.read("t.csv").value_or("<missing>");
+}
+
+TEST(ExportSheet, OneLinePerDataRow) {
+  const VVV a{"id", "desc", "t"};
+  const std::vector<Cell> header = {text("id"), text("name"), text("desc")};
+  struct Case {
+    const char* name;
+    Rows rows;
+    std::string lines;
+  };
+  const std::vector<Case> cases = {
+      {"no rows", {}, ""},
+      {"header only", {{}, header}, ""},
+      {"three rows", {{}, header, {text("x")}}, ""},
+      {"plain rows", {{}, header, {}, {text("1"), text("a"), text("one")}, {text("2"), text("b"), text("two")}},
+       "1,one\n2,two\n"},
+      {"empty row", {{}, header, {}, {}}, ",\n"},
+      {"no key", {{}, header, {}, {text(""), text("a"), text("v")}}, ",v\n"},
+      {"no value cell", {{}, header, {}, {text("1"), text("a")}}, "1,\n"},
+      {"value line breaks joined", {{}, header, {}, {text("1"), text(""), text("上\n下")}}, "1,上下\n"},
+      {"value carriage return and line feed", {{}, header, {}, {text("1"), text(""), text("\r\ntext")}}, "1,text\n"},
+      {"lone carriage return kept", {{}, header, {}, {text("1"), text(""), text("a\rb")}}, "1,a\rb\n"},
+      {"key line breaks removed", {{}, header, {}, {text("k\n1"), text(""), text("v")}}, "k1,v\n"},
+      {"comma and quote unquoted", {{}, header, {}, {text("a,b"), text(""), text("say \"hi\", ok")}},
+       "a,b,say \"hi\", ok\n"},
+      {"gap column by position",
+       {{}, {text("id"), text("desc", 4)}, {}, {text("1"), text("skip"), text("x"), text("v")}, {text("2"), text("v2", 4)}},
+       "1,v\n2,v2\n"},
+      {"data row storing a cell in the gap",
+       {{}, {text("id"), text("desc", 3)}, {}, {text("1"), text("gap"), text("v")}},
+       "1,v\n"},
+      {"repeated position replaces until the walk stops",
+       {{}, {text("id"), text("x"), text("desc")}, {}, {text(""), text("k", 1), text("v", 3), text("late", 3)}},
+       "k,v\n"},
+      {"repeated key before any value",
+       {{}, {text("id"), text("x"), text("desc")}, {}, {text("k1", 1), text("k2", 1), text("v", 3)}},
+       "k2,v\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(exportedLines(c.rows, a), c.lines) << c.name;
+}
+
+TEST(ExportSheet, ColumnNotFoundGivesEmptyTexts) {
+  const Rows rows = {{}, {text("id"), text("name")}, {}, {text("1"), text("a")}, {text("2")}};
+  EXPECT_EQ(exportedLines(rows, {"id", "desc", "t"}), "1,\n2,\n");
+  EXPECT_EQ(exportedLines(rows, {"nokey", "name", "t"}), ",a\n,\n");
+}
+
+TEST(ExportSheet, UnopenedTableGetsNothing) {
+  Sheet sheet = makeSheet("s", {{}, {text("id")}, {}, {text("1")}});
+  CsvTable table;
+  exportSheet("x.xml", sheet, {"id", "id", "t"}, table);
+  EXPECT_TRUE(table.pending.empty());
+  EXPECT_TRUE(closeTable(table).ok());
+}
+
+}  // namespace
+}  // namespace langexport

@@ -1,0 +1,67 @@
+#include "config/workbook_list.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/project_dir.h"
+
+namespace langexport {
+namespace {
+
+const MappingTable kTable = {{"item", {{"id", "name", "t"}}}, {"skill", {{"id", "desc", "t"}}}, {"a b", {{"k", "v", "t"}}}};
+
+struct Case {
+  const char* name;
+  std::string content;
+  std::set<std::string> selected;
+};
+
+TEST(WorkbookList, SelectsFilesOfMappedSheets) {
+  const std::vector<Case> cases = {
+      {"empty list", "", {}},
+      {"line feed ends", "items.xml:item\nskills.xml:skill\n", {"items.xml", "skills.xml"}},
+      {"carriage return line ends", "items.xml:item\r\nskills.xml:skill\r\n", {"items.xml", "skills.xml"}},
+      {"last line without line end", "items.xml:item", {"items.xml"}},
+      {"unmapped sheet selects nothing", "items.xml:other\n", {}},
+      {"one file for two sheets", "both.xml:item\nboth.xml:skill\n", {"both.xml"}},
+      {"third field ignored", "items.xml:item:whatever\n", {"items.xml"}},
+      {"no colon skipped", "items.xml item\n\n", {}},
+      {"space before colon kept", "items.xml :item\n", {"items.xml "}},
+      {"space in sheet name counts", "x.xml: item\ny.xml:a b\n", {"y.xml"}},
+      {"carriage return anywhere in sheet name removed", "x.xml:it\rem\n", {"x.xml"}},
+      {"carriage return in file name kept", "\rx.xml:item\n", {"\rx.xml"}},
+      {"sub-folder names", "sub/x.xml:item\n", {"sub/x.xml"}},
+      {"empty file name", ":item\n", {""}},
+  };
+  for (const Case& c : cases) {
+    std::set<std::string> allFile;
+    selectFromList(c.content, kTable, allFile);
+    EXPECT_EQ(allFile, c.selected) << c.name;
+  }
+}
+
+TEST(WorkbookList, VisitsInByteOrder) {
+  std::set<std::string> allFile;
+  selectFromList("b.xml:item\n道具.xml:item\nA.xml:item\na.xml:item\n", kTable, allFile);
+  std::vector<std::string> order(allFile.begin(), allFile.end());
+  EXPECT_EQ(order, (std::vector<std::string>{"A.xml", "a.xml", "b.xml", "道具.xml"}));
+}
+
+TEST(WorkbookList, ReadsTheListFromTheProject) {
+  testing::ProjectDir dir;
+  testing::WorkingDir cd(dir.root());
+  std::string buffer;
+  std::set<std::string> allFile;
+  Status missing = selectWorkbooks(kTable, buffer, allFile);
+  EXPECT_EQ(missing.error, "open 工具库文件/LuaConfig.txt: No such file or directory");
+  EXPECT_TRUE(allFile.empty());
+
+  dir.write("工具库文件/LuaConfig.txt", "道具.xml:item\r\n");
+  EXPECT_TRUE(selectWorkbooks(kTable, buffer, allFile).ok());
+  EXPECT_EQ(allFile, (std::set<std::string>{"道具.xml"}));
+}
+
+}  // namespace
+}  // namespace langexport
