@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -74,6 +75,13 @@ long long readInto(const std::string& path, std::vector<char>& buf) {
   return static_cast<long long>(got);
 }
 
+// CPU time of this process: steadier than wall time on a machine shared with other work.
+double cpuSeconds() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,13 +114,14 @@ int main(int argc, char** argv) {
   }
 
   std::vector<char> buf;
-  double best = 1e300;
+  double best = 1e300, bestCpu = 1e300;
   long long bytes = 0;
   int failures = 0;
   for (int r = 0; r < repeat; ++r) {
     bytes = 0;
     failures = 0;
     auto start = std::chrono::steady_clock::now();
+    double cpuStart = cpuSeconds();
     for (const std::string& f : files) {
       long long n = readInto(f, buf);
       if (n < 0) {
@@ -128,8 +137,9 @@ int main(int argc, char** argv) {
     }
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::min(best, took.count());
+    bestCpu = std::min(bestCpu, cpuSeconds() - cpuStart);
   }
-  std::printf("mode=%s files=%zu bytes=%lld seconds=%.6f failures=%d\n", mode == Mode::Parse ? "parse" : "read",
-              files.size(), bytes, best, failures);
+  std::printf("mode=%s files=%zu bytes=%lld seconds=%.6f cpu_seconds=%.6f failures=%d\n",
+              mode == Mode::Parse ? "parse" : "read", files.size(), bytes, best, bestCpu, failures);
   return failures ? 1 : 0;
 }

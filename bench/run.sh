@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# Whole-run benchmark of langexport, one command:
+#   builds (Release, into build-bench), generates the benchmark projects (cached),
+#   warms the file cache, then for the same input files in one run measures the
+#   tool's whole run, a pugixml parse of the same files and a read-into-memory
+#   floor, peak memory, callgrind instructions per input byte, cost at 1x/2x/4x
+#   workbooks and rows, and checks the tables against a saved reference.
+#
+# Usage: bench/run.sh [options]
+#   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
+#   --runs N                     timed runs per measurement, best taken (default 3)
+#   --callgrind-scale S|none     project for the instruction count (default: --scale)
+#   --no-callgrind               skip every callgrind run
+#   --no-linearity               skip the 1x/2x/4x table
+#   --save-reference             keep this build's tables as the reference for later runs
+#   --tool PATH                  measure this binary instead of building build-bench/app/langexport
+#   --seed N                     generator seed (default 1)
+# Environment:
+#   REF_BIN=PATH   make the reference tables with this (older) binary first, then compare
+#   CG_TIMEOUT=S   give up a callgrind run after S seconds (default 900)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$ROOT/build-bench
+DATA=$BUILD/bench-data
+WORK=$BUILD/bench-work
+REFROOT=$BUILD/bench-ref
+
+scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --scale) scale=$2; shift ;;
+    --runs) runs=$2; shift ;;
+    --callgrind-scale) cgscale=$2; shift ;;
+    --no-callgrind) callgrind=0 ;;
+    --no-linearity) linearity=0 ;;
+    --save-reference) save_ref=1 ;;
+    --tool) tool=$(realpath "$2"); shift ;;
+    --seed) seed=$2; shift ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ -n "$cgscale" ] || cgscale=$scale
+[ "$callgrind" = 1 ] || cgscale=none
+CG_TIMEOUT=${CG_TIMEOUT:-900}
+
+say() { printf '%s\n' "$*" >&2; }
+# Workbooks and rows of each named scale (kept in step with the generator's --size presets).
+scale_args() {
+  case $1 in
+    large) echo "72 2000" ;;
+    medium) echo "24 2000" ;;
+    small) echo "9 1000" ;;
+    *) say "unknown scale: $1"; exit 2 ;;
+  esac
+}
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+
+# ---------------------------------------------------------------- build
+mkdir -p "$WORK"
+say "== build (Release, $BUILD)"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLANGEXPORT_BENCH=ON -DLANGEXPORT_TESTS=OFF \
+  -DLANGEXPORT_WERROR=OFF >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
+cmake --build "$BUILD" -j2 --target langexport_genproject langexport_pugixml_baseline langexport_runstat \
+  >"$WORK/build.log" 2>&1 || { tail -40 "$WORK/build.log" >&2; exit 1; }
+BIN=$BUILD/bench/project
+GEN=$BIN/langexport_genproject
+BASE=$BIN/langexport_pugixml_baseline
+RUNSTAT=$BIN/langexport_runstat
+tool_note=
+if [ -z "$tool" ]; then
+  tool=$BUILD/app/langexport
+  if ! cmake --build "$BUILD" -j2 --target langexport >>"$WORK/build.log" 2>&1; then
+    [ -x "$tool" ] || { tail -40 "$WORK/build.log" >&2; say "langexport does not build"; exit 1; }
+    tool_note=" (BUILD FAILED: measuring the previous binary; see $WORK/build.log)"
+    say "warning: langexport does not build; using the binary left from an earlier build"
+  fi
+  rev=$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo unknown)
+  if [ -n "$(git -C "$ROOT" status --porcelain -- app workbook config export platform CMakeLists.txt 2>/dev/null)" ]; then
+    rev="$rev + uncommitted changes"
+  fi
+  tool_desc="build-bench/app/langexport at $rev$tool_note"
+else
+  tool_desc=$tool
+fi
+
+# ---------------------------------------------------------------- projects
+# A project is regenerated only when missing or made by another generator or options.
+gen_hash=$(sha256sum "$GEN" | cut -c1-16)
+project_dir() { echo "$DATA/w$1-r$2-s$seed"; }
+ensure_project() {  # workbooks rows
+  local dir stamp
+  dir=$(project_dir "$1" "$2")
+  stamp="$gen_hash $1 $2 $seed"
+  if [ -f "$dir/.genstamp" ] && [ "$(cat "$dir/.genstamp")" = "$stamp" ]; then return; fi
+  say "== generate $dir"
+  rm -rf "$dir"
+  mkdir -p "$DATA"
+  "$GEN" --out "$dir" --workbooks "$1" --rows "$2" --seed "$seed" >"$dir.genlog"
+  echo "$stamp" >"$dir/.genstamp"
+}
+clear_tables() { find "$1/工具库文件/client_csv_config" -type f -delete; }
+# Input bytes and the largest file among those a run reads (mapping workbook + selected workbooks).
+input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1; n++ } END { print s, m, n }'; }
+warm() { "$BASE" --read-only --all "$1" >/dev/null; }
+field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
+
+run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu"
+  local out
+  out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "$2")
+  echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out") $(field status <<<"$out")" \
+    "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')"
+}
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+best_tool_time() {  # dir runs -> "best wall, best cpu" seconds
+  local best= bestc= w c
+  for _ in $(seq "$2"); do
+    read -r w _ _ c < <(run_tool "$1" "$tool" lin)
+    best=$(min "$best" "$w")
+    bestc=$(min "$bestc" "$c")
+  done
+  echo "$best $bestc"
+}
+callgrind_ir() {  # dir program [args] -> instructions, or "timeout"/"failed"
+  local dir=$1 cg=$WORK/callgrind.out; shift
+  rm -f "$cg"
+  if ! (cd "$dir" && timeout "$CG_TIMEOUT" valgrind --tool=callgrind --callgrind-out-file="$cg" \
+        --log-file="$WORK/callgrind.log" "$@" >"$WORK/cg.stdout" 2>"$WORK/cg.stderr"); then
+    [ -s "$cg" ] || { echo failed; return; }
+  fi
+  local ir
+  ir=$(awk '/^summary:/ { print $2; exit }' "$cg")
+  echo "${ir:-failed}"
+}
+have_valgrind() { command -v valgrind >/dev/null; }
+
+read -r mw mr <<<"$(scale_args "$scale")"
+ensure_project "$mw" "$mr"
+MAIN=$(project_dir "$mw" "$mr")
+if [ "$cgscale" != none ]; then
+  read -r cw cr <<<"$(scale_args "$cgscale")"
+  ensure_project "$cw" "$cr"
+  CGDIR=$(project_dir "$cw" "$cr")
+fi
+lin_names=(1x 2x-workbooks 4x-workbooks 2x-rows 4x-rows)
+read -r lw lr <<<"$(scale_args small)"
+lin_w=("$lw" $((2 * lw)) $((4 * lw)) "$lw" "$lw")
+lin_r=("$lr" "$lr" "$lr" $((2 * lr)) $((4 * lr)))
+if [ "$linearity" = 1 ]; then
+  for i in 0 1 2 3 4; do ensure_project "${lin_w[$i]}" "${lin_r[$i]}"; done
+fi
+
+# ---------------------------------------------------------------- reference tables
+REFDIR=$REFROOT/$(basename "$MAIN")
+save_reference() {  # tag description
+  rm -rf "$REFDIR"
+  mkdir -p "$REFDIR"
+  cp -r "$MAIN/工具库文件/client_csv_config" "$REFDIR/tables"
+  cp "$WORK/$1.stdout" "$REFDIR/stdout"
+  tail -n +2 "$WORK/$1.stderr" >"$REFDIR/stderr-after-start-line"
+  echo "$2" >"$REFDIR/source"
+}
+ref_note=
+if [ -n "${REF_BIN:-}" ]; then
+  say "== reference tables from $REF_BIN"
+  warm "$MAIN"
+  clear_tables "$MAIN"
+  run_tool "$MAIN" "$(realpath "$REF_BIN")" ref >/dev/null
+  save_reference ref "REF_BIN=$REF_BIN ($(date -u +%FT%TZ))"
+  ref_note="reference made now by REF_BIN"
+fi
+
+# ---------------------------------------------------------------- main measurement
+read -r in_bytes largest in_files <<<"$(input_stats "$MAIN")"
+say "== warm the file cache"
+warm "$MAIN"
+clear_tables "$MAIN"
+say "== measure: $runs rounds of tool, pugixml parse, read floor ($(calc %.1f "$in_bytes/1e6") MB)"
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+best_tool= best_parse= best_read= cpu_tool= cpu_parse= cpu_read= peak_kb=0 tool_status=
+for i in $(seq "$runs"); do
+  read -r w kb st c < <(run_tool "$MAIN" "$tool" main)
+  po=$("$BASE" "$MAIN")
+  ro=$("$BASE" --read-only "$MAIN")
+  p=$(field seconds <<<"$po") r=$(field seconds <<<"$ro")
+  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, read $r s"
+  best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c")
+  best_parse=$(min "$best_parse" "$p") cpu_parse=$(min "$cpu_parse" "$(field cpu_seconds <<<"$po")")
+  best_read=$(min "$best_read" "$r") cpu_read=$(min "$cpu_read" "$(field cpu_seconds <<<"$ro")")
+  [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
+  tool_status=$st
+done
+load_after=$(cut -d' ' -f1 /proc/loadavg)
+tables=$(find "$MAIN/工具库文件/client_csv_config" -type f -name '*.csv' | wc -l)
+table_bytes=$(find "$MAIN/工具库文件/client_csv_config" -type f -name '*.csv' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+trace_lines=$(($(wc -l <"$WORK/main.stderr") - 1))
+[ "$trace_lines" -ge 0 ] || trace_lines=0
+report_lines=$(wc -l <"$WORK/main.stdout")
+
+# ---------------------------------------------------------------- byte identity
+identity=
+if [ "$save_ref" = 1 ]; then
+  save_reference main "$tool_desc ($(date -u +%FT%TZ))"
+  identity="saved as the new reference ($tables tables)"
+elif [ ! -d "$REFDIR" ]; then
+  if [ "$tables" -gt 0 ] && [[ $tool_desc != *"uncommitted"* && $tool_desc != *"BUILD FAILED"* ]]; then
+    save_reference main "$tool_desc ($(date -u +%FT%TZ))"
+    identity="no reference yet: this build's $tables tables saved as the reference"
+  else
+    identity="no reference yet (saved automatically only from a committed build that writes tables;"$'\n'"      use --save-reference or REF_BIN=path)"
+  fi
+else
+  diffs=()
+  while IFS= read -r -d '' f; do
+    rel=${f#"$REFDIR/tables/"}
+    cur=$MAIN/工具库文件/client_csv_config/$rel
+    if [ ! -f "$cur" ]; then diffs+=("missing: $rel")
+    elif ! cmp -s "$f" "$cur"; then diffs+=("differs: $rel ($(cmp "$f" "$cur" 2>&1 | head -1 | sed 's/.*differ: //'))"); fi
+  done < <(find "$REFDIR/tables" -type f -print0 | sort -z)
+  while IFS= read -r -d '' f; do
+    rel=${f#"$MAIN/工具库文件/client_csv_config/"}
+    [ -f "$REFDIR/tables/$rel" ] || diffs+=("extra: $rel")
+  done < <(find "$MAIN/工具库文件/client_csv_config" -type f -print0 | sort -z)
+  if [ ${#diffs[@]} -eq 0 ]; then
+    identity="tables identical ($tables files, $table_bytes bytes)"
+  else
+    identity="TABLES DIFFER in ${#diffs[@]} files:"$'\n'$(printf '      %s\n' "${diffs[@]}" | head -20)
+  fi
+  console="stdout identical"
+  cmp -s "$REFDIR/stdout" "$WORK/main.stdout" || console="STDOUT DIFFERS"
+  if tail -n +2 "$WORK/main.stderr" | cmp -s "$REFDIR/stderr-after-start-line" -; then
+    console="$console, stderr identical after the start line"
+  else
+    console="$console, STDERR DIFFERS after the start line"
+  fi
+  identity="$identity"$'\n'"      $console"
+  [ -n "$ref_note" ] || ref_note="reference: $(cat "$REFDIR/source")"
+fi
+
+# ---------------------------------------------------------------- instructions
+ir_main= cg_bytes=
+if [ "$cgscale" != none ]; then
+  if have_valgrind; then
+    read -r cg_bytes _ _ <<<"$(input_stats "$CGDIR")"
+    say "== callgrind of the whole tool on $(basename "$CGDIR") (timeout ${CG_TIMEOUT}s)"
+    ir_main=$(callgrind_ir "$CGDIR" "$tool")
+  else
+    ir_main="valgrind not installed (apt-get install -y valgrind)"
+  fi
+fi
+
+# ---------------------------------------------------------------- linearity
+lin_rows=()
+if [ "$linearity" = 1 ]; then
+  say "== linearity: best of $runs runs$([ "$cgscale" != none ] && have_valgrind && echo ' + callgrind') per project"
+  base_t= base_ir=
+  for i in 0 1 2 3 4; do
+    d=$(project_dir "${lin_w[$i]}" "${lin_r[$i]}")
+    warm "$d"
+    clear_tables "$d"
+    read -r b _ _ <<<"$(input_stats "$d")"
+    read -r t tc <<<"$(best_tool_time "$d" "$runs")"
+    ir=-
+    if [ "$cgscale" != none ] && have_valgrind; then ir=$(callgrind_ir "$d" "$tool"); fi
+    [ -n "$base_t" ] || { base_t=$t; base_tc=$tc; base_b=$b; base_ir=$ir; }
+    lin_rows+=("$(awk -v n="${lin_names[$i]}" -v w="${lin_w[$i]}" -v r="${lin_r[$i]}" -v b="$b" -v t="$t" -v tc="$tc" -v ir="$ir" \
+      -v bt="$base_t" -v btc="$base_tc" -v bb="$base_b" -v bi="$base_ir" 'BEGIN {
+        irs = (ir ~ /^[0-9]+$/) ? sprintf("%9.1f M x%5.2f %6.2f", ir / 1e6, ir / bi, ir / b) : sprintf("%9s", ir)
+        printf "  %-13s %4d %5d %7.1f x%5.2f %7.3f x%5.2f %7.3f x%5.2f %s", n, w, r, b / 1e6, b / bb,
+          t, (bt > 0 ? t / bt : 0), tc, (btc > 0 ? tc / btc : 0), irs }')")
+  done
+  if [ "$cgscale" != none ] && have_valgrind; then
+    d=$(project_dir "${lin_w[0]}" "${lin_r[0]}")
+    say "== callgrind of the pugixml baseline on the 1x project (for reference)"
+    pug_ir=$(callgrind_ir "$d" "$BASE" .)
+    read -r pug_b _ _ <<<"$(input_stats "$d")"
+  fi
+fi
+
+# ---------------------------------------------------------------- summary
+largest_mib=$(calc %.2f "$largest/1048576")
+limit_mib=$(calc %.2f "$largest/1048576 + 16")
+peak_mib=$(calc %.2f "$peak_kb/1024")
+verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT MET" }'; }
+echo
+echo "================ langexport whole-run benchmark ================"
+echo "tool            $tool_desc"
+echo "project         $(basename "$MAIN") ($scale): $in_files files read ($((in_files - 1)) selected workbooks + the mapping workbook),"
+echo "                $(calc %.1f "$in_bytes/1e6") MB; largest $largest_mib MiB; $(sed -n 1p "$MAIN.genlog")"
+echo "timing          best of $runs, warm file cache, same files for all three; load average $load_before -> $load_after"
+echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
+echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags)"
+echo "  read floor    $(calc %.3f "$best_read") s   cpu $(calc %.3f "$cpu_read") s  ($(calc %.0f "$in_bytes/1e6/$best_read") MB/s, read into one reused buffer)"
+echo "ratios"
+echo "  tool/pugixml  $(calc %.3f "$best_tool/$best_parse") wall   target <= 0.25: $(verdict "$(calc %.6f "$best_tool/$best_parse")" 0.25)   ($(calc %.3f "$cpu_tool/$cpu_parse") in cpu time)"
+echo "  tool/floor    $(calc %.2f "$best_tool/$best_read") wall   ($(calc %.2f "$cpu_tool/$cpu_read") in cpu time)"
+echo "peak RSS        $peak_mib MiB (max over runs) vs largest workbook $largest_mib MiB + 16 = $limit_mib MiB: $(verdict "$peak_mib" "$limit_mib")"
+if [ "$cgscale" = none ]; then
+  echo "instructions    not measured (--no-callgrind)"
+elif [[ $ir_main =~ ^[0-9]+$ ]]; then
+  ipb=$(calc %.2f "$ir_main/$cg_bytes")
+  echo "instructions    $(calc %.1f "$ir_main/1e6") M over $(calc %.1f "$cg_bytes/1e6") MB = $ipb per input byte (callgrind, whole process, $cgscale project)"
+  echo "                target <= 6: $(verdict "$ipb" 6); stretch <= 4: $(verdict "$ipb" 4)"
+else
+  echo "instructions    $ir_main (callgrind on $cgscale; try --callgrind-scale small)"
+fi
+if [ -n "${pug_ir:-}" ] && [[ $pug_ir =~ ^[0-9]+$ ]]; then
+  echo "                pugixml baseline for comparison: $(calc %.2f "$pug_ir/$pug_b") per input byte (1x project, read + parse)"
+fi
+if [ "$linearity" = 1 ]; then
+  echo "linearity       (tool only, best of $runs; x = relative to 1x; cpu = user + sys)"
+  echo "  project       wbks  rows input MB      wall s         cpu s          instructions     instr/B"
+  printf '%s\n' "${lin_rows[@]}"
+fi
+echo "byte identity   $identity"
+[ -z "$ref_note" ] || echo "                $ref_note"
+echo "================================================================="
