@@ -1,1 +1,210 @@
-// Placeholder until the decoder lands.
+#include "workbook/decode_workbook.h"
+
+#include <string>
+#include <vector>
+
+#include "workbook/cell_number.h"
+#include "workbook/xml_reader.h"
+#include "workbook/xml_text.h"
+
+namespace langexport {
+namespace {
+
+// Where the decoder stands on the one path it reads: root, Worksheet, Table, Row, Cell, Data.
+enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
+
+struct Decoder {
+  XmlReader xml;
+  Excel* out = nullptr;
+  const SheetFilter* keep = nullptr;
+
+  Place place = Place::Prolog;
+  std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none
+  std::size_t dataDepth = 0;  // depth of the Data element being read
+
+  Sheet sheet;
+  bool keepSheet = true;
+  std::vector<std::size_t> rowSizes;  // cells per row of the sheet, in order
+  std::size_t rowStart = 0;           // first cell of the current row in sheet.cellStore
+  Cell cell;
+
+  // The text of the Data element being read: a view while it is one verbatim piece,
+  // else gathered in `value`.
+  std::string_view valueView;
+  std::string value;
+  bool valueGathered = false;
+  std::string scratch;  // an attribute value with references or carriage returns resolved
+};
+
+std::string_view attributeText(Decoder& d, const XmlAttribute& a) {
+  if (a.plain) return a.raw;
+  resolveXmlText(d.scratch, a.raw, false);
+  return d.scratch;
+}
+
+void beginSheet(Decoder& d) {
+  d.sheet = Sheet{};
+  d.rowSizes.clear();
+  for (const XmlAttribute& a : d.xml.attributes) {
+    if (localName(a.name) != "Name") continue;
+    d.sheet.Name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
+  }
+  d.keepSheet = !*d.keep || (*d.keep)(d.sheet.Name);
+}
+
+void endSheet(Decoder& d) {
+  Sheet& sheet = d.sheet;
+  // The cell store is complete and will not move again, so the rows can point into it now.
+  sheet.Rows.reserve(d.rowSizes.size());
+  std::size_t first = 0;
+  for (const std::size_t size : d.rowSizes) {
+    sheet.Rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, size)});
+    first += size;
+  }
+  d.out->Worksheets.push_back(std::move(sheet));
+}
+
+// Index and MergeAcross; every written copy is applied in turn, so the last one stands.
+bool beginCell(Decoder& d) {
+  d.cell = Cell{};
+  for (const XmlAttribute& a : d.xml.attributes) {
+    const std::string_view local = localName(a.name);
+    if (local == "Index") {
+      const std::string_view text = attributeText(d, a);
+      if (!readIndex(text, d.cell.Idx)) {
+        failXml(d.xml, static_cast<std::size_t>(a.raw.data() - d.xml.input.data()),
+                "invalid Index \"" + std::string(text) + "\"");
+        return false;
+      }
+    } else if (local == "MergeAcross") {
+      d.cell.MergeAcross = readMergeAcross(attributeText(d, a));
+    }
+  }
+  return true;
+}
+
+void addText(Decoder& d) {
+  const XmlReader& x = d.xml;
+  if (!d.valueGathered) {
+    if (d.valueView.empty() && x.textPlain) {
+      d.valueView = x.text;
+      return;
+    }
+    d.value.assign(d.valueView);
+    d.valueGathered = true;
+  }
+  if (x.textPlain) {
+    d.value.append(x.text);
+  } else {
+    appendXmlText(d.value, x.text, !x.textCData);
+  }
+}
+
+void endData(Decoder& d) {
+  if (d.keepSheet) d.cell.Value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
+  d.xml.wantText = false;
+}
+
+// An element the decoder does not read at this place: pass over it and all inside it.
+void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
+
+void onStart(Decoder& d) {
+  const std::string_view local = localName(d.xml.name);
+  switch (d.place) {
+    case Place::Prolog:
+      d.place = Place::Root;
+      return;
+    case Place::Root:
+      if (local != "Worksheet") return skip(d);
+      beginSheet(d);
+      d.place = Place::Sheet;
+      return;
+    case Place::Sheet:
+      if (local != "Table") return skip(d);
+      d.place = Place::Table;
+      return;
+    case Place::Table:
+      if (local != "Row") return skip(d);
+      d.rowStart = d.sheet.cellStore.size();
+      d.place = Place::Row;
+      return;
+    case Place::Row:
+      if (local != "Cell") return skip(d);
+      if (!beginCell(d)) return;
+      d.place = Place::Cell;
+      return;
+    case Place::Cell:
+      if (local != "Data") return skip(d);
+      // The last Data of a cell gives its text, so each one starts afresh.
+      d.valueView = {};
+      d.value.clear();
+      d.valueGathered = false;
+      d.dataDepth = d.xml.depth;
+      d.xml.wantText = d.keepSheet;
+      d.place = Place::Data;
+      return;
+    case Place::Data:
+      return;  // rich-text runs: their text is part of the cell's text
+  }
+}
+
+void onEnd(Decoder& d) {
+  switch (d.place) {
+    case Place::Prolog:
+    case Place::Root:
+      return;
+    case Place::Sheet:
+      endSheet(d);
+      d.place = Place::Root;
+      return;
+    case Place::Table:
+      d.place = Place::Sheet;
+      return;
+    case Place::Row:
+      if (d.keepSheet) d.rowSizes.push_back(d.sheet.cellStore.size() - d.rowStart);
+      d.place = Place::Table;
+      return;
+    case Place::Cell:
+      if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
+      d.place = Place::Row;
+      return;
+    case Place::Data:
+      if (d.xml.depth != d.dataDepth) return;
+      endData(d);
+      d.place = Place::Cell;
+      return;
+  }
+}
+
+}  // namespace
+
+Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+  out = Excel{};
+  Decoder d;
+  d.out = &out;
+  d.keep = &keep;
+  startXml(d.xml, bytes);
+  for (;;) {
+    switch (nextXml(d.xml)) {
+      case XmlEvent::StartTag:
+        if (d.skipDepth == 0) onStart(d);
+        break;
+      case XmlEvent::EndTag:
+        if (d.skipDepth == 0) {
+          onEnd(d);
+        } else if (d.xml.depth == d.skipDepth) {
+          d.skipDepth = 0;
+        }
+        break;
+      case XmlEvent::Text:
+        addText(d);
+        break;
+      case XmlEvent::End:
+        return Status::success();
+      case XmlEvent::Failed:
+        return Status::failure(d.xml.error);
+    }
+  }
+}
+
+}  // namespace langexport

@@ -1,5 +1,7 @@
 #include "workbook/workbook.h"
 
+#include <cstring>
+
 namespace langexport {
 
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows) {
@@ -16,6 +18,34 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
     first += row.size();
   }
   return sheet;
+}
+
+// Small texts share chunks of this size; a larger one gets a chunk of its own, placed
+// before the shared chunk in use so that textStore.back() stays the one being filled.
+constexpr std::size_t kTextChunk = 64 * 1024;
+
+std::string_view keepText(Excel& excel, std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > kTextChunk / 4) {
+    auto own = std::make_unique<char[]>(text.size());
+    std::memcpy(own.get(), text.data(), text.size());
+    const char* copy = own.get();
+    if (excel.textStore.empty()) {
+      excel.textStore.push_back(std::move(own));
+      excel.textStoreUsed = kTextChunk;  // not a shared chunk: the next small text starts one
+    } else {
+      excel.textStore.insert(excel.textStore.end() - 1, std::move(own));
+    }
+    return {copy, text.size()};
+  }
+  if (excel.textStore.empty() || kTextChunk - excel.textStoreUsed < text.size()) {
+    excel.textStore.push_back(std::make_unique<char[]>(kTextChunk));
+    excel.textStoreUsed = 0;
+  }
+  char* copy = excel.textStore.back().get() + excel.textStoreUsed;
+  std::memcpy(copy, text.data(), text.size());
+  excel.textStoreUsed += text.size();
+  return {copy, text.size()};
 }
 
 }  // namespace langexport

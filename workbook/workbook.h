@@ -40,6 +40,7 @@ struct Excel {
   std::vector<Sheet> Worksheets;
   // Texts that had to be rewritten (references, carriage returns); chunks never move.
   std::vector<std::unique_ptr<char[]>> textStore;
+  std::size_t textStoreUsed = 0;  // bytes taken in textStore.back()
 
   Excel() = default;
   Excel(Excel&&) noexcept = default;
@@ -51,5 +52,9 @@ struct Excel {
 // Builds a sheet from rows of cells, pointing each Row at the sheet's own cellStore.
 // Texts are not copied: `name` and the cell values must outlive the sheet.
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows);
+
+// Copies `text` into the Excel's text store and returns the copy, which stays put as long
+// as the Excel lives (moves included).
+std::string_view keepText(Excel& excel, std::string_view text);
 
 }  // namespace langexport

@@ -1,0 +1,65 @@
+#pragma once
+// Helpers shared by the decoder's tests: a compact picture of a decoded workbook.
+#include <string>
+#include <string_view>
+
+#include "workbook/decode_workbook.h"
+
+namespace langexport::testing {
+
+// Sheets as `Name{[cell|cell][...]}` joined by ';'. A cell shows its Value ('~' when empty), then
+// `@Idx` when Idx is not 0 and `+MergeAcross` when MergeAcross is not 0.
+inline std::string picture(const Excel& excel) {
+  std::string s;
+  for (const Sheet& sheet : excel.Worksheets) {
+    if (!s.empty()) s += ';';
+    s += sheet.Name;
+    s += '{';
+    for (const Row& row : sheet.Rows) {
+      s += '[';
+      bool first = true;
+      for (const Cell& cell : row.Cells) {
+        if (!first) s += '|';
+        first = false;
+        s += cell.Value.empty() ? std::string_view("~") : cell.Value;
+        if (cell.Idx != 0) {
+          s += '@';
+          s += std::to_string(cell.Idx);
+        }
+        if (cell.MergeAcross != 0) {
+          s += '+';
+          s += std::to_string(cell.MergeAcross);
+        }
+      }
+      s += ']';
+    }
+    s += '}';
+  }
+  return s;
+}
+
+struct Decoded {
+  std::string picture;
+  std::string error;  // empty on success
+};
+
+inline Decoded decode(std::string_view bytes, const SheetFilter& keep = {}) {
+  Excel excel;
+  const Status status = decodeWorkbook(bytes, excel, keep);
+  return Decoded{picture(excel), status.error};
+}
+
+// A workbook the way Excel starts one, around `body` (the root's content).
+inline std::string workbook(std::string_view body) {
+  return "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">" +
+         std::string(body) + "</Workbook>";
+}
+
+// One worksheet named S holding one table with `rows`.
+inline std::string sheet(std::string_view rows) {
+  return workbook("<Worksheet ss:Name=\"S\"><Table>" + std::string(rows) + "</Table></Worksheet>");
+}
+
+}  // namespace langexport::testing

@@ -1,0 +1,299 @@
+// decodeWorkbook, rule by rule: each table lists inputs with the workbook they give.
+#include "workbook/decode_workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/decode_test_util.h"
+
+namespace langexport {
+namespace {
+
+using testing::decode;
+using testing::sheet;
+using testing::workbook;
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string picture;  // expected workbook
+};
+
+void check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    const auto got = decode(c.input);
+    EXPECT_EQ(got.error, "") << c.name;
+    EXPECT_EQ(got.picture, c.picture) << c.name;
+  }
+}
+
+TEST(DecodeNames, LocalNamesOnly) {
+  check({
+      {"plain", workbook("<Worksheet Name=\"A\"><Table><Row><Cell><Data>x</Data></Cell></Row></Table></Worksheet>"),
+       "A{[x]}"},
+      {"ss prefix everywhere",
+       workbook("<ss:Worksheet ss:Name=\"A\"><ss:Table><ss:Row><ss:Cell ss:Index=\"2\"><ss:Data ss:Type=\"String\">x"
+                "</ss:Data></ss:Cell></ss:Row></ss:Table></ss:Worksheet>"),
+       "A{[x@2]}"},
+      {"undeclared prefix", workbook("<q:Worksheet z:Name=\"A\"><w:Table><e:Row><r:Cell><t:Data>x</t:Data></r:Cell>"
+                                     "</e:Row></w:Table></q:Worksheet>"),
+       "A{[x]}"},
+      {"root of another name",
+       "<Book><Worksheet ss:Name=\"A\"><Table><Row><Cell><Data>x</Data></Cell></Row></Table></Worksheet></Book>",
+       "A{[x]}"},
+      {"prefixed root", "<s:Workbook xmlns:s=\"u\"><s:Worksheet s:Name=\"A\"/></s:Workbook>", "A{}"},
+      {"names are case-sensitive",
+       workbook("<worksheet Name=\"A\"/><Worksheet name=\"B\"><table><Row/></table><Table><row/><Row><cell/><Cell>"
+                "<data>x</data></Cell></Row></Table></Worksheet>"),
+       "{[~]}"},
+      {"only the first colon splits", workbook("<a:b:Worksheet Name=\"A\"/><a:Worksheet b:c:Name=\"B\"/>"), "{}"},
+      {"a name with a colon at the front", workbook("<:Worksheet :Name=\"A\"/>"), "A{}"},
+      {"non-ASCII names", workbook("<Worksheet Name=\"日本語\"><表 属性=\"x\"/><Table><Row><Cell><Data>値</Data></Cell>"
+                                   "</Row></Table></Worksheet>"),
+       "日本語{[値]}"},
+      {"worksheet without Name", workbook("<Worksheet><Table><Row/></Table></Worksheet>"), "{[]}"},
+      {"root attributes ignored", "<Worksheet Name=\"root\"><Worksheet Name=\"A\"/></Worksheet>", "A{}"},
+  });
+}
+
+TEST(DecodeSkipped, UnmatchedElementsAndTheirContent) {
+  check({
+      {"document properties and styles",
+       workbook("<DocumentProperties xmlns=\"urn:o\"><Author>me</Author></DocumentProperties><Styles><Style ss:ID=\"s\">"
+                "<Font/></Style></Styles><Worksheet Name=\"A\"/>"),
+       "A{}"},
+      {"worksheet inside a skipped element", workbook("<Other><Worksheet Name=\"X\"/></Other><Worksheet Name=\"A\"/>"),
+       "A{}"},
+      {"worksheet options and names skipped",
+       workbook("<Worksheet Name=\"A\"><Names><NamedRange/></Names><Table><Column ss:Width=\"9\"/><Row><Cell><Data>x"
+                "</Data></Cell></Row></Table><WorksheetOptions><Selected/></WorksheetOptions></Worksheet>"),
+       "A{[x]}"},
+      {"row directly under worksheet not read",
+       workbook("<Worksheet Name=\"A\"><Row><Cell><Data>no</Data></Cell></Row><Table><Row/></Table></Worksheet>"),
+       "A{[]}"},
+      {"row nested deeper not read",
+       workbook("<Worksheet Name=\"A\"><Table><Group><Row><Cell/></Row></Group><Row/></Table></Worksheet>"), "A{[]}"},
+      {"cell nested deeper not read", sheet("<Row><X><Cell><Data>no</Data></Cell></X><Cell/></Row>"), "S{[~]}"},
+      {"data nested in another cell child not read",
+       sheet("<Row><Cell><SmartTags><Data>no</Data></SmartTags><Data>yes</Data></Cell></Row>"), "S{[yes]}"},
+      {"comment of a cell not its text",
+       sheet("<Row><Cell><Data>v</Data><Comment ss:Author=\"a\"><ss:Data><B>note</B></ss:Data></Comment></Cell></Row>"),
+       "S{[v]}"},
+      {"comment element before data", sheet("<Row><Cell><Comment><Data>note</Data></Comment></Cell></Row>"), "S{[~]}"},
+      {"text in cell outside data", sheet("<Row><Cell>out<Data>in</Data>side</Cell></Row>"), "S{[in]}"},
+      {"text in rows and tables ignored", sheet("t<Row>r<Cell/>r</Row>t"), "S{[~]}"},
+      {"unknown attributes ignored", sheet("<Row ss:Index=\"x\" a=\"b\"><Cell ss:StyleID=\"s\" ss:Formula=\"=1\"/></Row>"),
+       "S{[~]}"},
+      {"row Index not read", sheet("<Row ss:Index=\"8\"><Cell/></Row>"), "S{[~]}"},
+      {"Index of other elements not read",
+       workbook("<Worksheet Name=\"A\" Index=\"x\"><Table Index=\"x\"><Column ss:Index=\"x\"/><Row><Cell><Data "
+                "Index=\"x\">v</Data></Cell></Row></Table></Worksheet>"),
+       "A{[v]}"},
+      {"element named Index", workbook("<Styles><Colors><Index>x</Index></Colors></Styles><Worksheet Name=\"A\"/>"), "A{}"},
+  });
+}
+
+TEST(DecodePaths, RowsCellsAndTables) {
+  check({
+      {"two tables concatenate",
+       workbook("<Worksheet Name=\"A\"><Table><Row><Cell><Data>1</Data></Cell></Row></Table><Table><Row><Cell><Data>2"
+                "</Data></Cell></Row></Table></Worksheet>"),
+       "A{[1][2]}"},
+      {"self-closing row keeps its position", sheet("<Row/><Row><Cell><Data>x</Data></Cell></Row>"), "S{[][x]}"},
+      {"self-closing cell keeps its ordinal", sheet("<Row><Cell/><Cell><Data>x</Data></Cell></Row>"), "S{[~|x]}"},
+      {"empty row counts", sheet("<Row></Row><Row> </Row>"), "S{[][]}"},
+      {"table attributes ignored", workbook("<Worksheet Name=\"A\"><Table ss:ExpandedColumnCount=\"x\"><Row/></Table>"
+                                            "</Worksheet>"),
+       "A{[]}"},
+      {"several worksheets in order", workbook("<Worksheet Name=\"A\"/><Worksheet Name=\"B\"><Table/></Worksheet>"
+                                               "<Worksheet Name=\"C\"><Table><Row/></Table></Worksheet>"),
+       "A{};B{};C{[]}"},
+      {"self-closing root", "<Workbook/>", ""},
+      {"root without worksheets", "<Workbook>text</Workbook>", ""},
+      {"worksheet name with a reference", workbook("<Worksheet Name=\"a&amp;b&#x4E2D;\"/>"), "a&b中{}"},
+  });
+}
+
+TEST(DecodeCellText, DataContent) {
+  check({
+      {"plain", sheet("<Row><Cell><Data ss:Type=\"String\">a b </Data></Cell></Row>"), "S{[a b ]}"},
+      {"nothing trimmed", sheet("<Row><Cell><Data>\n  x\t </Data></Cell></Row>"), "S{[\n  x\t ]}"},
+      {"cdata taken literally", sheet("<Row><Cell><Data><![CDATA[<b>&amp;]]]></Data></Cell></Row>"), "S{[<b>&amp;]]}"},
+      {"text and cdata join", sheet("<Row><Cell><Data>a<![CDATA[b]]>c</Data></Cell></Row>"), "S{[abc]}"},
+      {"comments add nothing", sheet("<Row><Cell><Data>a<!-- x -->b<?pi x?>c</Data></Cell></Row>"), "S{[abc]}"},
+      {"rich-text runs give their text",
+       sheet("<Row><Cell><ss:Data ss:Type=\"String\" xmlns=\"http://www.w3.org/TR/REC-html40\"><B>bold</B> and "
+             "<Font html:Color=\"#FF0000\"><I>red</I></Font>.</ss:Data></Cell></Row>"),
+       "S{[bold and red.]}"},
+      {"bold run then plain text", sheet("<Row><Cell><Data><B>Hi</B> there</Data></Cell></Row>"), "S{[Hi there]}"},
+      {"runs only", sheet("<Row><Cell><Data><Font><B>x</B></Font><Sup>2</Sup></Data></Cell></Row>"), "S{[x2]}"},
+      {"data nested in a run still inside data", sheet("<Row><Cell><Data>a<U><Data>b</Data></U></Data></Cell></Row>"),
+       "S{[ab]}"},
+      {"last data wins", sheet("<Row><Cell><Data>1</Data><Data>2</Data></Cell></Row>"), "S{[2]}"},
+      {"last data wins even empty", sheet("<Row><Cell><Data>1</Data><Data/></Cell></Row>"), "S{[~]}"},
+      {"cell without data", sheet("<Row><Cell ss:StyleID=\"s1\"></Cell></Row>"), "S{[~]}"},
+      {"astral character", sheet("<Row><Cell><Data>\xF0\x9F\x8D\xA3</Data></Cell></Row>"), "S{[\xF0\x9F\x8D\xA3]}"},
+      {"greater-than and single brackets", sheet("<Row><Cell><Data>a>b]c]]d</Data></Cell></Row>"), "S{[a>b]c]]d]}"},
+      {"references in several pieces", sheet("<Row><Cell><Data>a&lt;<B>&gt;</B>b</Data></Cell></Row>"), "S{[a<>b]}"},
+  });
+}
+
+TEST(DecodeReferences, PredefinedAndCharacter) {
+  check({
+      {"five entities", sheet("<Row><Cell><Data>&lt;&gt;&amp;&apos;&quot;</Data></Cell></Row>"), "S{[<>&'\"]}"},
+      {"decimal and hex", sheet("<Row><Cell><Data>&#65;&#x42;&#x00043;&#x4e2d;&#x1F363;</Data></Cell></Row>"),
+       "S{[ABC中\xF0\x9F\x8D\xA3]}"},
+      {"line feed reference", sheet("<Row><Cell><Data>a&#10;b</Data></Cell></Row>"), "S{[a\nb]}"},
+      {"carriage return and line feed references", sheet("<Row><Cell><Data>a&#13;&#10;b&#xD;</Data></Cell></Row>"),
+       "S{[a\r\nb\r]}"},
+      {"surrogate gives replacement character", sheet("<Row><Cell><Data>&#xD800;&#57343;</Data></Cell></Row>"),
+       "S{[\xEF\xBF\xBD\xEF\xBF\xBD]}"},
+      {"highest character", sheet("<Row><Cell><Data>&#x10FFFF;&#xFFFD;&#9;</Data></Cell></Row>"),
+       "S{[\xF4\x8F\xBF\xBF\xEF\xBF\xBD\t]}"},
+      {"leading zeros", sheet("<Row><Cell><Data>&#0000065;&#x0000000000041;</Data></Cell></Row>"), "S{[AA]}"},
+      {"references in attribute values", workbook("<Worksheet Name=\"&lt;&#x41;&quot;&apos;\"/>"), "<A\"'{}"},
+      {"references in skipped content checked but unused", workbook("<X a=\"&amp;\">&lt;</X><Worksheet Name=\"A\"/>"),
+       "A{}"},
+  });
+}
+
+TEST(DecodeLineEnds, CarriageReturns) {
+  check({
+      {"crlf becomes lf", sheet("<Row><Cell><Data>a\r\nb</Data></Cell></Row>"), "S{[a\nb]}"},
+      {"lone cr becomes lf", sheet("<Row><Cell><Data>a\rb\r</Data></Cell></Row>"), "S{[a\nb\n]}"},
+      {"cr cr lf", sheet("<Row><Cell><Data>a\r\r\nb</Data></Cell></Row>"), "S{[a\n\nb]}"},
+      {"in cdata", sheet("<Row><Cell><Data><![CDATA[a\r\nb\rc]]></Data></Cell></Row>"), "S{[a\nb\nc]}"},
+      {"in attribute values", workbook("<Worksheet Name=\"a\r\nb\rc\"/>"), "a\nb\nc{}"},
+      {"tabs and line feeds kept in attribute values", workbook("<Worksheet Name=\" a\tb\nc \"/>"), " a\tb\nc {}"},
+      {"cr before a reference", sheet("<Row><Cell><Data>\r&#10;</Data></Cell></Row>"), "S{[\n\n]}"},
+      {"crlf in a file", "<Workbook>\r\n<Worksheet Name=\"A\">\r\n<Table>\r\n<Row>\r\n<Cell><Data>x\r\ny</Data></Cell>"
+                         "\r\n</Row>\r\n</Table>\r\n</Worksheet>\r\n</Workbook>\r\n",
+       "A{[x\ny]}"},
+  });
+}
+
+TEST(DecodeIndex, ReadAsSignedInteger) {
+  check({
+      {"plain", sheet("<Row><Cell ss:Index=\"3\"/></Row>"), "S{[~@3]}"},
+      {"spaces around", sheet("<Row><Cell ss:Index=\" 7 \"/></Row>"), "S{[~@7]}"},
+      {"tab and line feed around", sheet("<Row><Cell ss:Index=\"\t7\n\"/></Row>"), "S{[~@7]}"},
+      {"ideographic and no-break spaces", sheet("<Row><Cell ss:Index=\"\xE3\x80\x80" "7\xC2\xA0\"/></Row>"), "S{[~@7]}"},
+      {"other Unicode spaces", sheet("<Row><Cell ss:Index=\"\xE2\x80\x83\xE2\x80\xAF" "7\xE2\x81\x9F\xE1\x9A\x80\"/></Row>"),
+       "S{[~@7]}"},
+      {"empty gives 0", sheet("<Row><Cell ss:Index=\"\"/></Row>"), "S{[~]}"},
+      {"plus sign", sheet("<Row><Cell ss:Index=\"+5\"/></Row>"), "S{[~@5]}"},
+      {"negative", sheet("<Row><Cell ss:Index=\"-3\"/></Row>"), "S{[~@-3]}"},
+      {"zero", sheet("<Row><Cell ss:Index=\"0\"/></Row>"), "S{[~]}"},
+      {"leading zeros", sheet("<Row><Cell ss:Index=\"007\"/></Row>"), "S{[~@7]}"},
+      {"largest", sheet("<Row><Cell ss:Index=\"9223372036854775807\"/></Row>"), "S{[~@9223372036854775807]}"},
+      {"smallest", sheet("<Row><Cell ss:Index=\"-9223372036854775808\"/></Row>"), "S{[~@-9223372036854775808]}"},
+      {"written with references", sheet("<Row><Cell ss:Index=\"&#49;&#x30;\"/></Row>"), "S{[~@10]}"},
+      {"without prefix", sheet("<Row><Cell Index=\"4\"/></Row>"), "S{[~@4]}"},
+      {"huge gap", sheet("<Row><Cell ss:Index=\"999999999\"><Data>x</Data></Cell></Row>"), "S{[x@999999999]}"},
+  });
+}
+
+TEST(DecodeMergeAcross, ReadLikeIndexButNeverFails) {
+  check({
+      {"plain", sheet("<Row><Cell ss:MergeAcross=\"1\"/><Cell/></Row>"), "S{[~+1|~]}"},
+      {"trimmed", sheet("<Row><Cell ss:MergeAcross=\" 2\xE3\x80\x80\"/></Row>"), "S{[~+2]}"},
+      {"empty gives 0", sheet("<Row><Cell ss:MergeAcross=\"\"/></Row>"), "S{[~]}"},
+      {"blank gives 0", sheet("<Row><Cell ss:MergeAcross=\" \"/></Row>"), "S{[~]}"},
+      {"letters give 0", sheet("<Row><Cell ss:MergeAcross=\"x\"/></Row>"), "S{[~]}"},
+      {"overflow gives 0", sheet("<Row><Cell ss:MergeAcross=\"9223372036854775808\"/></Row>"), "S{[~]}"},
+      {"negative kept", sheet("<Row><Cell ss:MergeAcross=\"-2\"/></Row>"), "S{[~+-2]}"},
+      {"with Index", sheet("<Row><Cell ss:Index=\"3\" ss:MergeAcross=\"2\"/></Row>"), "S{[~@3+2]}"},
+      {"last one stands", sheet("<Row><Cell MergeAcross=\"4\" ss:MergeAcross=\"x\"/></Row>"), "S{[~]}"},
+  });
+}
+
+TEST(DecodeRepeatedAttributes, LastOneStands) {
+  check({
+      {"name with and without prefix", workbook("<Worksheet Name=\"a\" ss:Name=\"b\"/>"), "b{}"},
+      {"name twice unprefixed", workbook("<Worksheet Name=\"a\" Name=\"c\"/>"), "c{}"},
+      {"index twice", sheet("<Row><Cell ss:Index=\"2\" Index=\"5\"/></Row>"), "S{[~@5]}"},
+      {"empty index last", sheet("<Row><Cell ss:Index=\"2\" Index=\"\"/></Row>"), "S{[~]}"},
+      {"namespace declaration name", workbook("<Worksheet Name=\"a\" xmlns:Name=\"b\"/>"), "b{}"},
+  });
+  EXPECT_NE(decode(sheet("<Row><Cell ss:Index=\"x\" Index=\"2\"/></Row>")).error, "")
+      << "every copy is applied, so a bad first one fails";
+}
+
+TEST(DecodeProlog, PassedOverButChecked) {
+  check({
+      {"byte-order mark", "\xEF\xBB\xBF<?xml version='1.0'?><W><Worksheet Name=\"A\"/></W>", "A{}"},
+      {"declaration with encoding", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><W/>", ""},
+      {"encoding case-insensitive", "<?xml version=\"1.0\" encoding=\"utf-8\"?><W/>", ""},
+      {"no declaration", "<W/>", ""},
+      {"doctype with internal subset",
+       "<?xml version=\"1.0\"?><!DOCTYPE W [<!ELEMENT W ANY><!ATTLIST W a CDATA \"]>\"><!ENTITY e \"<x>\">"
+       "<!-- c ] > --><?p ]>?> %pe; ]><W/>",
+       ""},
+      {"doctype with external id", "<!DOCTYPE W PUBLIC \"-//x//y\" 'w.dtd'><W/>", ""},
+      {"comments, pis and white space", "<!-- a -->\n<?mso-application progid=\"Excel.Sheet\"?>\n\t<W/>", ""},
+      {"text and cdata before the root", "junk &amp; <![CDATA[<x>]]>more<W/>", ""},
+      {"white space before the declaration", "\t\t<?xml version=\"1.0\"?><W/>", ""},
+      {"garbage after the root", "<W><Worksheet Name=\"A\"/></W><<<&bogus;\xFF</X>", "A{}"},
+      {"second root after the first", "<W/><W><Worksheet Name=\"A\"/></W>", ""},
+      {"declaration written otherwise not examined", "<?xml version = \"2.0\" encoding=latin1?><W/>", ""},
+  });
+}
+
+TEST(DecodeFilter, RefusedWorksheetsStayListedWithoutRows) {
+  const std::string doc =
+      workbook("<Worksheet Name=\"A\"><Table><Row><Cell><Data>a</Data></Cell></Row></Table></Worksheet>"
+               "<Worksheet Name=\"B\"><Table><Row><Cell><Data>b</Data></Cell></Row></Table></Worksheet>");
+  const SheetFilter onlyB = [](std::string_view name) { return name == "B"; };
+  EXPECT_EQ(decode(doc, onlyB).picture, "A{};B{[b]}");
+  EXPECT_EQ(decode(doc, [](std::string_view) { return false; }).picture, "A{};B{}");
+  EXPECT_EQ(decode(doc).picture, "A{[a]};B{[b]}");
+  // A refused worksheet is still checked, Index included.
+  const auto bad = decode(workbook("<Worksheet Name=\"A\"><Table><Row><Cell ss:Index=\"x\"/></Row></Table></Worksheet>"),
+                          onlyB);
+  EXPECT_EQ(bad.error, "XML syntax error on line 3: invalid Index \"x\"");
+  const auto badRef = decode(workbook("<Worksheet Name=\"A\"><Table><Row><Cell><Data>&#1;</Data></Cell></Row></Table>"
+                                      "</Worksheet>"),
+                             onlyB);
+  EXPECT_EQ(badRef.error, "XML syntax error on line 3: invalid character reference &#1;");
+}
+
+TEST(DecodeValues, ViewsIntoInputOrStore) {
+  const std::string doc = sheet("<Row><Cell><Data>plain</Data></Cell><Cell><Data>a&amp;b</Data></Cell></Row>");
+  Excel excel;
+  ASSERT_TRUE(decodeWorkbook(doc, excel).ok());
+  const auto& cells = excel.Worksheets.at(0).Rows.at(0).Cells;
+  ASSERT_EQ(cells.size(), 2u);
+  const char* begin = doc.data();
+  const char* end = doc.data() + doc.size();
+  EXPECT_TRUE(cells[0].Value.data() >= begin && cells[0].Value.data() < end) << "verbatim text is not copied";
+  EXPECT_EQ(cells[1].Value, "a&b");
+  EXPECT_FALSE(cells[1].Value.data() >= begin && cells[1].Value.data() < end);
+  // Moving the workbook keeps every view valid.
+  Excel moved = std::move(excel);
+  EXPECT_EQ(moved.Worksheets.at(0).Rows.at(0).Cells[1].Value, "a&b");
+}
+
+TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
+  std::string rows;
+  for (int i = 0; i < 5000; ++i) rows += "<Row><Cell><Data>" + std::to_string(i) + "&amp;</Data></Cell></Row>";
+  const std::string big(100000, 'x');
+  rows += "<Row><Cell><Data>" + big + "&#10;</Data></Cell></Row>";
+  Excel excel;
+  ASSERT_TRUE(decodeWorkbook(sheet(rows), excel).ok());
+  const Sheet& s = excel.Worksheets.at(0);
+  ASSERT_EQ(s.Rows.size(), 5001u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.Rows[i].Cells[0].Value, std::to_string(i) + "&");
+  EXPECT_EQ(s.Rows[5000].Cells[0].Value, big + "\n");
+}
+
+TEST(DecodeValues, OutputIsClearedFirst) {
+  Excel excel;
+  ASSERT_TRUE(decodeWorkbook(workbook("<Worksheet Name=\"A\"/>"), excel).ok());
+  ASSERT_TRUE(decodeWorkbook(workbook("<Worksheet Name=\"B\"/>"), excel).ok());
+  EXPECT_EQ(testing::picture(excel), "B{}");
+}
+
+}  // namespace
+}  // namespace langexport

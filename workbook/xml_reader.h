@@ -1,0 +1,64 @@
+#pragma once
+// A pull tokenizer over one XML document held in memory. The caller asks for the next
+// start tag, end tag or piece of character data; declarations, comments, processing
+// instructions and the document type are checked and passed over. One forward pass,
+// no recursion: open elements are kept as views in a vector, so any depth is fine.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace langexport {
+
+enum class XmlEvent { StartTag, EndTag, Text, End, Failed };
+
+struct XmlAttribute {
+  std::string_view name;  // as written, prefix included
+  std::string_view raw;   // the bytes between the quotes
+  bool plain = true;      // raw is the value itself (no reference, no carriage return)
+};
+
+struct XmlReader {
+  std::string_view input;
+  std::size_t pos = 0;      // next byte to read
+  bool wantText = false;    // set by the caller: report character data inside elements
+
+  // The current event.
+  std::string_view name;                 // StartTag, EndTag: the element's written name
+  std::vector<XmlAttribute> attributes;  // StartTag
+  std::size_t depth = 0;                 // StartTag, EndTag: the element's depth, root = 1
+  std::string_view text;                 // Text: the raw bytes
+  bool textPlain = true;                 // Text: raw is the text itself
+  bool textCData = false;                // Text: a CDATA section (no references in it)
+  std::string error;                     // Failed: the failure text
+
+  // Internal state.
+  std::vector<std::string_view> open;  // names of the open elements, root first
+  bool closePending = false;           // a self-closing tag still owes its EndTag
+  bool rootSeen = false;
+  bool rootDone = false;
+  bool doctypeSeen = false;
+  bool failed = false;
+};
+
+// Points the reader at a document; a UTF-8 byte-order mark is passed over.
+void startXml(XmlReader& r, std::string_view input);
+
+// Reads up to the next event. After the root's end tag it gives End and reads nothing more;
+// after a failure it keeps giving Failed.
+XmlEvent nextXml(XmlReader& r);
+
+// Stops the reader with a syntax failure found by the caller at byte `at` of the input.
+XmlEvent failXml(XmlReader& r, std::size_t at, std::string_view reason);
+
+// Writes the value of `raw` (attribute value or text) into `out`, resolving references
+// (unless `cdata`) and line ends.
+void resolveXmlText(std::string& out, std::string_view raw, bool cdata);
+
+// The part of a written name after its first colon (the whole name when it has none).
+inline std::string_view localName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace langexport

@@ -1,0 +1,60 @@
+#include "workbook/xml_scan.h"
+
+#include <bit>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define LANGEXPORT_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace langexport {
+namespace {
+
+// 1 for bytes that stand for themselves in every context: printable ASCII, tab, line feed.
+struct PlainTable {
+  unsigned char plain[256] = {};
+  constexpr PlainTable() {
+    for (int b = 0x20; b < 0x80; ++b) plain[b] = 1;
+    plain['\t'] = 1;
+    plain['\n'] = 1;
+  }
+};
+constexpr PlainTable kPlain;
+
+}  // namespace
+
+std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+  while (i < n) {
+    const char x = s[i];
+    if (!kPlain.plain[static_cast<unsigned char>(x)] || x == a || x == b || x == c) break;
+    ++i;
+  }
+  return i;
+}
+
+std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+#ifdef LANGEXPORT_SSE2
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i vc = _mm_set1_epi8(c);
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    // Signed compare: bytes of 0x80 and above are negative, so they count as "below space".
+    const __m128i low = _mm_cmplt_epi8(v, space);
+    const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf));
+    __m128i stop = _mm_andnot_si128(allowed, low);
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, va));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vb));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vc));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+    i += 16;
+  }
+#endif
+  return skipPlainBytewise(s, i, n, a, b, c);
+}
+
+}  // namespace langexport

@@ -1,0 +1,15 @@
+#pragma once
+// The reader's inner loop: how far a run of bytes needs no closer look.
+#include <cstddef>
+
+namespace langexport {
+
+// Returns the first position from `i` (at most `n`) whose byte is `a`, `b` or `c`, a control
+// byte other than tab and line feed (so a carriage return stops it too), or a byte of 0x80
+// and above. Every other byte is plain printable ASCII that stands for itself.
+std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+
+// The same answer, one byte at a time; the portable path and the reference for the fast one.
+std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+
+}  // namespace langexport

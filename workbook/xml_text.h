@@ -1,0 +1,30 @@
+#pragma once
+// Character data as XML writes it: references and carriage returns, read and resolved.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace langexport {
+
+enum class XmlRefStatus {
+  Ok,
+  BadCharRef,     // not &#digits; / &#xhex;, or not a character XML allows
+  NoName,         // '&' not followed by a name
+  NoSemicolon,    // a name, but no ';' right after it
+  Undefined,      // a name other than lt, gt, amp, apos, quot
+};
+
+struct XmlReference {
+  XmlRefStatus status = XmlRefStatus::Ok;
+  std::size_t length = 0;  // bytes from '&' up to the ';' included (when Ok), else up to the fault
+  char32_t value = 0;      // the character it stands for (a surrogate reference gives U+FFFD)
+};
+
+// Reads the reference that starts at text[i] == '&'.
+XmlReference readReference(std::string_view text, std::size_t i);
+
+// Appends `raw` to `out` with line ends normalised (CR LF and lone CR become LF) and, when
+// `references` is set, every reference replaced. `raw` must have passed the reader's checks.
+void appendXmlText(std::string& out, std::string_view raw, bool references);
+
+}  // namespace langexport
