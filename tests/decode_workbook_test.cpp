@@ -289,9 +289,11 @@ TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
 }
 
 TEST(DecodeValues, OutputIsClearedFirst) {
+  const std::string first = workbook("<Worksheet Name=\"A\"/>");
+  const std::string second = workbook("<Worksheet Name=\"B\"/>");
   Excel excel;
-  ASSERT_TRUE(decodeWorkbook(workbook("<Worksheet Name=\"A\"/>"), excel).ok());
-  ASSERT_TRUE(decodeWorkbook(workbook("<Worksheet Name=\"B\"/>"), excel).ok());
+  ASSERT_TRUE(decodeWorkbook(first, excel).ok());
+  ASSERT_TRUE(decodeWorkbook(second, excel).ok());
   EXPECT_EQ(testing::picture(excel), "B{}");
 }
 
