@@ -8,7 +8,7 @@
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
-#   --runs N                     timed runs per measurement, best taken (default 3)
+#   --runs N                     timed rounds, best taken (default 3)
 #   --callgrind-scale S|none     project for the instruction count (default: --scale)
 #   --no-callgrind               skip every callgrind run
 #   --no-linearity               skip the 1x/2x/4x table
@@ -107,17 +107,18 @@ input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1;
 warm() { "$BASE" --read-only --all "$1" >/dev/null; }
 field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
 
-run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu"
+run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu sys"
   local out
   out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "$2")
   echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out") $(field status <<<"$out")" \
-    "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')"
+    "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')" \
+    "$(field sys_s <<<"$out")"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 best_tool_time() {  # dir runs -> "best wall, best cpu" seconds
   local best= bestc= w c
   for _ in $(seq "$2"); do
-    read -r w _ _ c < <(run_tool "$1" "$tool" lin)
+    read -r w _ _ c _ < <(run_tool "$1" "$tool" lin)
     best=$(min "$best" "$w")
     bestc=$(min "$bestc" "$c")
   done
@@ -179,15 +180,17 @@ warm "$MAIN"
 clear_tables "$MAIN"
 say "== measure: $runs rounds of tool, pugixml parse, read floor ($(calc %.1f "$in_bytes/1e6") MB)"
 load_before=$(cut -d' ' -f1 /proc/loadavg)
-best_tool= best_parse= best_read= cpu_tool= cpu_parse= cpu_read= peak_kb=0 tool_status=
+best_tool= best_parse= best_kept= best_read= cpu_tool= cpu_parse= cpu_kept= cpu_read= peak_kb=0 tool_status=
 for i in $(seq "$runs"); do
-  read -r w kb st c < <(run_tool "$MAIN" "$tool" main)
+  read -r w kb st c sy < <(run_tool "$MAIN" "$tool" main)
   po=$("$BASE" "$MAIN")
+  ko=$("$BASE" --keep-heap "$MAIN")
   ro=$("$BASE" --read-only "$MAIN")
-  p=$(field seconds <<<"$po") r=$(field seconds <<<"$ro")
-  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, read $r s"
-  best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c")
+  p=$(field seconds <<<"$po") k=$(field seconds <<<"$ko") r=$(field seconds <<<"$ro")
+  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, kept heap $k s, read $r s"
+  best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c") sys_tool=$(min "${sys_tool:-}" "$sy")
   best_parse=$(min "$best_parse" "$p") cpu_parse=$(min "$cpu_parse" "$(field cpu_seconds <<<"$po")")
+  best_kept=$(min "$best_kept" "$k") cpu_kept=$(min "$cpu_kept" "$(field cpu_seconds <<<"$ko")")
   best_read=$(min "$best_read" "$r") cpu_read=$(min "$cpu_read" "$(field cpu_seconds <<<"$ro")")
   [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
   tool_status=$st
@@ -284,17 +287,20 @@ largest_mib=$(calc %.2f "$largest/1048576")
 limit_mib=$(calc %.2f "$largest/1048576 + 16")
 peak_mib=$(calc %.2f "$peak_kb/1024")
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT MET" }'; }
+{
 echo
 echo "================ langexport whole-run benchmark ================"
 echo "tool            $tool_desc"
 echo "project         $(basename "$MAIN") ($scale): $in_files files read ($((in_files - 1)) selected workbooks + the mapping workbook),"
 echo "                $(calc %.1f "$in_bytes/1e6") MB; largest $largest_mib MiB; $(sed -n 1p "$MAIN.genlog")"
 echo "timing          best of $runs, warm file cache, same files for all three; load average $load_before -> $load_after"
-echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
+echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (sys $(calc %.3f "$sys_tool") s; exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
 echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags)"
+echo "   ... kept heap $(calc %.3f "$best_kept") s   cpu $(calc %.3f "$cpu_kept") s  ($(calc %.0f "$in_bytes/1e6/$best_kept") MB/s, the same with malloc keeping freed memory)"
 echo "  read floor    $(calc %.3f "$best_read") s   cpu $(calc %.3f "$cpu_read") s  ($(calc %.0f "$in_bytes/1e6/$best_read") MB/s, read into one reused buffer)"
 echo "ratios"
 echo "  tool/pugixml  $(calc %.3f "$best_tool/$best_parse") wall   target <= 0.25: $(verdict "$(calc %.6f "$best_tool/$best_parse")" 0.25)   ($(calc %.3f "$cpu_tool/$cpu_parse") in cpu time)"
+echo "  tool/kept     $(calc %.3f "$best_tool/$best_kept") wall   (the stricter baseline: default malloc faults every document in afresh)"
 echo "  tool/floor    $(calc %.2f "$best_tool/$best_read") wall   ($(calc %.2f "$cpu_tool/$cpu_read") in cpu time)"
 echo "peak RSS        $peak_mib MiB (max over runs) vs largest workbook $largest_mib MiB + 16 = $limit_mib MiB: $(verdict "$peak_mib" "$limit_mib")"
 if [ "$cgscale" = none ]; then
@@ -317,3 +323,4 @@ fi
 echo "byte identity   $identity"
 [ -z "$ref_note" ] || echo "                $ref_note"
 echo "================================================================="
+} | tee "$WORK/summary.txt"
