@@ -13,6 +13,8 @@
 #   --no-callgrind               skip every callgrind run
 #   --no-linearity               skip the 1x/2x/4x table
 #   --save-reference             keep this build's tables as the reference for later runs
+#   --ref-commit REV             make the reference with the tool built from commit REV
+#                                (exported with git archive into build-bench/ref-REV; the work tree is untouched)
 #   --tool PATH                  measure this binary instead of building build-bench/app/langexport
 #   --seed N                     generator seed (default 1)
 # Environment:
@@ -26,7 +28,7 @@ DATA=$BUILD/bench-data
 WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
-scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1
+scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit=
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -35,9 +37,10 @@ while [ $# -gt 0 ]; do
     --no-callgrind) callgrind=0 ;;
     --no-linearity) linearity=0 ;;
     --save-reference) save_ref=1 ;;
+    --ref-commit) ref_commit=$2; shift ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -84,6 +87,22 @@ if [ -z "$tool" ]; then
   tool_desc="build-bench/app/langexport at $rev$tool_note"
 else
   tool_desc=$tool
+fi
+
+if [ -n "$ref_commit" ]; then
+  ref_rev=$(git -C "$ROOT" rev-parse --short "$ref_commit")
+  ref_src=$BUILD/ref-$ref_rev/src
+  if [ ! -x "$BUILD/ref-$ref_rev/build/app/langexport" ]; then
+    say "== build the reference tool from commit $ref_rev"
+    rm -rf "$BUILD/ref-$ref_rev"
+    mkdir -p "$ref_src"
+    git -C "$ROOT" archive "$ref_rev" | tar -x -C "$ref_src"
+    { cmake -S "$ref_src" -B "$BUILD/ref-$ref_rev/build" -DCMAKE_BUILD_TYPE=Release -DLANGEXPORT_TESTS=OFF &&
+      cmake --build "$BUILD/ref-$ref_rev/build" -j2 --target langexport; } >"$WORK/ref-build.log" 2>&1 ||
+      { tail -30 "$WORK/ref-build.log" >&2; say "the reference commit does not build"; exit 1; }
+  fi
+  REF_BIN=$BUILD/ref-$ref_rev/build/app/langexport
+  ref_label="commit $ref_rev"
 fi
 
 # ---------------------------------------------------------------- projects
@@ -169,8 +188,8 @@ if [ -n "${REF_BIN:-}" ]; then
   warm "$MAIN"
   clear_tables "$MAIN"
   run_tool "$MAIN" "$(realpath "$REF_BIN")" ref >/dev/null
-  save_reference ref "REF_BIN=$REF_BIN ($(date -u +%FT%TZ))"
-  ref_note="reference made now by REF_BIN"
+  save_reference ref "${ref_label:-REF_BIN=$REF_BIN} ($(date -u +%FT%TZ))"
+  ref_note="reference made in this run by ${ref_label:-REF_BIN=$REF_BIN}"
 fi
 
 # ---------------------------------------------------------------- main measurement
