@@ -1,2 +1,4 @@
 // Entry point: command-line arguments are ignored on purpose.
-int main() { return 0; }
+#include "app/run.h"
+
+int main() { return langexport::runExport(); }
