@@ -8,11 +8,13 @@
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
-#   --runs N                     timed runs per measurement, best taken (default 3)
+#   --runs N                     timed rounds, best taken (default 3)
 #   --callgrind-scale S|none     project for the instruction count (default: --scale)
 #   --no-callgrind               skip every callgrind run
 #   --no-linearity               skip the 1x/2x/4x table
 #   --save-reference             keep this build's tables as the reference for later runs
+#   --ref-commit REV             make the reference with the tool built from commit REV
+#                                (exported with git archive into build-bench/ref-REV; the work tree is untouched)
 #   --tool PATH                  measure this binary instead of building build-bench/app/langexport
 #   --seed N                     generator seed (default 1)
 # Environment:
@@ -26,7 +28,7 @@ DATA=$BUILD/bench-data
 WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
-scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1
+scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit=
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -35,9 +37,10 @@ while [ $# -gt 0 ]; do
     --no-callgrind) callgrind=0 ;;
     --no-linearity) linearity=0 ;;
     --save-reference) save_ref=1 ;;
+    --ref-commit) ref_commit=$2; shift ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -86,6 +89,22 @@ else
   tool_desc=$tool
 fi
 
+if [ -n "$ref_commit" ]; then
+  ref_rev=$(git -C "$ROOT" rev-parse --short "$ref_commit")
+  ref_src=$BUILD/ref-$ref_rev/src
+  if [ ! -x "$BUILD/ref-$ref_rev/build/app/langexport" ]; then
+    say "== build the reference tool from commit $ref_rev"
+    rm -rf "$BUILD/ref-$ref_rev"
+    mkdir -p "$ref_src"
+    git -C "$ROOT" archive "$ref_rev" | tar -x -C "$ref_src"
+    { cmake -S "$ref_src" -B "$BUILD/ref-$ref_rev/build" -DCMAKE_BUILD_TYPE=Release -DLANGEXPORT_TESTS=OFF &&
+      cmake --build "$BUILD/ref-$ref_rev/build" -j2 --target langexport; } >"$WORK/ref-build.log" 2>&1 ||
+      { tail -30 "$WORK/ref-build.log" >&2; say "the reference commit does not build"; exit 1; }
+  fi
+  REF_BIN=$BUILD/ref-$ref_rev/build/app/langexport
+  ref_label="commit $ref_rev"
+fi
+
 # ---------------------------------------------------------------- projects
 # A project is regenerated only when missing or made by another generator or options.
 gen_hash=$(sha256sum "$GEN" | cut -c1-16)
@@ -107,17 +126,18 @@ input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1;
 warm() { "$BASE" --read-only --all "$1" >/dev/null; }
 field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
 
-run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu"
+run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu sys"
   local out
   out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "$2")
   echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out") $(field status <<<"$out")" \
-    "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')"
+    "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')" \
+    "$(field sys_s <<<"$out")"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 best_tool_time() {  # dir runs -> "best wall, best cpu" seconds
   local best= bestc= w c
   for _ in $(seq "$2"); do
-    read -r w _ _ c < <(run_tool "$1" "$tool" lin)
+    read -r w _ _ c _ < <(run_tool "$1" "$tool" lin)
     best=$(min "$best" "$w")
     bestc=$(min "$bestc" "$c")
   done
@@ -168,8 +188,8 @@ if [ -n "${REF_BIN:-}" ]; then
   warm "$MAIN"
   clear_tables "$MAIN"
   run_tool "$MAIN" "$(realpath "$REF_BIN")" ref >/dev/null
-  save_reference ref "REF_BIN=$REF_BIN ($(date -u +%FT%TZ))"
-  ref_note="reference made now by REF_BIN"
+  save_reference ref "${ref_label:-REF_BIN=$REF_BIN} ($(date -u +%FT%TZ))"
+  ref_note="reference made in this run by ${ref_label:-REF_BIN=$REF_BIN}"
 fi
 
 # ---------------------------------------------------------------- main measurement
@@ -179,15 +199,17 @@ warm "$MAIN"
 clear_tables "$MAIN"
 say "== measure: $runs rounds of tool, pugixml parse, read floor ($(calc %.1f "$in_bytes/1e6") MB)"
 load_before=$(cut -d' ' -f1 /proc/loadavg)
-best_tool= best_parse= best_read= cpu_tool= cpu_parse= cpu_read= peak_kb=0 tool_status=
+best_tool= best_parse= best_kept= best_read= cpu_tool= cpu_parse= cpu_kept= cpu_read= peak_kb=0 tool_status=
 for i in $(seq "$runs"); do
-  read -r w kb st c < <(run_tool "$MAIN" "$tool" main)
+  read -r w kb st c sy < <(run_tool "$MAIN" "$tool" main)
   po=$("$BASE" "$MAIN")
+  ko=$("$BASE" --keep-heap "$MAIN")
   ro=$("$BASE" --read-only "$MAIN")
-  p=$(field seconds <<<"$po") r=$(field seconds <<<"$ro")
-  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, read $r s"
-  best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c")
+  p=$(field seconds <<<"$po") k=$(field seconds <<<"$ko") r=$(field seconds <<<"$ro")
+  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, kept heap $k s, read $r s"
+  best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c") sys_tool=$(min "${sys_tool:-}" "$sy")
   best_parse=$(min "$best_parse" "$p") cpu_parse=$(min "$cpu_parse" "$(field cpu_seconds <<<"$po")")
+  best_kept=$(min "$best_kept" "$k") cpu_kept=$(min "$cpu_kept" "$(field cpu_seconds <<<"$ko")")
   best_read=$(min "$best_read" "$r") cpu_read=$(min "$cpu_read" "$(field cpu_seconds <<<"$ro")")
   [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
   tool_status=$st
@@ -284,17 +306,20 @@ largest_mib=$(calc %.2f "$largest/1048576")
 limit_mib=$(calc %.2f "$largest/1048576 + 16")
 peak_mib=$(calc %.2f "$peak_kb/1024")
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT MET" }'; }
+{
 echo
 echo "================ langexport whole-run benchmark ================"
 echo "tool            $tool_desc"
 echo "project         $(basename "$MAIN") ($scale): $in_files files read ($((in_files - 1)) selected workbooks + the mapping workbook),"
 echo "                $(calc %.1f "$in_bytes/1e6") MB; largest $largest_mib MiB; $(sed -n 1p "$MAIN.genlog")"
 echo "timing          best of $runs, warm file cache, same files for all three; load average $load_before -> $load_after"
-echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
+echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (sys $(calc %.3f "$sys_tool") s; exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
 echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags)"
+echo "   ... kept heap $(calc %.3f "$best_kept") s   cpu $(calc %.3f "$cpu_kept") s  ($(calc %.0f "$in_bytes/1e6/$best_kept") MB/s, the same with malloc keeping freed memory)"
 echo "  read floor    $(calc %.3f "$best_read") s   cpu $(calc %.3f "$cpu_read") s  ($(calc %.0f "$in_bytes/1e6/$best_read") MB/s, read into one reused buffer)"
 echo "ratios"
 echo "  tool/pugixml  $(calc %.3f "$best_tool/$best_parse") wall   target <= 0.25: $(verdict "$(calc %.6f "$best_tool/$best_parse")" 0.25)   ($(calc %.3f "$cpu_tool/$cpu_parse") in cpu time)"
+echo "  tool/kept     $(calc %.3f "$best_tool/$best_kept") wall   (the stricter baseline: default malloc faults every document in afresh)"
 echo "  tool/floor    $(calc %.2f "$best_tool/$best_read") wall   ($(calc %.2f "$cpu_tool/$cpu_read") in cpu time)"
 echo "peak RSS        $peak_mib MiB (max over runs) vs largest workbook $largest_mib MiB + 16 = $limit_mib MiB: $(verdict "$peak_mib" "$limit_mib")"
 if [ "$cgscale" = none ]; then
@@ -317,3 +342,4 @@ fi
 echo "byte identity   $identity"
 [ -z "$ref_note" ] || echo "                $ref_note"
 echo "================================================================="
+} | tee "$WORK/summary.txt"

@@ -16,6 +16,10 @@
 
 #include <pugixml.hpp>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,6 +79,17 @@ long long readInto(const std::string& path, std::vector<char>& buf) {
   return static_cast<long long>(got);
 }
 
+// By default glibc hands a large freed block back to the system, so every document
+// faults its copy and its tree in afresh; that kernel work, not parsing, then
+// dominates. Keeping freed memory measures the parser as a long-lived process sees it.
+bool keepHeap() {
+#ifdef __GLIBC__
+  return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+#else
+  return false;
+#endif
+}
+
 // CPU time of this process: steadier than wall time on a machine shared with other work.
 double cpuSeconds() {
   timespec ts{};
@@ -86,7 +101,7 @@ double cpuSeconds() {
 
 int main(int argc, char** argv) {
   enum class Mode { Parse, Read, List } mode = Mode::Parse;
-  bool all = false;
+  bool all = false, keep = false;
   int repeat = 1;
   std::string project;
   for (int i = 1; i < argc; ++i) {
@@ -94,14 +109,19 @@ int main(int argc, char** argv) {
     if (a == "--read-only") mode = Mode::Read;
     else if (a == "--list") mode = Mode::List;
     else if (a == "--all") all = true;
+    else if (a == "--keep-heap") keep = true;
     else if (a == "--repeat" && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (!a.empty() && a[0] != '-') project = a;
     else {
-      std::fprintf(stderr, "usage: langexport_pugixml_baseline [--read-only|--list] [--all] [--repeat N] PROJECT_DIR\n");
+      std::fprintf(stderr, "usage: langexport_pugixml_baseline [--read-only|--list] [--all] [--keep-heap] [--repeat N] PROJECT_DIR\n");
       return 2;
     }
   }
   if (project.empty()) project.assign(1, '.');
+  if (keep && !keepHeap()) {
+    std::fprintf(stderr, "--keep-heap: not supported by this C library\n");
+    return 2;
+  }
   std::vector<std::string> files = all ? allFiles(project) : listedFiles(project);
 
   if (mode == Mode::List) {
@@ -139,7 +159,7 @@ int main(int argc, char** argv) {
     best = std::min(best, took.count());
     bestCpu = std::min(bestCpu, cpuSeconds() - cpuStart);
   }
-  std::printf("mode=%s files=%zu bytes=%lld seconds=%.6f cpu_seconds=%.6f failures=%d\n",
-              mode == Mode::Parse ? "parse" : "read", files.size(), bytes, best, bestCpu, failures);
+  std::printf("mode=%s%s files=%zu bytes=%lld seconds=%.6f cpu_seconds=%.6f failures=%d\n",
+              mode == Mode::Parse ? "parse" : "read", keep ? "-kept-heap" : "", files.size(), bytes, best, bestCpu, failures);
   return failures ? 1 : 0;
 }

@@ -56,8 +56,10 @@ std::string_view pick(Rng& r, const std::array<std::string_view, N>& a) {
 std::string makeName(Rng& r) {
   std::string s;
   if (r.permille(120)) return makeEnglish(r, r.between(1, 3));
-  if (r.permille(600)) s += pick(r, kZhAdjectives);
-  if (r.permille(300)) s += "之";
+  if (r.permille(600)) {
+    s += pick(r, kZhAdjectives);
+    if (r.permille(300)) s += "之";
+  }
   s += pick(r, kZhNouns);
   if (r.permille(150)) {
     s += "·";
