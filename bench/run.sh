@@ -17,6 +17,7 @@
 #                                (exported with git archive into build-bench/ref-REV; the work tree is untouched)
 #   --tool PATH                  measure this binary instead of building build-bench/app/langexport
 #   --seed N                     generator seed (default 1)
+#   --profile                    show where the tool's instructions go (callgrind_annotate, top functions)
 # Environment:
 #   REF_BIN=PATH   make the reference tables with this (older) binary first, then compare
 #   CG_TIMEOUT=S   give up a callgrind run after S seconds (default 900)
@@ -28,7 +29,7 @@ DATA=$BUILD/bench-data
 WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
-scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit=
+scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit= profile=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -38,9 +39,10 @@ while [ $# -gt 0 ]; do
     --no-linearity) linearity=0 ;;
     --save-reference) save_ref=1 ;;
     --ref-commit) ref_commit=$2; shift ;;
+    --profile) profile=1 ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -268,6 +270,9 @@ if [ "$cgscale" != none ]; then
     read -r cg_bytes _ _ <<<"$(input_stats "$CGDIR")"
     say "== callgrind of the whole tool on $(basename "$CGDIR") (timeout ${CG_TIMEOUT}s)"
     ir_main=$(callgrind_ir "$CGDIR" "$tool")
+    if [[ $ir_main =~ ^[0-9]+$ ]] && command -v callgrind_annotate >/dev/null; then
+      callgrind_annotate --inclusive=no "$WORK/callgrind.out" >"$WORK/profile.txt" 2>/dev/null || true
+    fi
   else
     ir_main="valgrind not installed (apt-get install -y valgrind)"
   fi
@@ -330,6 +335,11 @@ elif [[ $ir_main =~ ^[0-9]+$ ]]; then
   echo "                target <= 6: $(verdict "$ipb" 6); stretch <= 4: $(verdict "$ipb" 4)"
 else
   echo "instructions    $ir_main (callgrind on $cgscale; try --callgrind-scale small)"
+fi
+if [ "$profile" = 1 ] && [ -s "$WORK/profile.txt" ]; then
+  echo "  where they go (self, top functions; full list in build-bench/bench-work/profile.txt):"
+  grep -E '^ *[0-9,]+ \(' "$WORK/profile.txt" | grep -v 'PROGRAM TOTALS' | head -12 |
+    sed -E 's/\?\?\?://; s/ \[[^]]*\]$//; s/langexport:://g; s/\(anonymous namespace\):://g; s/^ */    /' | cut -c1-140
 fi
 if [ -n "${pug_ir:-}" ] && [[ $pug_ir =~ ^[0-9]+$ ]]; then
   echo "                pugixml baseline for comparison: $(calc %.2f "$pug_ir/$pug_b") per input byte (1x project, read + parse)"
