@@ -136,15 +136,6 @@ run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu sys"
     "$(field sys_s <<<"$out")"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-best_tool_time() {  # dir runs -> "best wall, best cpu" seconds
-  local best= bestc= w c
-  for _ in $(seq "$2"); do
-    read -r w _ _ c _ < <(run_tool "$1" "$tool" lin)
-    best=$(min "$best" "$w")
-    bestc=$(min "$bestc" "$c")
-  done
-  echo "$best $bestc"
-}
 callgrind_ir() {  # dir program [args] -> instructions, or "timeout"/"failed"
   local dir=$1 cg=$WORK/callgrind.out; shift
   rm -f "$cg"
@@ -202,13 +193,21 @@ clear_tables "$MAIN"
 say "== measure: $runs rounds of tool, pugixml parse, read floor ($(calc %.1f "$in_bytes/1e6") MB)"
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 best_tool= best_parse= best_kept= best_read= cpu_tool= cpu_parse= cpu_kept= cpu_read= peak_kb=0 tool_status=
+best_over= 
 for i in $(seq "$runs"); do
+  # Timed from an empty output folder: cutting back old tables costs the file system
+  # more than the tool (on this ext4, mounted with discard, ~4 ms a table), so that
+  # case is timed on its own right after.
+  clear_tables "$MAIN"
   read -r w kb st c sy < <(run_tool "$MAIN" "$tool" main)
+  read -r wo kbo _ _ _ < <(run_tool "$MAIN" "$tool" over)
+  best_over=$(min "$best_over" "$wo")
+  [ "$kbo" -gt "$kb" ] && kb=$kbo
   po=$("$BASE" "$MAIN")
   ko=$("$BASE" --keep-heap "$MAIN")
   ro=$("$BASE" --read-only "$MAIN")
   p=$(field seconds <<<"$po") k=$(field seconds <<<"$ko") r=$(field seconds <<<"$ro")
-  say "   round $i: tool $w s (cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, kept heap $k s, read $r s"
+  say "   round $i: tool $w s (over old tables $wo s; cpu $c s, peak $((kb / 1024)) MiB, exit $st), pugixml $p s, kept heap $k s, read $r s"
   best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c") sys_tool=$(min "${sys_tool:-}" "$sy")
   best_parse=$(min "$best_parse" "$p") cpu_parse=$(min "$cpu_parse" "$(field cpu_seconds <<<"$po")")
   best_kept=$(min "$best_kept" "$k") cpu_kept=$(min "$cpu_kept" "$(field cpu_seconds <<<"$ko")")
@@ -280,20 +279,35 @@ fi
 
 # ---------------------------------------------------------------- linearity
 lin_rows=()
+# Small projects time in tenths of a second, so noise from other work on the machine
+# weighs more: more rounds, and the projects take turns so that noise spreads evenly.
+lin_rounds=$((runs > 5 ? runs : 5))
 if [ "$linearity" = 1 ]; then
-  say "== linearity: best of $runs runs$([ "$cgscale" != none ] && have_valgrind && echo ' + callgrind') per project"
-  base_t= base_ir=
+  say "== linearity: $lin_rounds rounds over the five projects$([ "$cgscale" != none ] && have_valgrind && echo ', then callgrind of each')"
+  lin_t=() lin_tc=() lin_b=() lin_ir=()
   for i in 0 1 2 3 4; do
     d=$(project_dir "${lin_w[$i]}" "${lin_r[$i]}")
     warm "$d"
     clear_tables "$d"
     read -r b _ _ <<<"$(input_stats "$d")"
-    read -r t tc <<<"$(best_tool_time "$d" "$runs")"
+    lin_b[i]=$b lin_t[i]= lin_tc[i]=
+  done
+  for _ in $(seq "$lin_rounds"); do
+    for i in 0 1 2 3 4; do
+      d=$(project_dir "${lin_w[$i]}" "${lin_r[$i]}")
+      clear_tables "$d"
+      read -r w _ _ c _ < <(run_tool "$d" "$tool" lin)
+      lin_t[i]=$(min "${lin_t[$i]}" "$w")
+      lin_tc[i]=$(min "${lin_tc[$i]}" "$c")
+    done
+  done
+  for i in 0 1 2 3 4; do
     ir=-
-    if [ "$cgscale" != none ] && have_valgrind; then ir=$(callgrind_ir "$d" "$tool"); fi
-    [ -n "$base_t" ] || { base_t=$t; base_tc=$tc; base_b=$b; base_ir=$ir; }
-    lin_rows+=("$(awk -v n="${lin_names[$i]}" -v w="${lin_w[$i]}" -v r="${lin_r[$i]}" -v b="$b" -v t="$t" -v tc="$tc" -v ir="$ir" \
-      -v bt="$base_t" -v btc="$base_tc" -v bb="$base_b" -v bi="$base_ir" 'BEGIN {
+    if [ "$cgscale" != none ] && have_valgrind; then ir=$(callgrind_ir "$(project_dir "${lin_w[$i]}" "${lin_r[$i]}")" "$tool"); fi
+    lin_ir[i]=$ir
+    lin_rows+=("$(awk -v n="${lin_names[$i]}" -v w="${lin_w[$i]}" -v r="${lin_r[$i]}" -v b="${lin_b[$i]}" \
+      -v t="${lin_t[$i]}" -v tc="${lin_tc[$i]}" -v ir="$ir" -v bt="${lin_t[0]}" -v btc="${lin_tc[0]}" \
+      -v bb="${lin_b[0]}" -v bi="${lin_ir[0]}" 'BEGIN {
         irs = (ir ~ /^[0-9]+$/) ? sprintf("%9.1f M x%5.2f %6.2f", ir / 1e6, ir / bi, ir / b) : sprintf("%9s", ir)
         printf "  %-13s %4d %5d %7.1f x%5.2f %7.3f x%5.2f %7.3f x%5.2f %s", n, w, r, b / 1e6, b / bb,
           t, (bt > 0 ? t / bt : 0), tc, (btc > 0 ? tc / btc : 0), irs }')")
@@ -319,6 +333,7 @@ echo "project         $(basename "$MAIN") ($scale): $in_files files read ($((in_
 echo "                $(calc %.1f "$in_bytes/1e6") MB; largest $largest_mib MiB; $(sed -n 1p "$MAIN.genlog")"
 echo "timing          best of $runs, warm file cache, same files for all three; load average $load_before -> $load_after"
 echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (sys $(calc %.3f "$sys_tool") s; exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
+echo "   ... over old tables $(calc %.3f "$best_over") s (the same run again, cutting back the tables the last one wrote)"
 echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags)"
 echo "   ... kept heap $(calc %.3f "$best_kept") s   cpu $(calc %.3f "$cpu_kept") s  ($(calc %.0f "$in_bytes/1e6/$best_kept") MB/s, the same with malloc keeping freed memory)"
 echo "  read floor    $(calc %.3f "$best_read") s   cpu $(calc %.3f "$cpu_read") s  ($(calc %.0f "$in_bytes/1e6/$best_read") MB/s, read into one reused buffer)"
@@ -336,16 +351,16 @@ elif [[ $ir_main =~ ^[0-9]+$ ]]; then
 else
   echo "instructions    $ir_main (callgrind on $cgscale; try --callgrind-scale small)"
 fi
+if [ -n "${pug_ir:-}" ] && [[ $pug_ir =~ ^[0-9]+$ ]]; then
+  echo "                pugixml baseline for comparison: $(calc %.2f "$pug_ir/$pug_b") per input byte (1x project, read + parse)"
+fi
 if [ "$profile" = 1 ] && [ -s "$WORK/profile.txt" ]; then
   echo "  where they go (self, top functions; full list in build-bench/bench-work/profile.txt):"
   grep -E '^ *[0-9,]+ \(' "$WORK/profile.txt" | grep -v 'PROGRAM TOTALS' | head -12 |
     sed -E 's/\?\?\?://; s/ \[[^]]*\]$//; s/langexport:://g; s/\(anonymous namespace\):://g; s/^ */    /' | cut -c1-140
 fi
-if [ -n "${pug_ir:-}" ] && [[ $pug_ir =~ ^[0-9]+$ ]]; then
-  echo "                pugixml baseline for comparison: $(calc %.2f "$pug_ir/$pug_b") per input byte (1x project, read + parse)"
-fi
 if [ "$linearity" = 1 ]; then
-  echo "linearity       (tool only, best of $runs; x = relative to 1x; cpu = user + sys)"
+  echo "linearity       (tool only, best of $lin_rounds; x = relative to 1x; cpu = user + sys)"
   echo "  project       wbks  rows input MB      wall s         cpu s          instructions     instr/B"
   printf '%s\n' "${lin_rows[@]}"
 fi
