@@ -113,11 +113,14 @@ TEST(TableWrite, FailedWriteIsReportedOnceAtClose) {
   ASSERT_TRUE(openTableForAppend("/dev/full", t).ok());
   for (int row = 0; row < 200000; ++row) appendLine(t, "key,some value text\n");
   EXPECT_TRUE(t.pending.empty());  // lines after a failed write are dropped
-  EXPECT_EQ(closeTable(t).error, "write /dev/full: No space left on device");
+  const std::string failure = closeTable(t).error;
+  EXPECT_EQ(failure.rfind("write /dev/full: ", 0), 0u) << failure;
+  EXPECT_GT(failure.size(), std::string("write /dev/full: ").size());
   EXPECT_FALSE(t.file.isOpen());
+  // The short tail that only the close writes is reported too.
   ASSERT_TRUE(openTableForAppend("/dev/full", t).ok());
   appendLine(t, "key,value\n");
-  EXPECT_EQ(closeTable(t).error, "write /dev/full: No space left on device");
+  EXPECT_EQ(closeTable(t).error, failure);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ std::vector<Case> cases() {
   args.args = {"--help", "-v"};
   all.push_back(args);
 
-  add(all, "M1 no mapping workbook: report without line end, status 1", {{kList, "items.xml:道具\n"}},
+  add(all, "no mapping workbook: report without line end, status 1", {{kList, "items.xml:道具\n"}},
                  {{table("item_cn"), std::nullopt}},
                  "error: open 策划脚本/clientConfig/language.xml: No such file or directory", "", 1);
   add(all, "mapping workbook not well-formed", {{kMap, "<?xml version=\"1.0\"?>\n<Workbook><Worksheet></Workbook>"}},
@@ -147,7 +147,7 @@ std::vector<Case> cases() {
   add(all, "mapping workbook unreadable", {}, {}, "", "", 1,
                  R"(error: (open|read) 策划脚本/clientConfig/language.xml: [^\n]+)",
                  [](const ProjectDir& dir) { dir.makeDir(kMap); return true; });
-  add(all, "M10 mapping workbook without worksheet",
+  add(all, "mapping workbook without worksheet",
                  {{kMap, "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"/>\n"},
                   {kList, "items.xml:道具\n"}},
                  {}, "error: 策划脚本/clientConfig/language.xml: the workbook holds no worksheet", "", 1);
@@ -160,7 +160,7 @@ std::vector<Case> cases() {
                   {},
                   {{""}, {""}},
                   {{"3"}, {"道具", 3}, {"id"}, {"名称"}}}};
-    add(all, "M11 short mapping rows reported unless blank",
+    add(all, "short mapping rows reported unless blank",
                    plus(standardFiles(), {{kMap, workbookXml({map})}}),
                    {{table("skill_cn"), skillCn}, {table("item_cn"), std::nullopt}},
                    "error: 策划脚本/clientConfig/language.xml: mapping row 5 has fewer than five cells; skipped\n"
@@ -171,7 +171,7 @@ std::vector<Case> cases() {
   add(all, "mapping workbook of three rows selects nothing",
                  plus(standardFiles(), {{kMap, mapNoRows}, {table("item_cn"), "old\n"}}),
                  {{table("item_cn"), "old\n"}}, "", "", 0);
-  add(all, "M2 missing workbook list",
+  add(all, "missing workbook list",
                  {{kMap, mappingXml(standardMapping())}, {design("items.xml"), itemsBook()}, {table("item_cn"), "old\n"}},
                  {{table("item_cn"), "old\n"}},
                  "error: open 工具库文件/LuaConfig.txt: No such file or directory\n", "", 1);
@@ -189,30 +189,30 @@ std::vector<Case> cases() {
                  plus(standardFiles(), {{kList, "other.xml:道具\n"}, {design("other.xml"), oneSheetBook("无关", {{{"a"}, {"b"}}})}}),
                  {{table("item_cn"), std::nullopt}}, "", "", 0);
 
-  add(all, "M3 missing data workbook reported once, run goes on",
+  add(all, "missing data workbook reported once, run goes on",
                  plus(standardFiles(), {{kList, "items.xml:道具\nmissing.xml:技能\n"}}),
                  {{table("item_cn"), kItemCn}},
                  "error: open 策划脚本/missing.xml: No such file or directory\n", kItemsTraces, 1);
-  add(all, "M3 unreadable data workbook", plus(standardFiles(), {{kList, "dir.xml:道具\n"}}), {}, "", "", 1,
+  add(all, "unreadable data workbook", plus(standardFiles(), {{kList, "dir.xml:道具\n"}}), {}, "", "", 1,
                  R"(error: (open|read) 策划脚本/dir\.xml: [^\n]+\n)",
                  [](const ProjectDir& dir) { dir.makeDir(design("dir.xml")); return true; });
   {
     std::string broken = skillsBook();
     broken.replace(broken.rfind("</Workbook>"), std::string::npos,
                    "<Worksheet ss:Name=\"道具\"><Table><Row><Cell><Data>x</Dat></Cell></Row></Table></Worksheet></Workbook>");
-    add(all, "M4 undecodable data workbook: reported, complete sheets still exported",
+    add(all, "undecodable data workbook: reported, complete sheets still exported",
                    plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}, {design("sub/skills.xml"), broken}}),
                    {{table("skill_cn"), skillCn}, {table("item_cn"), std::nullopt}}, "", traceSkills, 1,
                    R"(error: decode 策划脚本/sub/skills\.xml: XML syntax error on line \d+: [^\n]+\n)");
   }
 
-  add(all, "M5 table folder missing: open failure per mapping, trace lines still printed", standardFiles(), {},
+  add(all, "table folder missing: open failure per mapping, trace lines still printed", standardFiles(), {},
                  "文件打开失败 open 工具库文件/client_csv_config/item_cn.csv: No such file or directory\n"
                  "文件打开失败 open 工具库文件/client_csv_config/item_desc.csv: No such file or directory\n"
                  "文件打开失败 open 工具库文件/client_csv_config/skill_cn.csv: No such file or directory\n",
                  kItemsTraces + traceSkills, 1, "", removeTableFolder);
 
-  add(all, "M6 failed table write reported once", plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}}), {},
+  add(all, "failed table write reported once", plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}}), {},
                  "error: write 工具库文件/client_csv_config/skill_cn.csv: No space left on device\n", traceSkills, 1, "",
                  [](const ProjectDir& dir) {
                    std::error_code error;
@@ -229,7 +229,7 @@ std::vector<Case> cases() {
                                                       {"技能", "id", "名称", "sub/ok"}};
     auto files = plus(standardFiles(), {{kMap, mappingXml(refused)}, {kList, "sub/skills.xml:技能\n"},
                                         {kTableDir + "sub/.keep", ""}});
-    add(all, "M7 table names leading out of the folder are refused", files,
+    add(all, "table names leading out of the folder are refused", files,
                    {{"工具库文件/escape.csv", std::nullopt}, {table("sub/ok"), skillCn}},
                    "error: table name \"../escape\" leads outside 工具库文件/client_csv_config/; its rows are dropped\n"
                    "error: table name \"sub\\..\\..\\escape\" leads outside 工具库文件/client_csv_config/; its rows are dropped\n"
@@ -243,7 +243,7 @@ std::vector<Case> cases() {
                    1);
   }
 
-  add(all, "M8 two texts naming one table: second appends",
+  add(all, "two texts naming one table: second appends",
                  plus(standardFiles(), {{kMap, mappingXml({{"技能", "id", "名称", "t"}, {"技能", "名称", "id", "./t"}})},
                                         {kList, "sub/skills.xml:技能\n"}, {table("t"), "old\n"}}),
                  {{table("t"), "Key,Value\nskill_1,火球\nskill_2,冰箭\n火球,skill_1\n冰箭,skill_2\n"}}, "",
@@ -256,11 +256,11 @@ std::vector<Case> cases() {
                  plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}, {design("sub/skills.xml"), oneSheetBook("技能", {})},
                                         {table("skill_cn"), "Key,Value\nold,line\n"}, {table("item_cn"), "keep\n"}}),
                  {{table("skill_cn"), "Key,Value\n"}, {table("item_cn"), "keep\n"}}, "", traceSkills, 0);
-  add(all, "M9 key line breaks removed like the value's",
+  add(all, "key line breaks removed like the value's",
                  plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"},
                                         {design("sub/skills.xml"), oneSheetBook("技能", {{{"a\nb"}, {"c\r\nd"}}, {{"e\r"}, {"f"}}})}}),
                  {{table("skill_cn"), "Key,Value\nab,cd\ne\r,f\n"}}, "", traceSkills, 0);
-  add(all, "M12 mapped sheets without header row: -1, no lines, no report",
+  add(all, "mapped sheets without header row: -1, no lines, no report",
                  plus(standardFiles(), {{kList, "sub/skills.xml:技能\nitems.xml:道具\n"},
                                         {design("sub/skills.xml"), workbookXml({{"技能", {{{"only row"}}}}})},
                                         {design("items.xml"), workbookXml({{"道具", {}}})}}),
@@ -274,7 +274,7 @@ std::vector<Case> cases() {
     for (const char* name : {"b.xml", "道具.xml", "B.xml", "a.xml"}) {
       files.push_back({design(name), oneSheetBook("技能", {{{name}, {"v"}}})});
     }
-    add(all, "M13 workbooks visited in byte order", files,
+    add(all, "workbooks visited in byte order", files,
                    {{table("all"), "Key,Value\nB.xml,v\na.xml,v\nb.xml,v\n道具.xml,v\n"}}, "",
                    "B.xml 技能 id 0 名称 1 all\na.xml 技能 id 0 名称 1 all\nb.xml 技能 id 0 名称 1 all\n"
                    "道具.xml 技能 id 0 名称 1 all\n",
