@@ -56,7 +56,7 @@ TEST(TraceLine, SpacesAndPositions) {
 // Exports one sheet into a fresh table and returns the table's bytes after the header.
 std::string exportedLines(const Rows& rows, const VVV& a) {
   testing::ProjectDir dir;
-  const std::string path = (dir.root() / "t.csv").string();
+  const std::string path = testing::utf8Text(dir.root() / "t.csv");
   EXPECT_TRUE(writeWholeFile(path, "").ok());
   CsvTable table;
   EXPECT_TRUE(openTableForAppend(path, table).ok());

@@ -10,6 +10,8 @@ namespace langexport::testing {
 
 // A path from UTF-8 text on every system.
 std::filesystem::path utf8Path(std::string_view text);
+// The path as UTF-8 text on every system.
+std::string utf8Text(const std::filesystem::path& path);
 
 class ProjectDir {
  public:
