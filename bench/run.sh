@@ -17,6 +17,8 @@
 #                                (exported with git archive into build-bench/ref-REV; the work tree is untouched)
 #   --tool PATH                  measure this binary instead of building build-bench/app/langexport
 #   --seed N                     generator seed (default 1)
+#   --check-expected             also compare the tables with bench/project/expected_tables.py
+#                                (an independent Python/expat rendering; ~40 s on the large project)
 #   --profile                    show where the tool's instructions go (callgrind_annotate, top functions)
 # Environment:
 #   REF_BIN=PATH   make the reference tables with this (older) binary first, then compare
@@ -29,7 +31,7 @@ DATA=$BUILD/bench-data
 WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
-scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit= profile=0
+scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit= profile=0 check_expected=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -40,9 +42,10 @@ while [ $# -gt 0 ]; do
     --save-reference) save_ref=1 ;;
     --ref-commit) ref_commit=$2; shift ;;
     --profile) profile=1 ;;
+    --check-expected) check_expected=1 ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -262,6 +265,21 @@ else
   [ -n "$ref_note" ] || ref_note="reference: $(cat "$REFDIR/source")"
 fi
 
+expected=
+if [ "$check_expected" = 1 ]; then
+  say "== independent expectation of the tables (Python/expat)"
+  rm -rf "$WORK/expected"
+  if python3 "$ROOT/bench/project/expected_tables.py" "$MAIN" "$WORK/expected" >/dev/null; then
+    if diff -rq "$WORK/expected" "$MAIN/工具库文件/client_csv_config" >"$WORK/expected.diff" 2>&1; then
+      expected="tables match the independent expectation (bench/project/expected_tables.py)"
+    else
+      expected="TABLES DIFFER from the independent expectation: $(wc -l <"$WORK/expected.diff") files (see $WORK/expected.diff)"
+    fi
+  else
+    expected="expected_tables.py failed"
+  fi
+fi
+
 # ---------------------------------------------------------------- instructions
 ir_main= cg_bytes=
 if [ "$cgscale" != none ]; then
@@ -366,5 +384,6 @@ if [ "$linearity" = 1 ]; then
 fi
 echo "byte identity   $identity"
 [ -z "$ref_note" ] || echo "                $ref_note"
+[ -z "$expected" ] || echo "                $expected"
 echo "================================================================="
 } | tee "$WORK/summary.txt"
