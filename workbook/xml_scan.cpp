@@ -15,8 +15,8 @@ struct PlainTable {
   unsigned char plain[256] = {};
   constexpr PlainTable() {
     for (int b = 0x20; b < 0x80; ++b) plain[b] = 1;
-    plain['\t'] = 1;
-    plain['\n'] = 1;
+    plain[0x09] = 1;  // tab
+    plain[0x0A] = 1;  // line feed
   }
 };
 constexpr PlainTable kPlain;
