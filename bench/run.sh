@@ -8,7 +8,7 @@
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
-#   --runs N                     timed rounds, best taken (default 3)
+#   --runs N                     timed rounds, best taken (default 5)
 #   --callgrind-scale S|none     project for the instruction count (default: --scale)
 #   --no-callgrind               skip every callgrind run
 #   --no-linearity               skip the 1x/2x/4x table
@@ -31,7 +31,7 @@ DATA=$BUILD/bench-data
 WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
-scale=large runs=3 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit= profile=0 check_expected=0
+scale=large runs=5 cgscale= callgrind=1 linearity=1 save_ref=0 tool= seed=1 ref_commit= profile=0 check_expected=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
