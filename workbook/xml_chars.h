@@ -5,9 +5,39 @@
 
 namespace langexport {
 
+constexpr bool isUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // Reads the UTF-8 sequence at p (p < end) into `cp`; returns its length in bytes, or 0
 // when the bytes are not valid UTF-8 (overlong, surrogate, above U+10FFFF, cut short).
-std::size_t readUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp);
+inline std::size_t readUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp) {
+  const unsigned char b0 = p[0];
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  const std::ptrdiff_t left = end - p;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    if (left < 2 || !isUtf8Continuation(p[1])) return 0;
+    cp = (char32_t(b0 & 0x1F) << 6) | char32_t(p[1] & 0x3F);
+    return 2;
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (left < 3 || !isUtf8Continuation(p[1]) || !isUtf8Continuation(p[2])) return 0;
+    if (b0 == 0xE0 && p[1] < 0xA0) return 0;   // overlong
+    if (b0 == 0xED && p[1] >= 0xA0) return 0;  // surrogate
+    cp = (char32_t(b0 & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | char32_t(p[2] & 0x3F);
+    return 3;
+  }
+  if (b0 >= 0xF0 && b0 <= 0xF4) {
+    if (left < 4 || !isUtf8Continuation(p[1]) || !isUtf8Continuation(p[2]) || !isUtf8Continuation(p[3])) return 0;
+    if (b0 == 0xF0 && p[1] < 0x90) return 0;  // overlong
+    if (b0 == 0xF4 && p[1] >= 0x90) return 0;  // above U+10FFFF
+    cp = (char32_t(b0 & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+         char32_t(p[3] & 0x3F);
+    return 4;
+  }
+  return 0;
+}
 
 // True for the code points XML 1.0 allows in a document.
 inline bool isXmlChar(char32_t c) {

@@ -14,8 +14,33 @@ using Byte = unsigned char;
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
+// Byte classes for the loops that run over names, white space and attribute values.
+enum : unsigned char {
+  kNameStartByte = 1,   // ASCII that may start a name
+  kNameByte = 2,        // ASCII that may continue a name
+  kSpaceByte = 4,       // XML white space
+  kBlankByte = 8,       // white space that needs no rewriting (not a carriage return)
+  kAttributePlain = 16  // stands for itself in an attribute value, whichever the quote
+};
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    for (int b = 0; b < 128; ++b) {
+      const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+      if (letter || b == '_' || b == ':') of[b] |= kNameStartByte | kNameByte;
+      if ((b >= '0' && b <= '9') || b == '-' || b == '.') of[b] |= kNameByte;
+      if (b >= 0x20 && b != '<' && b != '&' && b != '"' && b != '\'') of[b] |= kAttributePlain;
+    }
+    for (const int b : {0x20, 0x09, 0x0A, 0x0D}) of[b] |= kSpaceByte;
+    for (const int b : {0x20, 0x09, 0x0A}) of[b] |= kBlankByte | kAttributePlain;
+  }
+};
+constexpr ByteClasses kBytes;
+
+unsigned char classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
+
 std::size_t skipSpace(std::string_view s, std::size_t i) {
-  while (i < s.size() && isSpace(s[i])) ++i;
+  while (i < s.size() && (classOf(s[i]) & kSpaceByte)) ++i;
   return i;
 }
 
@@ -55,13 +80,23 @@ bool failAt(XmlReader& r, std::size_t at, std::string_view reason) {
 bool checkUtf8(XmlReader& r, std::size_t& i) {
   const auto* base = reinterpret_cast<const Byte*>(r.input.data());
   const auto* end = base + r.input.size();
+  const Byte* p = base + i;
   do {
+    const Byte b0 = *p;
+    // Three-byte sequences led by E1..EC or EE (most of CJK) need no range check beyond
+    // their continuation bytes: they can be neither overlong, surrogates nor U+FFFE/FFFF.
+    if (((b0 >= 0xE1 && b0 <= 0xEC) || b0 == 0xEE) && end - p >= 3 &&
+        (((p[1] & 0xC0) ^ 0x80) | ((p[2] & 0xC0) ^ 0x80)) == 0) {
+      p += 3;
+      continue;
+    }
     char32_t c = 0;
-    const std::size_t len = readUtf8(base + i, end, c);
-    if (len == 0) return fail(r, i, "invalid UTF-8");
-    if (c >= 0xFFFE && c <= 0xFFFF) return fail(r, i, "invalid character " + codePoint(c));
-    i += len;
-  } while (base + i < end && base[i] >= 0x80);
+    const std::size_t len = readUtf8(p, end, c);
+    if (len == 0) return fail(r, static_cast<std::size_t>(p - base), "invalid UTF-8");
+    if (c >= 0xFFFE && c <= 0xFFFF) return fail(r, static_cast<std::size_t>(p - base), "invalid character " + codePoint(c));
+    p += len;
+  } while (p < end && *p >= 0x80);
+  i = static_cast<std::size_t>(p - base);
   return true;
 }
 
@@ -141,6 +176,12 @@ bool scanAttributeValue(XmlReader& r, std::size_t& pos, char quote, bool& rewrit
   const char* s = r.input.data();
   const std::size_t n = r.input.size();
   std::size_t i = pos;
+  // Most values are short and plain: a byte loop ends them before a block scan would start.
+  while (i < n && (classOf(s[i]) & kAttributePlain)) ++i;
+  if (i < n && s[i] == quote) {
+    pos = i;
+    return true;
+  }
   for (;;) {
     i = skipPlain(s, i, n, quote, '&', '<');
     if (i >= n) return fail(r, n, "unexpected end of file in an attribute value");
@@ -183,11 +224,10 @@ bool scanUntil(XmlReader& r, std::size_t& pos, std::string_view terminator, std:
   return true;
 }
 
-// End of the name that starts at i; i itself when no name starts there.
-std::size_t scanName(const XmlReader& r, std::size_t i) {
+// Continues a name at j (j == i: at its first character) where a non-ASCII byte stands.
+std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j) {
   const auto* base = reinterpret_cast<const Byte*>(r.input.data());
   const std::size_t n = r.input.size();
-  std::size_t j = i;
   while (j < n) {
     const Byte b = base[j];
     if (b < 0x80) {
@@ -202,6 +242,20 @@ std::size_t scanName(const XmlReader& r, std::size_t i) {
     j += len;
   }
   return j;
+}
+
+// End of the name that starts at i; i itself when no name starts there.
+std::size_t scanName(const XmlReader& r, std::size_t i) {
+  const std::string_view s = r.input;
+  const std::size_t n = s.size();
+  if (i >= n) return i;
+  if (classOf(s[i]) & kNameStartByte) {
+    std::size_t j = i + 1;
+    while (j < n && (classOf(s[j]) & kNameByte)) ++j;
+    if (j >= n || static_cast<Byte>(s[j]) < 0x80) return j;
+    return scanNameSlow(r, i, j);
+  }
+  return static_cast<Byte>(s[i]) >= 0x80 ? scanNameSlow(r, i, i) : i;
 }
 
 bool comment(XmlReader& r, std::size_t i) {  // input[i..] == "<!--"
@@ -447,8 +501,30 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
   return XmlEvent::StartTag;
 }
 
+// The end tag of the innermost open element, as nearly every end tag is: its name is
+// compared in place. Returns the position after '>' or 0 when the tag is anything else.
+std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
+  if (r.open.empty()) return 0;
+  const std::string_view s = r.input;
+  const std::string_view top = r.open.back();
+  const std::size_t ne = i + 2 + top.size();
+  if (ne >= s.size() || s.compare(i + 2, top.size(), top) != 0) return 0;
+  if (s[ne] == '>') return ne + 1;
+  if (!(classOf(s[ne]) & kSpaceByte)) return 0;
+  const std::size_t k = skipSpace(s, ne);
+  return k < s.size() && s[k] == '>' ? k + 1 : 0;
+}
+
 XmlEvent endTag(XmlReader& r, std::size_t i) {  // input[i..] == "</"
   const std::string_view s = r.input;
+  if (const std::size_t after = matchingEndTag(r, i); after != 0) {
+    r.name = r.open.back();
+    r.depth = r.open.size();
+    r.open.pop_back();
+    r.rootDone = r.open.empty();
+    r.pos = after;
+    return XmlEvent::EndTag;
+  }
   const std::size_t ns = i + 2;
   const std::size_t ne = scanName(r, ns);
   if (ne == ns) {
@@ -515,9 +591,11 @@ XmlEvent nextXml(XmlReader& r) {
       return XmlEvent::Failed;
     }
     if (s[i] != '<') {
+      // Mostly the line break and indent between two tags.
       std::size_t stop = i;
+      while (stop < n && (classOf(s[stop]) & kBlankByte)) ++stop;
       bool rewrite = false;
-      if (!scanCharData(r, stop, rewrite)) return XmlEvent::Failed;
+      if ((stop >= n || s[stop] != '<') && !scanCharData(r, stop, rewrite)) return XmlEvent::Failed;
       r.pos = stop;
       if (r.wantText && !r.open.empty()) {
         r.text = s.substr(i, stop - i);

@@ -57,8 +57,10 @@ void resolveXmlText(std::string& out, std::string_view raw, bool cdata);
 
 // The part of a written name after its first colon (the whole name when it has none).
 inline std::string_view localName(std::string_view name) {
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == ':') return name.substr(i + 1);
+  }
+  return name;
 }
 
 }  // namespace langexport
