@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/decode_test_util.h"
+#include "workbook/next_column.h"
 
 namespace langexport {
 namespace {
@@ -295,6 +296,41 @@ TEST(DecodeValues, OutputIsClearedFirst) {
   ASSERT_TRUE(decodeWorkbook(first, excel).ok());
   ASSERT_TRUE(decodeWorkbook(second, excel).ok());
   EXPECT_EQ(testing::picture(excel), "B{}");
+}
+
+
+// Decoded rows walked with nextColumn, the way the sheet export places cells.
+std::vector<std::vector<std::int64_t>> columns(const std::string& doc) {
+  Excel excel;
+  EXPECT_TRUE(decodeWorkbook(doc, excel).ok());
+  std::vector<std::vector<std::int64_t>> rows;
+  for (const Row& row : excel.Worksheets.at(0).Rows) {
+    std::vector<std::int64_t> positions;
+    std::int64_t offset = 0;  // fresh for every row
+    for (std::size_t i2 = 0; i2 < row.Cells.size(); ++i2) {
+      const ColumnStep step = nextColumn(row.Cells[i2], static_cast<std::int64_t>(i2), offset);
+      positions.push_back(step.newIdx);
+      offset = step.offset;
+    }
+    rows.push_back(positions);
+  }
+  return rows;
+}
+
+TEST(DecodeColumns, PositionsOfDecodedCells) {
+  using Rows = std::vector<std::vector<std::int64_t>>;
+  EXPECT_EQ(columns(sheet("<Row><Cell/><Cell/><Cell/></Row>")), (Rows{{0, 1, 2}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell/><Cell ss:Index=\"5\"/><Cell/></Row>")), (Rows{{0, 4, 5}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:Index=\"3\"/><Cell/><Cell ss:Index=\"2\"/><Cell/></Row>")), (Rows{{2, 3, 1, 2}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:Index=\"-4\"/><Cell/></Row>")), (Rows{{0, 1}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:Index=\"1\"/><Cell/></Row>")), (Rows{{0, 1}}));
+  EXPECT_EQ(columns(sheet("<Row/><Row></Row>")), (Rows{{}, {}})) << "empty rows give no positions";
+  // The offset of one row never carries into the next.
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:Index=\"4\"/><Cell/></Row><Row><Cell/><Cell/></Row>")), (Rows{{3, 4}, {0, 1}}));
+  // A merged cell moves the cells after it on (Excel writes no Index on them).
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:MergeAcross=\"1\"/><Cell/></Row>")), (Rows{{0, 2}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:Index=\"3\" ss:MergeAcross=\"2\"/><Cell/></Row>")), (Rows{{2, 5}}));
+  EXPECT_EQ(columns(sheet("<Row><Cell ss:MergeAcross=\"x\"/><Cell/></Row>")), (Rows{{0, 1}}));
 }
 
 }  // namespace

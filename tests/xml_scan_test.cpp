@@ -1,0 +1,46 @@
+// The reader's block scan gives the same answer as the byte-at-a-time one, everywhere.
+#include "workbook/xml_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace langexport {
+namespace {
+
+TEST(XmlScan, BlockScanMatchesByteScan) {
+  // Buffers of every small length, filled mostly with plain ASCII and now and then a byte
+  // that stops the scan, checked from every start position.
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const char stops[][3] = {{'<', '&', ']'}, {'"', '&', '<'}, {'\'', '&', '<'}, {'-', '-', '-'}, {'?', '?', '?'}};
+  const char rare[] = {'<', '&', ']', '"', '\'', '-', '?', '\r', '\t', '\n', '\x01', '\x7F', '\x80', '\xE4', '\xFF', '\0'};
+  for (int round = 0; round < 300; ++round) {
+    std::string buffer(static_cast<std::size_t>(next() % 70), 'a');
+    for (char& c : buffer) {
+      c = next() % 8 == 0 ? rare[next() % sizeof rare] : static_cast<char>(0x20 + next() % 0x5F);
+    }
+    for (const auto& stop : stops) {
+      for (std::size_t i = 0; i <= buffer.size(); ++i) {
+        ASSERT_EQ(skipPlain(buffer.data(), i, buffer.size(), stop[0], stop[1], stop[2]),
+                  skipPlainBytewise(buffer.data(), i, buffer.size(), stop[0], stop[1], stop[2]))
+            << "round " << round << " from " << i;
+      }
+    }
+  }
+}
+
+TEST(XmlScan, StopsOnEveryByteClass) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string buffer = std::string(20, 'x') + static_cast<char>(b) + std::string(20, 'x');
+    const bool plain = (b >= 0x20 && b < 0x7F && b != '<' && b != '&' && b != ']') || b == 0x7F || b == '\t' || b == '\n';
+    EXPECT_EQ(skipPlain(buffer.data(), 0, buffer.size(), '<', '&', ']'), plain ? buffer.size() : 20u) << b;
+  }
+}
+
+}  // namespace
+}  // namespace langexport
