@@ -7,6 +7,7 @@
 
 #include "export/table_path.h"
 #include "tests/support/project_dir.h"
+#include "tests/support/system_reasons.h"
 
 namespace langexport {
 namespace {
@@ -78,7 +79,8 @@ TEST_F(TableTest, MissingFolderFailsTheOpenOnly) {
   beginTableOnce(csvFileMap, "nofolder/t");
   CsvTable t;
   Status opened = openTableForAppend(tablePath("nofolder/t"), t);
-  EXPECT_EQ(opened.error, "open 工具库文件/client_csv_config/nofolder/t.csv: No such file or directory");
+  EXPECT_EQ(testing::withPosixReasons(opened.error),
+            "open 工具库文件/client_csv_config/nofolder/t.csv: No such file or directory");
   appendLine(t, "a,1\n");
   EXPECT_TRUE(closeTable(t).ok());
   EXPECT_FALSE(dir.exists("工具库文件/client_csv_config/nofolder"));

@@ -13,6 +13,7 @@
 
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/system_reasons.h"
 #include "tests/support/workbook_xml.h"
 
 namespace langexport {
@@ -181,7 +182,9 @@ std::vector<Case> cases() {
   add(all, "workbook list lines: extra fields, unmapped sheets, untrimmed names",
                  plus(standardFiles(), {{kList, "items.xml :道具\nsub/skills.xml:技能:whatever\nitems.xml:没有这张表\nno colon\n"}}),
                  {{table("skill_cn"), skillCn}, {table("item_cn"), std::nullopt}},
-                 "error: open 策划脚本/items.xml : No such file or directory\n", traceSkills, 1);
+                 "error: open 策划脚本/items.xml : No such file or directory\n", traceSkills, 1, "",
+                 // Where the system drops a name's trailing blanks (Windows), "items.xml " is items.xml.
+                 [](const ProjectDir& dir) { return !dir.exists(design("items.xml ")); });
   add(all, "mapped sheets are exported even when the list names another",
                  plus(standardFiles(), {{kList, "items.xml:技能\n"}}),
                  {{table("item_cn"), kItemCn}, {table("item_desc"), kItemDesc}, {table("skill_cn"), std::nullopt}},
@@ -279,7 +282,9 @@ std::vector<Case> cases() {
                    {{table("all"), "Key,Value\nB.xml,v\na.xml,v\nb.xml,v\n道具.xml,v\n"}}, "",
                    "B.xml 技能 id 0 名称 1 all\na.xml 技能 id 0 名称 1 all\nb.xml 技能 id 0 名称 1 all\n"
                    "道具.xml 技能 id 0 名称 1 all\n",
-                   0);
+                   0, "",
+                   // Where the file system ignores case (Windows), B.xml has overwritten b.xml.
+                   [](const ProjectDir& dir) { return dir.read(design("b.xml")) != dir.read(design("B.xml")); });
   }
   add(all, "empty texts and missing headers in the trace line",
                  plus(standardFiles(), {{kMap, mappingXml({{"技能", "", "名称", ""}})}, {kList, "sub/skills.xml:技能\n"}}),
@@ -291,7 +296,7 @@ void check(const Case& c, const testing::ToolRun& run, const ProjectDir& dir) {
   ASSERT_TRUE(run.failure.empty()) << c.name << ": " << run.failure;
   EXPECT_EQ(run.exitStatus, c.status) << c.name;
   if (c.outPattern.empty()) {
-    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(testing::withPosixReasons(run.out), c.out) << c.name;
   } else {
     EXPECT_TRUE(std::regex_match(run.out, std::regex(c.outPattern))) << c.name << ": " << run.out;
   }
@@ -320,7 +325,7 @@ TEST(RunEndToEnd, StreamsInterleaveInPrintOrder) {
   testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {}, true);
   ASSERT_TRUE(run.failure.empty()) << run.failure;
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(afterStartLine(run.out, "merged"),
+  EXPECT_EQ(afterStartLine(testing::withPosixReasons(run.out), "merged"),
             "文件打开失败 open 工具库文件/client_csv_config/item_cn.csv: No such file or directory\n"
             "items.xml 道具 id 0 名称 1 item_cn\n"
             "文件打开失败 open 工具库文件/client_csv_config/item_desc.csv: No such file or directory\n"

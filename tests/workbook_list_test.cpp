@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/project_dir.h"
+#include "tests/support/system_reasons.h"
 
 namespace langexport {
 namespace {
@@ -55,7 +56,7 @@ TEST(WorkbookList, ReadsTheListFromTheProject) {
   std::string buffer;
   std::set<std::string> allFile;
   Status missing = selectWorkbooks(kTable, buffer, allFile);
-  EXPECT_EQ(missing.error, "open 工具库文件/LuaConfig.txt: No such file or directory");
+  EXPECT_EQ(testing::withPosixReasons(missing.error), "open 工具库文件/LuaConfig.txt: No such file or directory");
   EXPECT_TRUE(allFile.empty());
 
   dir.write("工具库文件/LuaConfig.txt", "道具.xml:item\r\n");
