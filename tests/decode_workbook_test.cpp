@@ -233,6 +233,13 @@ TEST(DecodeProlog, PassedOverButChecked) {
        "<!-- c ] > --><?p ]>?> %pe; ]><W/>",
        ""},
       {"doctype with external id", "<!DOCTYPE W PUBLIC \"-//x//y\" 'w.dtd'><W/>", ""},
+      {"every kind of declaration",
+       "<!DOCTYPE W SYSTEM \"w.dtd\" [\n<!ELEMENT W (a, (b | c)*, d?)+>\n<!ELEMENT a (#PCDATA | b)*>\n"
+       "<!ELEMENT b (#PCDATA)>\n<!ELEMENT c EMPTY>\n<!ELEMENT d ANY>\n"
+       "<!ATTLIST W x CDATA #IMPLIED y (p|q) \"p\" z NOTATION (n) #REQUIRED i ID #IMPLIED f CDATA #FIXED 'a&amp;b'>\n"
+       "<!ENTITY e \"<x>&#65;&e2;\">\n<!ENTITY % p 'q'>\n<!ENTITY u SYSTEM \"u.bin\" NDATA n>\n"
+       "<!NOTATION n PUBLIC \"-//n\">\n%p;\n]>\n<W/>",
+       ""},
       {"comments, pis and white space", "<!-- a -->\n<?mso-application progid=\"Excel.Sheet\"?>\n\t<W/>", ""},
       {"text and cdata before the root", "junk &amp; <![CDATA[<x>]]>more<W/>", ""},
       {"white space before the declaration", "\t\t<?xml version=\"1.0\"?><W/>", ""},

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,81 +129,6 @@ bool needsDeclaredEntity(const std::string& bytes, const std::string& error) {
   return false;
 }
 
-// Faults only inside the internal DTD subset. The reader passes the subset over, checking
-// its comments, processing instructions, literals' quoting, parameter entity references and
-// characters, not the grammar of its declarations. (With the subset emptied, each of these
-// documents is well-formed.)
-const char* const kInternalSubset[] = {
-    "not-wf-sa-054", "not-wf-sa-057", "not-wf-sa-058", "not-wf-sa-059", "not-wf-sa-060", "not-wf-sa-061",
-    "not-wf-sa-062", "not-wf-sa-064", "not-wf-sa-065", "not-wf-sa-066", "not-wf-sa-067", "not-wf-sa-068",
-    "not-wf-sa-069", "not-wf-sa-078", "not-wf-sa-079", "not-wf-sa-080", "not-wf-sa-084", "not-wf-sa-086",
-    "not-wf-sa-087", "not-wf-sa-089", "not-wf-sa-091", "not-wf-sa-113", "not-wf-sa-114", "not-wf-sa-121",
-    "not-wf-sa-122", "not-wf-sa-123", "not-wf-sa-124", "not-wf-sa-125", "not-wf-sa-126", "not-wf-sa-127",
-    "not-wf-sa-128", "not-wf-sa-129", "not-wf-sa-130", "not-wf-sa-131", "not-wf-sa-132", "not-wf-sa-133",
-    "not-wf-sa-134", "not-wf-sa-135", "not-wf-sa-136", "not-wf-sa-137", "not-wf-sa-138", "not-wf-sa-139",
-    "not-wf-sa-149", "not-wf-sa-158", "not-wf-sa-160", "not-wf-sa-161", "not-wf-sa-162", "not-wf-sa-165",
-    "not-wf-sa-180", "not-wf-sa-183", "not-wf-sa-184", "attlist01", "attlist02", "attlist03", "attlist04",
-    "attlist05", "attlist06", "attlist07", "attlist08", "attlist09", "content01", "content02", "content03",
-    "nwf-dtd00", "nwf-dtd01", "dtd04", "dtd05", "pubid01", "pubid02", "pubid03", "pubid04", "pubid05", "sgml04",
-    "sgml05", "sgml06", "sgml07", "sgml08", "sgml09", "sgml10", "sgml11", "sgml12", "sgml13", "o-p09fail3",
-    "o-p12fail1", "o-p12fail2", "o-p12fail3", "o-p12fail4", "o-p12fail5", "o-p12fail6", "o-p12fail7", "o-p45fail2",
-    "o-p45fail3", "o-p45fail4", "o-p46fail1", "o-p46fail2", "o-p46fail3", "o-p46fail4", "o-p46fail5", "o-p46fail6",
-    "o-p47fail1", "o-p47fail2", "o-p47fail3", "o-p47fail4", "o-p48fail1", "o-p48fail2", "o-p51fail1", "o-p51fail2",
-    "o-p51fail3", "o-p51fail4", "o-p51fail5", "o-p51fail6", "o-p51fail7", "o-p52fail1", "o-p52fail2", "o-p53fail1",
-    "o-p53fail2", "o-p53fail3", "o-p53fail4", "o-p53fail5", "o-p54fail1", "o-p55fail1", "o-p56fail1", "o-p56fail2",
-    "o-p56fail3", "o-p56fail4", "o-p56fail5", "o-p57fail1", "o-p58fail1", "o-p58fail2", "o-p58fail3", "o-p58fail4",
-    "o-p58fail5", "o-p58fail6", "o-p58fail7", "o-p58fail8", "o-p59fail1", "o-p59fail2", "o-p59fail3", "o-p60fail1",
-    "o-p60fail2", "o-p60fail3", "o-p60fail4", "o-p60fail5", "o-p70fail1", "o-p71fail1", "o-p71fail2", "o-p71fail4",
-    "o-p72fail1", "o-p72fail2", "o-p72fail3", "o-p72fail4", "o-p73fail1", "o-p73fail2", "o-p73fail3", "o-p73fail4",
-    "o-p73fail5", "o-p74fail1", "o-p74fail2", "o-p74fail3", "o-p75fail1", "o-p75fail2", "o-p75fail3", "o-p75fail4",
-    "o-p75fail5", "o-p75fail6", "o-p76fail1", "o-p76fail2", "o-p76fail3", "o-p76fail4",
-    "ibm-not-wf-P29-ibm29n03.xml", "ibm-not-wf-P29-ibm29n07.xml", "ibm-not-wf-P45-ibm45n01.xml",
-    "ibm-not-wf-P45-ibm45n02.xml", "ibm-not-wf-P45-ibm45n03.xml", "ibm-not-wf-P45-ibm45n04.xml",
-    "ibm-not-wf-P45-ibm45n05.xml", "ibm-not-wf-P45-ibm45n06.xml", "ibm-not-wf-P46-ibm46n01.xml",
-    "ibm-not-wf-P46-ibm46n02.xml", "ibm-not-wf-P46-ibm46n03.xml", "ibm-not-wf-P46-ibm46n04.xml",
-    "ibm-not-wf-P46-ibm46n05.xml", "ibm-not-wf-P47-ibm47n01.xml", "ibm-not-wf-P47-ibm47n02.xml",
-    "ibm-not-wf-P47-ibm47n03.xml", "ibm-not-wf-P47-ibm47n04.xml", "ibm-not-wf-P47-ibm47n05.xml",
-    "ibm-not-wf-P47-ibm47n06.xml", "ibm-not-wf-P48-ibm48n01.xml", "ibm-not-wf-P48-ibm48n02.xml",
-    "ibm-not-wf-P48-ibm48n03.xml", "ibm-not-wf-P48-ibm48n04.xml", "ibm-not-wf-P48-ibm48n05.xml",
-    "ibm-not-wf-P48-ibm48n06.xml", "ibm-not-wf-P48-ibm48n07.xml", "ibm-not-wf-P49-ibm49n01.xml",
-    "ibm-not-wf-P49-ibm49n02.xml", "ibm-not-wf-P49-ibm49n03.xml", "ibm-not-wf-P49-ibm49n04.xml",
-    "ibm-not-wf-P49-ibm49n05.xml", "ibm-not-wf-P49-ibm49n06.xml", "ibm-not-wf-P50-ibm50n01.xml",
-    "ibm-not-wf-P50-ibm50n02.xml", "ibm-not-wf-P50-ibm50n03.xml", "ibm-not-wf-P50-ibm50n04.xml",
-    "ibm-not-wf-P50-ibm50n05.xml", "ibm-not-wf-P50-ibm50n06.xml", "ibm-not-wf-P50-ibm50n07.xml",
-    "ibm-not-wf-P51-ibm51n01.xml", "ibm-not-wf-P51-ibm51n02.xml", "ibm-not-wf-P51-ibm51n03.xml",
-    "ibm-not-wf-P51-ibm51n04.xml", "ibm-not-wf-P51-ibm51n05.xml", "ibm-not-wf-P51-ibm51n06.xml",
-    "ibm-not-wf-P51-ibm51n07.xml", "ibm-not-wf-P52-ibm52n01.xml", "ibm-not-wf-P52-ibm52n02.xml",
-    "ibm-not-wf-P52-ibm52n03.xml", "ibm-not-wf-P52-ibm52n05.xml", "ibm-not-wf-P53-ibm53n01.xml",
-    "ibm-not-wf-P53-ibm53n02.xml", "ibm-not-wf-P53-ibm53n03.xml", "ibm-not-wf-P53-ibm53n04.xml",
-    "ibm-not-wf-P53-ibm53n05.xml", "ibm-not-wf-P53-ibm53n06.xml", "ibm-not-wf-P53-ibm53n07.xml",
-    "ibm-not-wf-P53-ibm53n08.xml", "ibm-not-wf-P54-ibm54n01.xml", "ibm-not-wf-P54-ibm54n02.xml",
-    "ibm-not-wf-P55-ibm55n01.xml", "ibm-not-wf-P55-ibm55n02.xml", "ibm-not-wf-P55-ibm55n03.xml",
-    "ibm-not-wf-P56-ibm56n01.xml", "ibm-not-wf-P56-ibm56n02.xml", "ibm-not-wf-P56-ibm56n03.xml",
-    "ibm-not-wf-P56-ibm56n04.xml", "ibm-not-wf-P56-ibm56n05.xml", "ibm-not-wf-P56-ibm56n06.xml",
-    "ibm-not-wf-P56-ibm56n07.xml", "ibm-not-wf-P57-ibm57n01.xml", "ibm-not-wf-P58-ibm58n01.xml",
-    "ibm-not-wf-P58-ibm58n02.xml", "ibm-not-wf-P58-ibm58n03.xml", "ibm-not-wf-P58-ibm58n04.xml",
-    "ibm-not-wf-P58-ibm58n05.xml", "ibm-not-wf-P58-ibm58n06.xml", "ibm-not-wf-P58-ibm58n07.xml",
-    "ibm-not-wf-P58-ibm58n08.xml", "ibm-not-wf-P59-ibm59n01.xml", "ibm-not-wf-P59-ibm59n02.xml",
-    "ibm-not-wf-P59-ibm59n03.xml", "ibm-not-wf-P59-ibm59n04.xml", "ibm-not-wf-P59-ibm59n05.xml",
-    "ibm-not-wf-P59-ibm59n06.xml", "ibm-not-wf-P60-ibm60n01.xml", "ibm-not-wf-P60-ibm60n02.xml",
-    "ibm-not-wf-P60-ibm60n03.xml", "ibm-not-wf-P60-ibm60n04.xml", "ibm-not-wf-P60-ibm60n05.xml",
-    "ibm-not-wf-P60-ibm60n06.xml", "ibm-not-wf-P60-ibm60n08.xml", "ibm-not-wf-P66-ibm66n01.xml",
-    "ibm-not-wf-P66-ibm66n03.xml", "ibm-not-wf-P66-ibm66n05.xml", "ibm-not-wf-P66-ibm66n07.xml",
-    "ibm-not-wf-P66-ibm66n09.xml", "ibm-not-wf-P66-ibm66n11.xml", "ibm-not-wf-P68-ibm68n07.xml",
-    "ibm-not-wf-P69-ibm69n06.xml", "ibm-not-wf-P69-ibm69n07.xml", "ibm-not-wf-P72-ibm72n01.xml",
-    "ibm-not-wf-P72-ibm72n02.xml", "ibm-not-wf-P72-ibm72n03.xml", "ibm-not-wf-P72-ibm72n04.xml",
-    "ibm-not-wf-P72-ibm72n05.xml", "ibm-not-wf-P72-ibm72n06.xml", "ibm-not-wf-P72-ibm72n09.xml",
-    "ibm-not-wf-P73-ibm73n01.xml", "ibm-not-wf-P73-ibm73n03.xml", "ibm-not-wf-P74-ibm74n01.xml",
-    "ibm-not-wf-P75-ibm75n01.xml", "ibm-not-wf-P75-ibm75n05.xml", "ibm-not-wf-P75-ibm75n06.xml",
-    "ibm-not-wf-P75-ibm75n12.xml", "ibm-not-wf-P76-ibm76n01.xml", "ibm-not-wf-P76-ibm76n02.xml",
-    "ibm-not-wf-P76-ibm76n03.xml", "ibm-not-wf-P76-ibm76n04.xml", "ibm-not-wf-P76-ibm76n05.xml",
-    "ibm-not-wf-P76-ibm76n06.xml", "ibm-not-wf-P76-ibm76n07.xml", "ibm-not-wf-P82-ibm82n01.xml",
-    "ibm-not-wf-P82-ibm82n02.xml", "ibm-not-wf-P82-ibm82n03.xml", "ibm-not-wf-P82-ibm82n04.xml",
-    "ibm-not-wf-P82-ibm82n06.xml", "ibm-not-wf-P82-ibm82n08.xml", "ibm-not-wf-P83-ibm83n01.xml",
-    "ibm-not-wf-P83-ibm83n03.xml", "ibm-not-wf-P83-ibm83n04.xml", "ibm-not-wf-P83-ibm83n05.xml",
-    "ibm-not-wf-P83-ibm83n06.xml", "rmt-e3e-12",
-};
-
 // Faults after the root's end tag: nothing after it is read.
 const char* const kAfterTheRoot[] = {
     "not-wf-sa-036", "not-wf-sa-037", "not-wf-sa-040", "not-wf-sa-041", "not-wf-sa-042", "not-wf-sa-043",
@@ -216,14 +140,15 @@ const char* const kAfterTheRoot[] = {
 // and UTF-8 still checked).
 const char* const kBeforeTheRoot[] = {
     "not-wf-sa-051", "not-wf-sa-052", "not-wf-sa-105", "not-wf-sa-106", "not-wf-sa-163", "o-p27fail1",
-    "ibm-not-wf-P16-ibm16n01.xml", "ibm-not-wf-P83-ibm83n02.xml",
+    "ibm-not-wf-P16-ibm16n01.xml",
 };
 
-// An XML declaration that is not at the very start: it counts as a declaration wherever it
-// stands before the root's end, and only its version and encoding are examined.
+// An XML declaration that is not at the very start (also inside the internal subset): it
+// counts as a declaration wherever it stands before the root's end, and only its version
+// and encoding are examined.
 const char* const kDeclarationPlace[] = {
-    "not-wf-sa-147", "not-wf-sa-148", "not-wf-sa-150", "sgml02", "o-p01fail1", "o-p01fail2", "o-p22fail1",
-    "o-p22fail2", "ibm-not-wf-P17-ibm17n03.xml",
+    "not-wf-sa-147", "not-wf-sa-148", "not-wf-sa-149", "not-wf-sa-150", "sgml02", "o-p01fail1", "o-p01fail2",
+    "o-p22fail1", "o-p22fail2", "ibm-not-wf-P17-ibm17n03.xml",
 };
 
 // Malformed XML declarations: version and encoding are examined only when written as
@@ -268,7 +193,6 @@ const std::map<std::string, std::string>& acceptedOnPurpose() {
     const auto add = [&list](const auto& ids, const char* reason) {
       for (const char* id : ids) list.emplace(id, reason);
     };
-    add(kInternalSubset, "fault inside the internal DTD subset");
     add(kAfterTheRoot, "fault after the root element");
     add(kBeforeTheRoot, "text ahead of the root");
     add(kDeclarationPlace, "XML declaration not at the start");
