@@ -18,15 +18,6 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
-std::size_t skipSpace(std::string_view s, std::size_t i) {
-  while (i < s.size() && (classOf(s[i]) & kSpaceByte)) ++i;
-  return i;
-}
-
-bool startsWith(std::string_view s, std::size_t i, std::string_view prefix) {
-  return s.size() - i >= prefix.size() && s.compare(i, prefix.size(), prefix) == 0;
-}
-
 // Line numbers are only needed for a failure, so line feeds are counted then, not while reading.
 bool fail(XmlReader& r, std::size_t at, std::string_view reason) {
   at = std::min(at, r.input.size());
@@ -205,9 +196,6 @@ bool scanUntil(XmlReader& r, std::size_t& pos, std::string_view terminator, std:
   return true;
 }
 
-namespace {
-
-// Continues a name at j (j == i: at its first character) where a non-ASCII byte stands.
 std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j) {
   const auto* base = reinterpret_cast<const Byte*>(r.input.data());
   const std::size_t n = r.input.size();
@@ -225,22 +213,6 @@ std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j) {
     j += len;
   }
   return j;
-}
-
-}  // namespace
-
-// End of the name that starts at i; i itself when no name starts there.
-std::size_t scanName(const XmlReader& r, std::size_t i) {
-  const std::string_view s = r.input;
-  const std::size_t n = s.size();
-  if (i >= n) return i;
-  if (classOf(s[i]) & kNameStartByte) {
-    std::size_t j = i + 1;
-    while (j < n && (classOf(s[j]) & kNameByte)) ++j;
-    if (j >= n || static_cast<Byte>(s[j]) < 0x80) return j;
-    return scanNameSlow(r, i, j);
-  }
-  return static_cast<Byte>(s[i]) >= 0x80 ? scanNameSlow(r, i, i) : i;
 }
 
 std::size_t scanNmtoken(const XmlReader& r, std::size_t i) {

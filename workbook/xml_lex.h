@@ -41,8 +41,15 @@ inline constexpr ByteClasses kBytes;
 inline unsigned char classOf(char c) { return kBytes.of[static_cast<unsigned char>(c)]; }
 
 // Position of the first non-white-space byte from i.
-std::size_t skipSpace(std::string_view s, std::size_t i);
-bool startsWith(std::string_view s, std::size_t i, std::string_view prefix);
+inline std::size_t skipSpace(std::string_view s, std::size_t i) {
+  while (i < s.size() && (classOf(s[i]) & kSpaceByte)) ++i;
+  return i;
+}
+
+inline bool startsWith(std::string_view s, std::size_t i, std::string_view prefix) {
+  return s.size() - i >= prefix.size() && s.compare(i, prefix.size(), prefix) == 0;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Stops the reader with "XML syntax error on line N: reason" for byte `at`.
@@ -50,8 +57,22 @@ bool fail(XmlReader& r, std::size_t at, std::string_view reason);
 // Like fail, but names the byte at `at` instead when it is itself not allowed there.
 bool failAt(XmlReader& r, std::size_t at, std::string_view reason);
 
+// Continues a name at j (j == i: at its first character) where a non-ASCII byte stands.
+std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j);
+
 // End of the name that starts at i; i itself when no name starts there.
-std::size_t scanName(const XmlReader& r, std::size_t i);
+inline std::size_t scanName(const XmlReader& r, std::size_t i) {
+  const std::string_view s = r.input;
+  const std::size_t n = s.size();
+  if (i >= n) return i;
+  if (classOf(s[i]) & kNameStartByte) {
+    std::size_t j = i + 1;
+    while (j < n && (classOf(s[j]) & kNameByte)) ++j;
+    if (j >= n || static_cast<Byte>(s[j]) < 0x80) return j;
+    return scanNameSlow(r, i, j);
+  }
+  return static_cast<Byte>(s[i]) >= 0x80 ? scanNameSlow(r, i, i) : i;
+}
 // End of the name token (name characters, any first) at i; i itself when there is none.
 std::size_t scanNmtoken(const XmlReader& r, std::size_t i);
 
