@@ -34,7 +34,8 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 }
 
 // Sets the size of `out` for a read to overwrite, skipping the zero fill where the
-// library allows it.
+// library allows it. Without that, only bytes beyond the old size are filled: a buffer
+// reused for file after file is filled once, up to the largest file, not once per file.
 void setUninitializedSize(std::string& out, std::size_t size) {
 #if defined(__cpp_lib_string_resize_and_overwrite)
   out.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
@@ -46,9 +47,11 @@ void setUninitializedSize(std::string& out, std::size_t size) {
 }  // namespace
 
 Status readWholeFile(const std::string& path, std::string& out) {
-  out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return failure("open", path, errno);
+  if (fd < 0) {
+    out.clear();
+    return failure("open", path, errno);
+  }
   struct stat info {};
   std::size_t expected = 0;
   if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
