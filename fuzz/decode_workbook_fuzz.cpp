@@ -53,6 +53,13 @@ void checkScan(std::string_view bytes) {
       require(skipPlain(s, i, n, stop[0], stop[1], stop[2]) == skipPlainBytewise(s, i, n, stop[0], stop[1], stop[2]));
     }
   }
+  for (std::size_t i = 0; i < n;) {
+    bool fast = false;
+    bool slow = false;
+    const std::size_t end = skipSpaceRunBytewise(s, i, n, slow);
+    require(skipSpaceRun(s, i, n, fast) == end && fast == slow);
+    i = end + 1;
+  }
 }
 
 }  // namespace

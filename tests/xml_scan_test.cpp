@@ -34,6 +34,29 @@ TEST(XmlScan, BlockScanMatchesByteScan) {
   }
 }
 
+TEST(XmlScan, SpaceRunMatchesByteScan) {
+  // Runs of white space of every small length, broken now and then by another byte.
+  std::uint32_t seed = 777;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const char blanks[] = {' ', '\t', '\n', '\r'};
+  const char others[] = {'<', 'a', '\0', '\x0B', '\x0C', '\x80', '\xE3', '\xFF', '&'};
+  for (int round = 0; round < 400; ++round) {
+    std::string buffer(static_cast<std::size_t>(next() % 70), ' ');
+    for (char& c : buffer) c = next() % 12 == 0 ? others[next() % sizeof others] : blanks[next() % sizeof blanks];
+    for (std::size_t i = 0; i <= buffer.size(); ++i) {
+      bool fast = false;
+      bool slow = false;
+      ASSERT_EQ(skipSpaceRun(buffer.data(), i, buffer.size(), fast),
+                skipSpaceRunBytewise(buffer.data(), i, buffer.size(), slow))
+          << "round " << round << " from " << i;
+      ASSERT_EQ(fast, slow) << "round " << round << " from " << i;
+    }
+  }
+}
+
 TEST(XmlScan, StopsOnEveryByteClass) {
   for (int b = 0; b < 256; ++b) {
     const std::string buffer = std::string(20, 'x') + static_cast<char>(b) + std::string(20, 'x');

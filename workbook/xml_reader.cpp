@@ -2,6 +2,7 @@
 
 #include "workbook/xml_doctype.h"
 #include "workbook/xml_lex.h"
+#include "workbook/xml_scan.h"
 #include "workbook/xml_text.h"
 
 namespace langexport {
@@ -162,9 +163,8 @@ XmlEvent nextXml(XmlReader& r) {
     }
     if (s[i] != '<') {
       // Mostly the line break and indent between two tags.
-      std::size_t stop = i;
-      while (stop < n && (classOf(s[stop]) & kBlankByte)) ++stop;
       bool rewrite = false;
+      std::size_t stop = skipSpaceRun(s.data(), i, n, rewrite);
       if ((stop >= n || s[stop] != '<') && !scanCharData(r, stop, rewrite)) return XmlEvent::Failed;
       r.pos = stop;
       if (r.wantText && !r.open.empty()) {

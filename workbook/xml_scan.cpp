@@ -57,4 +57,41 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
   return skipPlainBytewise(s, i, n, a, b, c);
 }
 
+std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bool& sawReturn) {
+  for (; i < n; ++i) {
+    const char x = s[i];
+    if (x == '\r') {
+      sawReturn = true;
+    } else if (x != ' ' && x != '\n' && x != '\t') {
+      break;
+    }
+  }
+  return i;
+}
+
+std::size_t skipSpaceRun(const char* s, std::size_t i, std::size_t n, bool& sawReturn) {
+#ifdef LANGEXPORT_SSE2
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i isCr = _mm_cmpeq_epi8(v, cr);
+    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, lf), isCr));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    const unsigned returns = static_cast<unsigned>(_mm_movemask_epi8(isCr));
+    if (other != 0) {
+      // Only the carriage returns before the first other byte count.
+      if (returns & ((other & (0u - other)) - 1u)) sawReturn = true;
+      return i + static_cast<std::size_t>(std::countr_zero(other));
+    }
+    if (returns != 0) sawReturn = true;
+    i += 16;
+  }
+#endif
+  return skipSpaceRunBytewise(s, i, n, sawReturn);
+}
+
 }  // namespace langexport

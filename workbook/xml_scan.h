@@ -12,4 +12,12 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
 // The same answer, one byte at a time; the portable path and the reference for the fast one.
 std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
 
+// Returns the first position from `i` (at most `n`) whose byte is not XML white space
+// (space, tab, line feed, carriage return), and sets `sawReturn` when a carriage return
+// stands before it. Mostly the line end and indent between two tags.
+std::size_t skipSpaceRun(const char* s, std::size_t i, std::size_t n, bool& sawReturn);
+
+// The same answer, one byte at a time.
+std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bool& sawReturn);
+
 }  // namespace langexport
