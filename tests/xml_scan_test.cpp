@@ -57,6 +57,27 @@ TEST(XmlScan, SpaceRunMatchesByteScan) {
   }
 }
 
+TEST(XmlScan, FindEitherMatchesByteScan) {
+  std::uint32_t seed = 4242;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const char rare[] = {'&', '\r', '\n', '\0', '\x80', '\xFF'};
+  for (int round = 0; round < 300; ++round) {
+    std::string buffer(static_cast<std::size_t>(next() % 70), 'a');
+    for (char& c : buffer) c = next() % 10 == 0 ? rare[next() % sizeof rare] : static_cast<char>(0x20 + next() % 0x5F);
+    for (std::size_t i = 0; i <= buffer.size(); ++i) {
+      ASSERT_EQ(findEither(buffer.data(), i, buffer.size(), '\r', '&'),
+                findEitherBytewise(buffer.data(), i, buffer.size(), '\r', '&'))
+          << "round " << round << " from " << i;
+      ASSERT_EQ(findEither(buffer.data(), i, buffer.size(), '\r', '\r'),
+                findEitherBytewise(buffer.data(), i, buffer.size(), '\r', '\r'))
+          << "round " << round << " from " << i;
+    }
+  }
+}
+
 TEST(XmlScan, StopsOnEveryByteClass) {
   for (int b = 0; b < 256; ++b) {
     const std::string buffer = std::string(20, 'x') + static_cast<char>(b) + std::string(20, 'x');

@@ -94,4 +94,24 @@ std::size_t skipSpaceRun(const char* s, std::size_t i, std::size_t n, bool& sawR
   return skipSpaceRunBytewise(s, i, n, sawReturn);
 }
 
+std::size_t findEitherBytewise(const char* s, std::size_t i, std::size_t n, char a, char b) {
+  while (i < n && s[i] != a && s[i] != b) ++i;
+  return i;
+}
+
+std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char b) {
+#ifdef LANGEXPORT_SSE2
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+    i += 16;
+  }
+#endif
+  return findEitherBytewise(s, i, n, a, b);
+}
+
 }  // namespace langexport

@@ -20,4 +20,10 @@ std::size_t skipSpaceRun(const char* s, std::size_t i, std::size_t n, bool& sawR
 // The same answer, one byte at a time.
 std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bool& sawReturn);
 
+// Returns the first position from `i` (at most `n`) whose byte is `a` or `b`.
+std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char b);
+
+// The same answer, one byte at a time.
+std::size_t findEitherBytewise(const char* s, std::size_t i, std::size_t n, char a, char b);
+
 }  // namespace langexport

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "workbook/xml_chars.h"
+#include "workbook/xml_scan.h"
 
 namespace langexport {
 namespace {
@@ -94,7 +95,10 @@ XmlReference readReference(std::string_view text, std::size_t i) {
 void appendXmlText(std::string& out, std::string_view raw, bool references) {
   std::size_t run = 0;  // start of the bytes not yet copied
   std::size_t i = 0;
-  while (i < raw.size()) {
+  const char amp = references ? '&' : '\r';
+  for (;;) {
+    i = findEither(raw.data(), i, raw.size(), '\r', amp);
+    if (i >= raw.size()) break;
     const char c = raw[i];
     if (c == '\r') {
       out.append(raw.substr(run, i - run));
@@ -108,8 +112,6 @@ void appendXmlText(std::string& out, std::string_view raw, bool references) {
       out.append(buf, writeUtf8(ref.value, buf));
       i += ref.length;
       run = i;
-    } else {
-      ++i;
     }
   }
   out.append(raw.substr(run));
