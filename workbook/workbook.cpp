@@ -27,7 +27,7 @@ constexpr std::size_t kTextChunk = 64 * 1024;
 std::string_view keepText(Excel& excel, std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > kTextChunk / 4) {
-    auto own = std::make_unique<char[]>(text.size());
+    auto own = std::make_unique_for_overwrite<char[]>(text.size());
     std::memcpy(own.get(), text.data(), text.size());
     const char* copy = own.get();
     if (excel.textStore.empty()) {
@@ -39,7 +39,7 @@ std::string_view keepText(Excel& excel, std::string_view text) {
     return {copy, text.size()};
   }
   if (excel.textStore.empty() || kTextChunk - excel.textStoreUsed < text.size()) {
-    excel.textStore.push_back(std::make_unique<char[]>(kTextChunk));
+    excel.textStore.push_back(std::make_unique_for_overwrite<char[]>(kTextChunk));
     excel.textStoreUsed = 0;
   }
   char* copy = excel.textStore.back().get() + excel.textStoreUsed;
