@@ -1,5 +1,9 @@
 #include "workbook/xml_reader.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "workbook/xml_doctype.h"
 #include "workbook/xml_lex.h"
 #include "workbook/xml_scan.h"
@@ -72,6 +76,22 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
   return XmlEvent::StartTag;
 }
 
+// Names are short: up to eight bytes are compared as one word when eight bytes can be
+// read at both places, which beats a call into the library.
+bool sameBytes(const char* a, const char* b, std::size_t size, bool wordFits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (size <= 8 && wordFits) {
+      std::uint64_t x = 0;
+      std::uint64_t y = 0;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      const std::uint64_t keep = size == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * size)) - 1;
+      return ((x ^ y) & keep) == 0;
+    }
+  }
+  return std::memcmp(a, b, size) == 0;
+}
+
 // The end tag of the innermost open element, as nearly every end tag is: its name is
 // compared in place. Returns the position after '>' or 0 when the tag is anything else.
 std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
@@ -79,7 +99,9 @@ std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
   const std::string_view s = r.input;
   const std::string_view top = r.open.back();
   const std::size_t ne = i + 2 + top.size();
-  if (ne >= s.size() || s.compare(i + 2, top.size(), top) != 0) return 0;
+  // The open name stands earlier in the input than the end tag, so eight bytes from the
+  // end tag's name being there means eight bytes from the open name are there too.
+  if (ne >= s.size() || !sameBytes(s.data() + i + 2, top.data(), top.size(), i + 10 <= s.size())) return 0;
   if (s[ne] == '>') return ne + 1;
   if (!(classOf(s[ne]) & kSpaceByte)) return 0;
   const std::size_t k = skipSpace(s, ne);
