@@ -46,7 +46,7 @@ void beginSheet(Decoder& d) {
   d.sheet = Sheet{};
   d.rowSizes.clear();
   for (const XmlAttribute& a : d.xml.attributes) {
-    if (localName(a.name) != "Name") continue;
+    if (!hasLocalName(a.name, "Name")) continue;
     d.sheet.Name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
   }
   d.keepSheet = !*d.keep || (*d.keep)(d.sheet.Name);
@@ -68,15 +68,14 @@ void endSheet(Decoder& d) {
 bool beginCell(Decoder& d) {
   d.cell = Cell{};
   for (const XmlAttribute& a : d.xml.attributes) {
-    const std::string_view local = localName(a.name);
-    if (local == "Index") {
+    if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
       if (!readIndex(text, d.cell.Idx)) {
         failXml(d.xml, static_cast<std::size_t>(a.raw.data() - d.xml.input.data()),
                 "invalid Index \"" + std::string(text) + "\"");
         return false;
       }
-    } else if (local == "MergeAcross") {
+    } else if (hasLocalName(a.name, "MergeAcross")) {
       d.cell.MergeAcross = readMergeAcross(attributeText(d, a));
     }
   }
@@ -109,32 +108,32 @@ void endData(Decoder& d) {
 void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
 
 void onStart(Decoder& d) {
-  const std::string_view local = localName(d.xml.name);
+  const std::string_view name = d.xml.name;
   switch (d.place) {
     case Place::Prolog:
       d.place = Place::Root;
       return;
     case Place::Root:
-      if (local != "Worksheet") return skip(d);
+      if (!hasLocalName(name, "Worksheet")) return skip(d);
       beginSheet(d);
       d.place = Place::Sheet;
       return;
     case Place::Sheet:
-      if (local != "Table") return skip(d);
+      if (!hasLocalName(name, "Table")) return skip(d);
       d.place = Place::Table;
       return;
     case Place::Table:
-      if (local != "Row") return skip(d);
+      if (!hasLocalName(name, "Row")) return skip(d);
       d.rowStart = d.sheet.cellStore.size();
       d.place = Place::Row;
       return;
     case Place::Row:
-      if (local != "Cell") return skip(d);
+      if (!hasLocalName(name, "Cell")) return skip(d);
       if (!beginCell(d)) return;
       d.place = Place::Cell;
       return;
     case Place::Cell:
-      if (local != "Data") return skip(d);
+      if (!hasLocalName(name, "Data")) return skip(d);
       // The last Data of a cell gives its text, so each one starts afresh.
       d.valueView = {};
       d.value.clear();

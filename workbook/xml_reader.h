@@ -63,4 +63,17 @@ inline std::string_view localName(std::string_view name) {
   return name;
 }
 
+// Whether localName(name) == local, for a `local` without a colon; read from the end,
+// since prefixes are short or absent.
+inline bool hasLocalName(std::string_view name, std::string_view local) {
+  if (name.size() == local.size()) return name == local;
+  if (name.size() < local.size() + 1) return false;
+  const std::size_t colon = name.size() - local.size() - 1;
+  if (name[colon] != ':' || name.substr(colon + 1) != local) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (name[i] == ':') return false;
+  }
+  return true;
+}
+
 }  // namespace langexport
