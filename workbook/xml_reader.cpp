@@ -62,9 +62,13 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
       failAt(r, m, "value of attribute " + std::string(attributeName) + " is not quoted");
       return XmlEvent::Failed;
     }
+    // Most values are short and plain: read here, with the careful scan only past the
+    // first byte that is not plain.
+    const char quote = s[m];
     std::size_t v = m + 1;
+    while (v < n && (classOf(s[v]) & kAttributePlain)) ++v;
     bool rewrite = false;
-    if (!scanAttributeValue(r, v, s[m], rewrite)) return XmlEvent::Failed;
+    if ((v >= n || s[v] != quote) && !scanAttributeValue(r, v, quote, rewrite)) return XmlEvent::Failed;
     r.attributes.push_back(XmlAttribute{attributeName, s.substr(m + 1, v - m - 1), !rewrite});
     j = v + 1;
   }
