@@ -131,12 +131,12 @@ input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1;
 warm() { "$BASE" --read-only --all "$1" >/dev/null; }
 field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
 
-run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu sys"
+run_tool() {  # dir tool tag -> "wall maxrss_kb status cpu sys minflt"
   local out
   out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "$2")
   echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out") $(field status <<<"$out")" \
     "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')" \
-    "$(field sys_s <<<"$out")"
+    "$(field sys_s <<<"$out") $(field minflt <<<"$out")"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 callgrind_ir() {  # dir program [args] -> instructions, or "timeout"/"failed"
@@ -202,8 +202,8 @@ for i in $(seq "$runs"); do
   # more than the tool (on this ext4, mounted with discard, ~4 ms a table), so that
   # case is timed on its own right after.
   clear_tables "$MAIN"
-  read -r w kb st c sy < <(run_tool "$MAIN" "$tool" main)
-  read -r wo kbo _ _ _ < <(run_tool "$MAIN" "$tool" over)
+  read -r w kb st c sy faults < <(run_tool "$MAIN" "$tool" main)
+  read -r wo kbo _ _ _ _ < <(run_tool "$MAIN" "$tool" over)
   best_over=$(min "$best_over" "$wo")
   [ "$kbo" -gt "$kb" ] && kb=$kbo
   po=$("$BASE" "$MAIN")
@@ -214,6 +214,7 @@ for i in $(seq "$runs"); do
   best_tool=$(min "$best_tool" "$w") cpu_tool=$(min "$cpu_tool" "$c") sys_tool=$(min "${sys_tool:-}" "$sy")
   best_parse=$(min "$best_parse" "$p") cpu_parse=$(min "$cpu_parse" "$(field cpu_seconds <<<"$po")")
   best_kept=$(min "$best_kept" "$k") cpu_kept=$(min "$cpu_kept" "$(field cpu_seconds <<<"$ko")")
+  faults_parse=$(field minflt <<<"$po") faults_kept=$(field minflt <<<"$ko")
   best_read=$(min "$best_read" "$r") cpu_read=$(min "$cpu_read" "$(field cpu_seconds <<<"$ro")")
   [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
   tool_status=$st
@@ -314,7 +315,7 @@ if [ "$linearity" = 1 ]; then
     for i in 0 1 2 3 4; do
       d=$(project_dir "${lin_w[$i]}" "${lin_r[$i]}")
       clear_tables "$d"
-      read -r w _ _ c _ < <(run_tool "$d" "$tool" lin)
+      read -r w _ _ c _ _ < <(run_tool "$d" "$tool" lin)
       lin_t[i]=$(min "${lin_t[$i]}" "$w")
       lin_tc[i]=$(min "${lin_tc[$i]}" "$c")
     done
@@ -350,10 +351,10 @@ echo "tool            $tool_desc"
 echo "project         $(basename "$MAIN") ($scale): $in_files files read ($((in_files - 1)) selected workbooks + the mapping workbook),"
 echo "                $(calc %.1f "$in_bytes/1e6") MB; largest $largest_mib MiB; $(sed -n 1p "$MAIN.genlog")"
 echo "timing          best of $runs, warm file cache, same files for all three; load average $load_before -> $load_after"
-echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (sys $(calc %.3f "$sys_tool") s; exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
+echo "  tool run      $(calc %.3f "$best_tool") s   cpu $(calc %.3f "$cpu_tool") s  (sys $(calc %.3f "$sys_tool") s, $faults page faults; exit $tool_status, $tables tables / $(calc %.1f "$table_bytes/1e6") MB written, $trace_lines trace lines, $report_lines report lines)"
 echo "   ... over old tables $(calc %.3f "$best_over") s (the same run again, cutting back the tables the last one wrote)"
-echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags)"
-echo "   ... kept heap $(calc %.3f "$best_kept") s   cpu $(calc %.3f "$cpu_kept") s  ($(calc %.0f "$in_bytes/1e6/$best_kept") MB/s, the same with malloc keeping freed memory)"
+echo "  pugixml parse $(calc %.3f "$best_parse") s   cpu $(calc %.3f "$cpu_parse") s  ($(calc %.0f "$in_bytes/1e6/$best_parse") MB/s, read + load_buffer, default flags; $faults_parse page faults)"
+echo "   ... kept heap $(calc %.3f "$best_kept") s   cpu $(calc %.3f "$cpu_kept") s  ($(calc %.0f "$in_bytes/1e6/$best_kept") MB/s, the same with malloc keeping freed memory; $faults_kept page faults)"
 echo "  read floor    $(calc %.3f "$best_read") s   cpu $(calc %.3f "$cpu_read") s  ($(calc %.0f "$in_bytes/1e6/$best_read") MB/s, read into one reused buffer)"
 echo "ratios"
 echo "  tool/pugixml  $(calc %.3f "$best_tool/$best_parse") wall   target <= 0.25: $(verdict "$(calc %.6f "$best_tool/$best_parse")" 0.25)   ($(calc %.3f "$cpu_tool/$cpu_parse") in cpu time)"
@@ -378,7 +379,8 @@ if [ "$profile" = 1 ] && [ -s "$WORK/profile.txt" ]; then
     sed -E 's/\?\?\?://; s/ \[[^]]*\]$//; s/langexport:://g; s/\(anonymous namespace\):://g; s/^ */    /' | cut -c1-140
 fi
 if [ "$linearity" = 1 ]; then
-  echo "linearity       (tool only, best of $lin_rounds; x = relative to 1x; cpu = user + sys)"
+  echo "linearity       (tool only, best of $lin_rounds; x = relative to 1x; cpu = user + sys; times include each run's"
+  echo "                 fixed first-touch page faults, so instructions are the steadier measure)"
   echo "  project       wbks  rows input MB      wall s         cpu s          instructions     instr/B"
   printf '%s\n' "${lin_rows[@]}"
 fi

@@ -1,6 +1,7 @@
 // The baseline the export is measured against: the same workbook files read into
 // memory and parsed into a pugixml DOM with default flags, or only read (the floor).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,12 @@ double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+long minorFaults() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
 
   std::vector<char> buf;
   double best = 1e300, bestCpu = 1e300;
+  long faults = 0;
   long long bytes = 0;
   int failures = 0;
   for (int r = 0; r < repeat; ++r) {
@@ -142,6 +150,7 @@ int main(int argc, char** argv) {
     failures = 0;
     auto start = std::chrono::steady_clock::now();
     double cpuStart = cpuSeconds();
+    long faultsStart = minorFaults();
     for (const std::string& f : files) {
       long long n = readInto(f, buf);
       if (n < 0) {
@@ -156,10 +165,11 @@ int main(int argc, char** argv) {
       }
     }
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (took.count() < best) faults = minorFaults() - faultsStart;
     best = std::min(best, took.count());
     bestCpu = std::min(bestCpu, cpuSeconds() - cpuStart);
   }
-  std::printf("mode=%s%s files=%zu bytes=%lld seconds=%.6f cpu_seconds=%.6f failures=%d\n",
-              mode == Mode::Parse ? "parse" : "read", keep ? "-kept-heap" : "", files.size(), bytes, best, bestCpu, failures);
+  std::printf("mode=%s%s files=%zu bytes=%lld seconds=%.6f cpu_seconds=%.6f minflt=%ld failures=%d\n",
+              mode == Mode::Parse ? "parse" : "read", keep ? "-kept-heap" : "", files.size(), bytes, best, bestCpu, faults, failures);
   return failures ? 1 : 0;
 }

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   double user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) * 1e-6;
   double sys = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
   // ru_maxrss is in KiB on Linux.
-  std::printf("wall_s=%.6f user_s=%.6f sys_s=%.6f maxrss_kb=%ld status=%d\n", wall, user, sys, usage.ru_maxrss, code);
+  std::printf("wall_s=%.6f user_s=%.6f sys_s=%.6f maxrss_kb=%ld minflt=%ld status=%d\n", wall, user, sys,
+              usage.ru_maxrss, usage.ru_minflt, code);
   return 0;
 }
