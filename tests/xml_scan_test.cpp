@@ -1,9 +1,12 @@
 // The reader's block scan gives the same answer as the byte-at-a-time one, everywhere.
 #include "workbook/xml_scan.h"
 
+#include "workbook/xml_chars.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace langexport {
@@ -74,6 +77,56 @@ TEST(XmlScan, FindEitherMatchesByteScan) {
       ASSERT_EQ(findEither(buffer.data(), i, buffer.size(), '\r', '\r'),
                 findEitherBytewise(buffer.data(), i, buffer.size(), '\r', '\r'))
           << "round " << round << " from " << i;
+    }
+  }
+}
+
+TEST(XmlScan, TextScanMatchesByteScan) {
+  // Plain ASCII mixed with UTF-8 sequences, whole, cut short or broken, often long runs of
+  // Chinese, from every start position.
+  std::uint32_t seed = 99;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const char* common[] = {"\xE4\xB8\xAD", "\xEF\xBC\x8C", "\xE3\x80\x82", "\xEE\x80\x80"};
+  const char* rare[] = {"\xC2\xB7", "\xEF\xBF\xBE", "\xEF\xBF\xBD", "\xED\xA0\x80", "\xED\x9F\xBF", "\xE0\xA4\x85",
+                        "\xF0\x9F\x98\x80", "\xE4\xB8", "\xE4", "\x80", "\xBF\xBF", "\xC0\xAF", "\xFF", "<", "&",
+                        "]", "\r", "\x01", "\t", "\n"};
+  for (int round = 0; round < 1500; ++round) {
+    const std::uint32_t chinese = round % 3 == 0 ? 19 : round % 3 == 1 ? 10 : 1;
+    std::string buffer;
+    const std::size_t parts = next() % 50;
+    for (std::size_t k = 0; k < parts; ++k) {
+      const std::uint32_t roll = next() % 20;
+      if (roll < chinese) {
+        buffer += common[next() % std::size(common)];
+      } else if (roll == 19 || next() % 4 == 0) {
+        buffer += rare[next() % std::size(rare)];
+      } else {
+        buffer += static_cast<char>(0x20 + next() % 0x5F);
+      }
+    }
+    for (std::size_t i = 0; i <= buffer.size(); ++i) {
+      ASSERT_EQ(skipText(buffer.data(), i, buffer.size(), '<', '&', ']'),
+                skipTextBytewise(buffer.data(), i, buffer.size(), '<', '&', ']'))
+          << "round " << round << " from " << i;
+    }
+  }
+}
+
+TEST(XmlScan, TextScanPassesOnlyAllowedCharacters) {
+  // Every three-byte sequence it passes over is one character that XML allows.
+  for (int b0 = 0x80; b0 < 0x100; ++b0) {
+    for (int b1 = 0; b1 < 0x100; ++b1) {
+      for (const int b2 : {0x00, 0x41, 0x7F, 0x80, 0x8C, 0xBD, 0xBE, 0xBF, 0xC0, 0xFF}) {
+        const std::string text = {static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2)};
+        if (skipTextBytewise(text.data(), 0, text.size(), '<', '<', '<') == 0) continue;
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        char32_t c = 0;
+        ASSERT_EQ(readUtf8(p, p + text.size(), c), 3u) << b0 << " " << b1 << " " << b2;
+        ASSERT_TRUE(isXmlChar(c)) << b0 << " " << b1 << " " << b2;
+      }
     }
   }
 }

@@ -57,6 +57,92 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
   return skipPlainBytewise(s, i, n, a, b, c);
 }
 
+namespace {
+
+// A three-byte sequence at s[i] of the kind skipText passes over.
+bool isCommonTriple(const char* text, std::size_t i, std::size_t n) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  const unsigned b0 = s[i];
+  if (b0 < 0xE1 || b0 > 0xEF || b0 == 0xED || n - i < 3) return false;
+  if ((s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return false;
+  return !(b0 == 0xEF && s[i + 1] == 0xBF);
+}
+
+}  // namespace
+
+std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+  while (i < n) {
+    const char x = s[i];
+    if (kPlain.plain[static_cast<unsigned char>(x)] && x != a && x != b && x != c) {
+      ++i;
+    } else if (isCommonTriple(s, i, n)) {
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+#ifdef LANGEXPORT_SSE2
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i vc = _mm_set1_epi8(c);
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  // Signed compares: 0x80..0xBF are -128..-65, 0xE1..0xEF are -31..-17.
+  const __m128i belowLead = _mm_set1_epi8(static_cast<char>(0xE0));
+  const __m128i aboveLead = _mm_set1_epi8(static_cast<char>(0xF0));
+  const __m128i ed = _mm_set1_epi8(static_cast<char>(0xED));
+  const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
+  const __m128i bf = _mm_set1_epi8(static_cast<char>(0xBF));
+  const __m128i aboveCont = _mm_set1_epi8(static_cast<char>(0xC0));
+  while (i + 16 <= n) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i low = _mm_cmplt_epi8(v, space);
+    const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf));
+    __m128i stop = _mm_andnot_si128(allowed, low);
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, va));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vb));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vc));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    if (high == 0) {
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+      i += 16;
+      continue;
+    }
+    stops &= ~high;
+    const __m128i lead0 = _mm_andnot_si128(_mm_cmpeq_epi8(v, ed),
+                                           _mm_and_si128(_mm_cmpgt_epi8(v, belowLead), _mm_cmplt_epi8(v, aboveLead)));
+    const unsigned efs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ef)));
+    const unsigned bfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bf)));
+    const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
+    const unsigned conts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, aboveCont)));
+    // A lead without its two continuation bytes (or cut off by the block's end), a
+    // continuation byte that follows no lead, any other byte of 0x80 and above.
+    const unsigned badLeads = leads & ~((conts >> 1) & (conts >> 2));
+    const unsigned strays = conts & ~((leads << 1) | (leads << 2));
+    const unsigned others = high & ~(leads | conts);
+    const unsigned any = badLeads | strays | others | stops;
+    if (any == 0) {
+      i += 16;
+      continue;
+    }
+    const unsigned at = static_cast<unsigned>(std::countr_zero(any));
+    // A lead near the block's end: judge it again from the start of a block.
+    if (at >= 14 && ((leads >> at) & 1u)) {
+      i += at;
+      continue;
+    }
+    return i + at;
+  }
+#endif
+  return skipTextBytewise(s, i, n, a, b, c);
+}
+
 std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bool& sawReturn) {
   for (; i < n; ++i) {
     const char x = s[i];

@@ -12,6 +12,15 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
 // The same answer, one byte at a time; the portable path and the reference for the fast one.
 std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
 
+// Like skipPlain, but also passes over the three-byte UTF-8 sequences that make up most
+// Chinese text: a lead byte E1..EF other than ED (and EF not followed by BF), then two
+// continuation bytes. Such a sequence is always a character XML allows. Any other byte of
+// 0x80 and above stops it, for the careful check to judge.
+std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+
+// The same answer, one byte at a time.
+std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+
 // Returns the first position from `i` (at most `n`) whose byte is not XML white space
 // (space, tab, line feed, carriage return), and sets `sawReturn` when a carriage return
 // stands before it. Mostly the line end and indent between two tags.
