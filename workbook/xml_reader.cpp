@@ -23,7 +23,7 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
     failAt(r, ns, "invalid element name");
     return XmlEvent::Failed;
   }
-  r.name = s.substr(ns, ne - ns);
+  r.name = std::string_view(s.data() + ns, ne - ns);
   r.attributes.clear();
   std::size_t j = ne;
   bool selfClosing = false;
@@ -51,7 +51,7 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
       failAt(r, k, "unexpected character in <" + std::string(r.name) + ">");
       return XmlEvent::Failed;
     }
-    const std::string_view attributeName = s.substr(k, ae - k);
+    const std::string_view attributeName(s.data() + k, ae - k);
     std::size_t m = skipSpace(s, ae);
     if (m >= n || s[m] != '=') {
       failAt(r, m, "attribute " + std::string(attributeName) + " has no value");
@@ -69,7 +69,7 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
     while (v < n && (classOf(s[v]) & kAttributePlain)) ++v;
     bool rewrite = false;
     if ((v >= n || s[v] != quote) && !scanAttributeValue(r, v, quote, rewrite)) return XmlEvent::Failed;
-    r.attributes.push_back(XmlAttribute{attributeName, s.substr(m + 1, v - m - 1), !rewrite});
+    r.attributes.push_back(XmlAttribute{attributeName, std::string_view(s.data() + m + 1, v - m - 1), !rewrite});
     j = v + 1;
   }
   r.pos = j;
@@ -194,7 +194,7 @@ XmlEvent nextXml(XmlReader& r) {
       if ((stop >= n || s[stop] != '<') && !scanCharData(r, stop, rewrite)) return XmlEvent::Failed;
       r.pos = stop;
       if (r.wantText && !r.open.empty()) {
-        r.text = s.substr(i, stop - i);
+        r.text = std::string_view(s.data() + i, stop - i);
         r.textPlain = !rewrite;
         r.textCData = false;
         return XmlEvent::Text;
