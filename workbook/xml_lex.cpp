@@ -102,6 +102,10 @@ std::string_view shownReference(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool checkReference(XmlReader& r, std::size_t& i) {
+  if (isLineFeedReference(r.input, i)) {
+    i += kLineFeedReference.size();
+    return true;
+  }
   const XmlReference ref = readReference(r.input, i);
   switch (ref.status) {
     case XmlRefStatus::Ok:

@@ -107,6 +107,12 @@ void appendXmlText(std::string& out, std::string_view raw, bool references) {
       run = i;
     } else if (c == '&' && references) {
       out.append(raw.substr(run, i - run));
+      if (isLineFeedReference(raw, i)) {
+        out.push_back('\n');
+        i += kLineFeedReference.size();
+        run = i;
+        continue;
+      }
       const XmlReference ref = readReference(raw, i);
       char buf[4];
       out.append(buf, writeUtf8(ref.value, buf));

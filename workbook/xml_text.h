@@ -20,6 +20,14 @@ struct XmlReference {
   char32_t value = 0;      // the character it stands for (a surrogate reference gives U+FFFD)
 };
 
+// The format's line break inside a cell, by far the most common reference.
+inline constexpr std::string_view kLineFeedReference = "&#10;";
+
+inline bool isLineFeedReference(std::string_view text, std::size_t i) {
+  return text.size() - i >= kLineFeedReference.size() && text[i + 1] == '#' && text[i + 2] == '1' &&
+         text[i + 3] == '0' && text[i + 4] == ';';
+}
+
 // Reads the reference that starts at text[i] == '&'.
 XmlReference readReference(std::string_view text, std::size_t i);
 
