@@ -8,6 +8,7 @@
 
 #include "workbook/decode_workbook.h"
 #include "workbook/xml_chars.h"
+#include "workbook/xml_reader.h"
 #include "workbook/xml_scan.h"
 
 namespace {
@@ -68,11 +69,39 @@ void checkScan(std::string_view bytes) {
   }
 }
 
+// The reader's replay of start tags read before changes none of its events.
+void checkTagReplay(std::string_view bytes) {
+  XmlReader fresh;
+  XmlReader replaying;
+  startXml(fresh, bytes);
+  startXml(replaying, bytes);
+  fresh.rememberTags = false;
+  fresh.wantText = replaying.wantText = true;
+  for (;;) {
+    const XmlEvent a = nextXml(fresh);
+    const XmlEvent b = nextXml(replaying);
+    require(a == b && fresh.pos == replaying.pos && fresh.name == replaying.name && fresh.depth == replaying.depth);
+    if (a == XmlEvent::StartTag) {
+      require(fresh.attributes.size() == replaying.attributes.size());
+      for (std::size_t k = 0; k < fresh.attributes.size(); ++k) {
+        const XmlAttribute& x = fresh.attributes[k];
+        const XmlAttribute& y = replaying.attributes[k];
+        require(x.name.data() == y.name.data() && x.name.size() == y.name.size() && x.raw.data() == y.raw.data() &&
+                x.raw.size() == y.raw.size() && x.plain == y.plain);
+      }
+    }
+    if (a == XmlEvent::Text) require(fresh.text.data() == replaying.text.data() && fresh.text.size() == replaying.text.size());
+    if (a == XmlEvent::Failed) require(fresh.error == replaying.error);
+    if (a == XmlEvent::End || a == XmlEvent::Failed) return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkScan(bytes);
+  checkTagReplay(bytes);
 
   Excel all;
   const Status status = decodeWorkbook(bytes, all);

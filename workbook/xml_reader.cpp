@@ -7,6 +7,7 @@
 #include "workbook/xml_doctype.h"
 #include "workbook/xml_lex.h"
 #include "workbook/xml_scan.h"
+#include "workbook/xml_tag_match.h"
 #include "workbook/xml_text.h"
 
 namespace langexport {
@@ -14,7 +15,60 @@ namespace {
 
 using namespace xmllex;
 
+// The start tag at input[i] is one read before: the same name and attributes, at the same
+// offsets from its '<'.
+XmlEvent replayStartTag(XmlReader& r, std::size_t i, const MemoTag& m) {
+  const char* p = r.input.data() + i;
+  r.name = std::string_view(p + 1, m.nameLength);
+  r.attributes.clear();
+  for (std::size_t k = 0; k < m.attributeCount; ++k) {
+    const MemoAttribute& a = m.attributes[k];
+    r.attributes.push_back(
+        XmlAttribute{std::string_view(p + a.nameAt, a.nameLength), std::string_view(p + a.valueAt, a.valueLength), true});
+  }
+  r.pos = i + m.length;
+  r.open.push_back(r.name);
+  r.depth = r.open.size();
+  r.rootSeen = true;
+  r.closePending = m.selfClosing;
+  return XmlEvent::StartTag;
+}
+
+// Keeps what was read of the start tag of `length` bytes at input[i], when all its values
+// are plain and it has few attributes.
+void rememberStartTag(XmlReader& r, std::size_t i, std::size_t length, MemoTag& m) {
+  if (r.attributes.size() > kMemoAttributes) return;
+  const char* p = r.input.data() + i;
+  for (std::size_t k = 0; k < r.attributes.size(); ++k) {
+    const XmlAttribute& a = r.attributes[k];
+    if (!a.plain) return;
+    m.attributes[k] = MemoAttribute{static_cast<std::uint8_t>(a.name.data() - p), static_cast<std::uint8_t>(a.name.size()),
+                                    static_cast<std::uint8_t>(a.raw.data() - p), static_cast<std::uint8_t>(a.raw.size())};
+  }
+  std::memcpy(m.bytes, p, kMemoTagBytes);
+  m.length = static_cast<std::uint8_t>(length);
+  m.nameLength = static_cast<std::uint8_t>(r.name.size());
+  m.attributeCount = static_cast<std::uint8_t>(r.attributes.size());
+  m.selfClosing = r.closePending;
+}
+
+XmlEvent readStartTag(XmlReader& r, std::size_t i);
+
 XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
+  if (!r.rememberTags || r.input.size() - i < kMemoTagBytes) return readStartTag(r, i);
+  const char* p = r.input.data() + i;
+  const std::size_t length = shortTagLength(p);
+  if (length == 0) return readStartTag(r, i);
+  MemoTag& m = r.memo.slots[memoSlot(p, length)];
+  if (m.length == length && sameShortTag(m.bytes, p, length)) return replayStartTag(r, i, m);
+  const XmlEvent event = readStartTag(r, i);
+  // Only a tag that ends at its first '>' is kept: the key is the bytes up to that '>'.
+  if (event == XmlEvent::StartTag && r.pos - i == length) rememberStartTag(r, i, length, m);
+  return event;
+}
+
+// Reads the start tag at input[i] from its bytes.
+XmlEvent readStartTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
   const std::string_view s = r.input;
   const std::size_t n = s.size();
   const std::size_t ns = i + 1;

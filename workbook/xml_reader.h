@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/xml_tag_memo.h"
+
 namespace langexport {
 
 enum class XmlEvent { StartTag, EndTag, Text, End, Failed };
@@ -32,8 +34,11 @@ struct XmlReader {
   bool textCData = false;                // Text: a CDATA section (no references in it)
   std::string error;                     // Failed: the failure text
 
+  bool rememberTags = true;  // replay short start tags read before (off only to test that it changes nothing)
+
   // Internal state.
   std::vector<std::string_view> open;  // names of the open elements, root first
+  TagMemo memo;                        // recent short start tags, by their bytes
   bool closePending = false;           // a self-closing tag still owes its EndTag
   bool rootSeen = false;
   bool rootDone = false;

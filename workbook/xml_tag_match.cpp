@@ -1,0 +1,12 @@
+#include "workbook/xml_tag_match.h"
+
+namespace langexport {
+
+std::size_t shortTagLengthBytewise(const char* p) {
+  for (std::size_t k = 0; k < kMemoTagBytes; ++k) {
+    if (p[k] == '>') return k + 1;
+  }
+  return 0;
+}
+
+}  // namespace langexport

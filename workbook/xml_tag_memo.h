@@ -1,0 +1,36 @@
+#pragma once
+// Start tags repeat: a sheet's cells are written with a handful of distinct tags. A tag
+// read before, byte for byte, reads the same again (its reading depends on its bytes
+// alone), so the reader keeps what it found for recent short tags, keyed by their bytes,
+// and replays it when the same bytes come again.
+#include <cstddef>
+#include <cstdint>
+
+namespace langexport {
+
+inline constexpr std::size_t kMemoTagBytes = 32;  // longest tag kept, '<' and '>' included
+inline constexpr std::size_t kMemoAttributes = 4;
+inline constexpr std::size_t kMemoSlots = 64;
+
+// Offsets from the tag's '<'.
+struct MemoAttribute {
+  std::uint8_t nameAt = 0;
+  std::uint8_t nameLength = 0;
+  std::uint8_t valueAt = 0;
+  std::uint8_t valueLength = 0;
+};
+
+struct MemoTag {
+  char bytes[kMemoTagBytes] = {};  // the tag, then whatever followed it
+  std::uint8_t length = 0;         // bytes of the tag; 0: empty slot
+  std::uint8_t nameLength = 0;     // the element's name starts right after '<'
+  std::uint8_t attributeCount = 0;
+  bool selfClosing = false;
+  MemoAttribute attributes[kMemoAttributes] = {};
+};
+
+struct TagMemo {
+  MemoTag slots[kMemoSlots] = {};
+};
+
+}  // namespace langexport
