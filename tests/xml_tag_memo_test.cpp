@@ -69,9 +69,11 @@ TEST(XmlTagMemo, ReplayReportsWhatReadingReports) {
       document.append("\n");
     }
     // Now and then a fault: a tag cut short, a bad byte, a wrong end tag.
-    const char* faults[] = {"", "<Cell ss:StyleID=\"s63\"", "<Cell ss:StyleID=\"s63\" x>", "<Cell \x01>", "</Data>"};
+    const char* faults[] = {"", "<Cell ss:StyleID=\"s63\"", "<Cell ss:StyleID=\"s63\" x>", "<Cell \x01>", "</Data>", "<>", "<a>"};
     document += faults[next() % std::size(faults)];
     document += "</Workbook>";
+    // Room after a fault, so that it is looked up among the kept tags too.
+    document += std::string(40, ' ');
     // Tags near the end of the document too: cut the document at every length now and then.
     const std::size_t cuts = round % 10 == 0 ? document.size() : 1;
     for (std::size_t c = 0; c < cuts; ++c) {

@@ -58,7 +58,7 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
   if (!r.rememberTags || r.input.size() - i < kMemoTagBytes) return readStartTag(r, i);
   const char* p = r.input.data() + i;
   const std::size_t length = shortTagLength(p);
-  if (length == 0) return readStartTag(r, i);
+  if (length < 3) return readStartTag(r, i);  // no '>' near, or "<>", which no tag is
   MemoTag& m = r.memo.slots[memoSlot(p, length)];
   if (m.length == length && sameShortTag(m.bytes, p, length)) return replayStartTag(r, i, m);
   const XmlEvent event = readStartTag(r, i);
