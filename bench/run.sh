@@ -125,7 +125,9 @@ ensure_project() {  # workbooks rows
   "$GEN" --out "$dir" --workbooks "$1" --rows "$2" --seed "$seed" >"$dir.genlog"
   echo "$stamp" >"$dir/.genstamp"
 }
-clear_tables() { find "$1/工具库文件/client_csv_config" -type f -delete; }
+# Deleting frees blocks, and on a file system mounted with discard the freeing is done
+# at the next journal commit: sync so that it is not done inside the next timed run.
+clear_tables() { find "$1/工具库文件/client_csv_config" -type f -delete; sync -f "$1"; }
 # Input bytes and the largest file among those a run reads (mapping workbook + selected workbooks).
 input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1; n++ } END { print s, m, n }'; }
 warm() { "$BASE" --read-only --all "$1" >/dev/null; }
@@ -203,6 +205,7 @@ for i in $(seq "$runs"); do
   # case is timed on its own right after.
   clear_tables "$MAIN"
   read -r w kb st c sy faults < <(run_tool "$MAIN" "$tool" main)
+  sync -f "$MAIN"
   read -r wo kbo _ _ _ _ < <(run_tool "$MAIN" "$tool" over)
   best_over=$(min "$best_over" "$wo")
   [ "$kbo" -gt "$kb" ] && kb=$kbo
