@@ -2,6 +2,8 @@
 // every file decodes or fails as expected, and a few cells of each read right.
 #include "workbook/decode_workbook.h"
 
+#include "tests/decode_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,12 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kCorpus = fs::path(LANGEXPORT_SHARED_DIR) / "corpus" / "spreadsheetml";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::readFile;
 
 // A decoded corpus file; keeps the bytes alive beside the views into them.
 struct Decoded {

@@ -1,5 +1,8 @@
 #pragma once
 // Helpers shared by the decoder's tests: a compact picture of a decoded workbook.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,14 @@ inline std::string picture(const Excel& excel) {
     s += '}';
   }
   return s;
+}
+
+// The whole content of a test input file (empty when it can't be read).
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 struct Decoded {

@@ -4,6 +4,8 @@
 // document type declaration, and refuse every document in another encoding.
 #include "workbook/decode_workbook.h"
 
+#include "tests/decode_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,12 +23,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSuite = fs::path(LANGEXPORT_SHARED_DIR) / "corpus" / "xmlconf";
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::readFile;
 
 struct TestEntry {
   std::map<std::string, std::string> attributes;  // of the catalog's TEST element
