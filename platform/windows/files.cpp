@@ -46,7 +46,8 @@ bool writeAll(HANDLE file, std::string_view bytes, DWORD& error) {
 }
 
 // Sets the size of `out` for a read to overwrite, skipping the zero fill where the
-// library allows it.
+// library allows it. Without that, only bytes beyond the old size are filled: a buffer
+// reused for file after file is filled once, up to the largest file, not once per file.
 void setUninitializedSize(std::string& out, std::size_t size) {
 #if defined(__cpp_lib_string_resize_and_overwrite)
   out.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
@@ -58,11 +59,14 @@ void setUninitializedSize(std::string& out, std::size_t size) {
 }  // namespace
 
 Status readWholeFile(const std::string& path, std::string& out) {
-  out.clear();
   // Every sharing mode allowed: a workbook that a spreadsheet program holds open is still read.
   HANDLE file = openPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
-  if (file == INVALID_HANDLE_VALUE) return failure("open", path, ::GetLastError());
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    out.clear();
+    return failure("open", path, error);
+  }
   LARGE_INTEGER size{};
   std::size_t expected = 0;
   if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) expected = static_cast<std::size_t>(size.QuadPart);
