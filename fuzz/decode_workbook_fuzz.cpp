@@ -1,6 +1,7 @@
 // libFuzzer entry for decodeWorkbook: any bytes must decode or fail cleanly, and what
 // decodes must hold together (valid UTF-8 texts, rows inside their sheet's cell store).
-// It also holds the reader's fast byte scan to the byte-at-a-time one on the same input.
+// It also holds the reader's fast byte scan to the byte-at-a-time one on the same input,
+// and its shortcuts (replayed tags, plain content read at once) to its plain reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -96,12 +97,44 @@ void checkTagReplay(std::string_view bytes) {
   }
 }
 
+// Reading an element's plain content and end tag at once, where the reader offers it,
+// reports what reading them event by event reports.
+void checkPlainContent(std::string_view bytes) {
+  XmlReader stepping;
+  XmlReader taking;
+  startXml(stepping, bytes);
+  startXml(taking, bytes);
+  stepping.wantText = taking.wantText = true;
+  for (;;) {
+    const XmlEvent a = nextXml(stepping);
+    const XmlEvent b = nextXml(taking);
+    require(a == b && stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
+    if (a == XmlEvent::Text) require(stepping.text.data() == taking.text.data() && stepping.text.size() == taking.text.size());
+    if (a == XmlEvent::Failed) require(stepping.error == taking.error);
+    if (a == XmlEvent::End || a == XmlEvent::Failed) return;
+    if (a != XmlEvent::StartTag) continue;
+    const std::size_t before = taking.pos;
+    std::string_view text;
+    if (!readPlainContent(taking, text)) {
+      require(taking.pos == before);
+      continue;
+    }
+    if (!text.empty()) {
+      require(nextXml(stepping) == XmlEvent::Text && stepping.textPlain && !stepping.textCData);
+      require(stepping.text.data() == text.data() && stepping.text.size() == text.size());
+    }
+    require(nextXml(stepping) == XmlEvent::EndTag);
+    require(stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   checkScan(bytes);
   checkTagReplay(bytes);
+  checkPlainContent(bytes);
 
   Excel all;
   const Status status = decodeWorkbook(bytes, all);

@@ -175,6 +175,23 @@ void onEnd(Decoder& d) {
   }
 }
 
+// Inside Data, an element whose content is one plain run of text: the Text and EndTag
+// events it stands for are handled here without being read one by one.
+void readPlainData(Decoder& d) {
+  std::string_view text;
+  if (!readPlainContent(d.xml, text)) return;
+  if (!text.empty() && d.xml.wantText) {
+    d.xml.text = text;
+    d.xml.textPlain = true;
+    d.xml.textCData = false;
+    addText(d);
+  }
+  // What onEnd does for Data, kept apart so that onEnd stays inline in the main loop.
+  if (d.xml.depth != d.dataDepth) return;
+  endData(d);
+  d.place = Place::Cell;
+}
+
 }  // namespace
 
 Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep) {
@@ -186,7 +203,10 @@ Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& kee
   for (;;) {
     switch (nextXml(d.xml)) {
       case XmlEvent::StartTag:
-        if (d.skipDepth == 0) onStart(d);
+        if (d.skipDepth == 0) {
+          onStart(d);
+          if (d.place == Place::Data) readPlainData(d);
+        }
         break;
       case XmlEvent::EndTag:
         if (d.skipDepth == 0) {

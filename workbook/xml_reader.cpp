@@ -152,7 +152,7 @@ bool sameBytes(const char* a, const char* b, std::size_t size, bool wordFits) {
 
 // The end tag of the innermost open element, as nearly every end tag is: its name is
 // compared in place. Returns the position after '>' or 0 when the tag is anything else.
-std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
+inline std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
   if (r.open.empty()) return 0;
   const std::string_view s = r.input;
   const std::string_view top = r.open.back();
@@ -286,6 +286,26 @@ XmlEvent nextXml(XmlReader& r) {
     failAt(r, i + 2, "unexpected markup after <!");
     return XmlEvent::Failed;
   }
+}
+
+bool readPlainContent(XmlReader& r, std::string_view& text) {
+  if (r.failed || r.closePending || r.open.empty()) return false;
+  const std::string_view s = r.input;
+  const std::size_t n = s.size();
+  const std::size_t i = r.pos;
+  // The bytes this passes over are exactly the character data the general scan passes
+  // over without a rewrite; anything else stops it before a '<'.
+  const std::size_t stop = skipText(s.data(), i, n, '<', '&', ']');
+  if (stop + 1 >= n || s[stop] != '<' || s[stop + 1] != '/') return false;
+  const std::size_t after = matchingEndTag(r, stop);
+  if (after == 0) return false;
+  text = std::string_view(s.data() + i, stop - i);
+  r.name = r.open.back();
+  r.depth = r.open.size();
+  r.open.pop_back();
+  r.rootDone = r.open.empty();
+  r.pos = after;
+  return true;
 }
 
 void resolveXmlText(std::string& out, std::string_view raw, bool cdata) {

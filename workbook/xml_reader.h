@@ -53,6 +53,13 @@ void startXml(XmlReader& r, std::string_view input);
 // after a failure it keeps giving Failed.
 XmlEvent nextXml(XmlReader& r);
 
+// Right after a start tag, when the element holds nothing but character data that needs
+// no rewriting (no reference, no carriage return) and then its end tag, as most cells'
+// Data elements do: reads both at once and gives what the Text and EndTag events would
+// have given (`text` the data, empty when there is none; name and depth of the closed
+// element). Otherwise returns false and changes nothing, for nextXml to read it.
+bool readPlainContent(XmlReader& r, std::string_view& text);
+
 // Stops the reader with a syntax failure found by the caller at byte `at` of the input.
 XmlEvent failXml(XmlReader& r, std::size_t at, std::string_view reason);
 

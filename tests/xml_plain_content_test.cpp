@@ -1,0 +1,99 @@
+// Reading an element's plain content and end tag at once reports what reading them event
+// by event reports, and where it declines, the reader is left as it was.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "workbook/xml_reader.h"
+
+namespace langexport {
+namespace {
+
+void logEvent(std::string& log, XmlEvent event, std::size_t pos, const XmlReader& r) {
+  log.append(std::to_string(static_cast<int>(event))).append(" @").append(std::to_string(pos)).append(" ");
+  if (event == XmlEvent::StartTag) {
+    log.append("<").append(r.name).append(" d").append(std::to_string(r.depth));
+    for (const XmlAttribute& a : r.attributes) log.append(" [").append(a.name).append("=").append(a.raw).append("]");
+  } else if (event == XmlEvent::EndTag) {
+    log.append("</").append(r.name).append(" d").append(std::to_string(r.depth));
+  } else if (event == XmlEvent::Text) {
+    log.append("'").append(r.text).append(r.textPlain ? "'" : "' rewrite").append(r.textCData ? " cdata" : "");
+  } else if (event == XmlEvent::Failed) {
+    log.append(r.error);
+  }
+  log.append("\n");
+}
+
+// Every event of the document, read one by one, or with each start tag's content taken
+// at once wherever that is offered.
+std::string readAll(std::string_view document, bool plainContent) {
+  XmlReader r;
+  startXml(r, document);
+  r.wantText = true;
+  std::string log;
+  for (;;) {
+    const XmlEvent event = nextXml(r);
+    logEvent(log, event, r.pos, r);
+    if (event == XmlEvent::End || event == XmlEvent::Failed) return log;
+    if (event != XmlEvent::StartTag || !plainContent) continue;
+    const std::size_t before = r.pos;
+    std::string_view text;
+    if (!readPlainContent(r, text)) {
+      EXPECT_EQ(r.pos, before);
+      continue;
+    }
+    EXPECT_EQ(text.data(), document.data() + before);
+    if (!text.empty()) {
+      XmlReader shown = r;
+      shown.text = text;
+      shown.textPlain = true;
+      shown.textCData = false;
+      logEvent(log, XmlEvent::Text, before + text.size(), shown);
+    }
+    logEvent(log, XmlEvent::EndTag, r.pos, r);
+  }
+}
+
+TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
+  const std::string contents[] = {
+      "",          "plain text",  "\xE4\xB8\xAD\xE6\x96\x87",  "a&#10;b",        "a&amp;b",  "a\r\nb",
+      "a]b",       "a]]>b",       "<b>rich</b>",               "<![CDATA[x]]>",  "\t \n",    "\xC2\xB7x",
+      "\xED\xA0\x80", "\xFF",     "x\x01",                     "<!--c-->x",      "<?p x?>y", "&bad;",
+      "long text that runs past one sixteen byte block \xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"};
+  const std::string ends[] = {"</Data>", "</Data >", "</Data\n>", "</Dat>", "</Datum>", "</Data", "<Data/>", "</x>"};
+  std::uint32_t seed = 99;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string document = "<?xml version=\"1.0\"?>\n<Workbook>\n";
+    const std::size_t count = next() % 40;
+    for (std::size_t k = 0; k < count; ++k) {
+      document.append(" <Cell><Data ss:Type=\"String\">").append(contents[next() % std::size(contents)]);
+      document.append(next() % 8 == 0 ? ends[next() % std::size(ends)] : ends[0]).append("</Cell>\n");
+    }
+    document += "</Workbook>";
+    const std::size_t cuts = round % 10 == 0 ? document.size() : 1;
+    for (std::size_t c = 0; c < cuts; ++c) {
+      const std::string_view piece(document.data(), document.size() - c);
+      ASSERT_EQ(readAll(piece, true), readAll(piece, false)) << "round " << round << " cut " << c;
+    }
+  }
+}
+
+TEST(XmlPlainContent, DeclinesAfterASelfClosingTag) {
+  XmlReader r;
+  startXml(r, "<a><b/>x</a>");
+  ASSERT_EQ(nextXml(r), XmlEvent::StartTag);
+  ASSERT_EQ(nextXml(r), XmlEvent::StartTag);
+  std::string_view text;
+  EXPECT_FALSE(readPlainContent(r, text));
+  EXPECT_EQ(nextXml(r), XmlEvent::EndTag);
+  EXPECT_EQ(r.name, "b");
+}
+
+}  // namespace
+}  // namespace langexport
