@@ -97,8 +97,8 @@ void checkTagReplay(std::string_view bytes) {
   }
 }
 
-// Reading an element's plain content and end tag at once, where the reader offers it,
-// reports what reading them event by event reports.
+// Reading an element's plain content and end tag at once, and an end tag that follows at
+// once, where the reader offers it, reports what reading them event by event reports.
 void checkPlainContent(std::string_view bytes) {
   XmlReader stepping;
   XmlReader taking;
@@ -122,6 +122,12 @@ void checkPlainContent(std::string_view bytes) {
     if (!text.empty()) {
       require(nextXml(stepping) == XmlEvent::Text && stepping.textPlain && !stepping.textCData);
       require(stepping.text.data() == text.data() && stepping.text.size() == text.size());
+    }
+    require(nextXml(stepping) == XmlEvent::EndTag);
+    require(stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
+    if (!readEndTagHere(taking)) {
+      require(taking.pos == stepping.pos);
+      continue;
     }
     require(nextXml(stepping) == XmlEvent::EndTag);
     require(stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);

@@ -1,5 +1,6 @@
-// Reading an element's plain content and end tag at once reports what reading them event
-// by event reports, and where it declines, the reader is left as it was.
+// Reading an element's plain content and end tag at once, and the end tag that follows
+// at once, reports what reading them event by event reports; where it declines, the
+// reader is left as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,6 +54,12 @@ std::string readAll(std::string_view document, bool plainContent) {
       logEvent(log, XmlEvent::Text, before + text.size(), shown);
     }
     logEvent(log, XmlEvent::EndTag, r.pos, r);
+    const std::size_t closed = r.pos;
+    if (readEndTagHere(r)) {
+      logEvent(log, XmlEvent::EndTag, r.pos, r);
+    } else {
+      EXPECT_EQ(r.pos, closed);
+    }
   }
 }
 
@@ -63,6 +70,7 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
       "\xED\xA0\x80", "\xFF",     "x\x01",                     "<!--c-->x",      "<?p x?>y", "&bad;",
       "long text that runs past one sixteen byte block \xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"};
   const std::string ends[] = {"</Data>", "</Data >", "</Data\n>", "</Dat>", "</Datum>", "</Data", "<Data/>", "</x>"};
+  const std::string cellEnds[] = {"</Cell>", " </Cell>", "</Cell >", "</Cel>", "</Cells>", "</Cell", "x</Cell>", "<a/></Cell>"};
   std::uint32_t seed = 99;
   const auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
@@ -73,7 +81,8 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
     const std::size_t count = next() % 40;
     for (std::size_t k = 0; k < count; ++k) {
       document.append(" <Cell><Data ss:Type=\"String\">").append(contents[next() % std::size(contents)]);
-      document.append(next() % 8 == 0 ? ends[next() % std::size(ends)] : ends[0]).append("</Cell>\n");
+      document.append(next() % 8 == 0 ? ends[next() % std::size(ends)] : ends[0]);
+      document.append(next() % 8 == 0 ? cellEnds[next() % std::size(cellEnds)] : cellEnds[0]).append("\n");
     }
     document += "</Workbook>";
     const std::size_t cuts = round % 10 == 0 ? document.size() : 1;

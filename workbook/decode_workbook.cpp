@@ -104,6 +104,11 @@ void endData(Decoder& d) {
   d.xml.wantText = false;
 }
 
+void endCell(Decoder& d) {
+  if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
+  d.place = Place::Row;
+}
+
 // An element the decoder does not read at this place: pass over it and all inside it.
 void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
 
@@ -164,8 +169,7 @@ void onEnd(Decoder& d) {
       d.place = Place::Table;
       return;
     case Place::Cell:
-      if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
-      d.place = Place::Row;
+      endCell(d);
       return;
     case Place::Data:
       if (d.xml.depth != d.dataDepth) return;
@@ -176,7 +180,8 @@ void onEnd(Decoder& d) {
 }
 
 // Inside Data, an element whose content is one plain run of text: the Text and EndTag
-// events it stands for are handled here without being read one by one.
+// events it stands for, and the cell's end tag when it follows at once, are handled here
+// without being read one by one.
 void readPlainData(Decoder& d) {
   std::string_view text;
   if (!readPlainContent(d.xml, text)) return;
@@ -190,6 +195,8 @@ void readPlainData(Decoder& d) {
   if (d.xml.depth != d.dataDepth) return;
   endData(d);
   d.place = Place::Cell;
+  // Mostly </Cell> follows at once.
+  if (readEndTagHere(d.xml)) endCell(d);
 }
 
 }  // namespace

@@ -308,6 +308,21 @@ bool readPlainContent(XmlReader& r, std::string_view& text) {
   return true;
 }
 
+bool readEndTagHere(XmlReader& r) {
+  if (r.failed || r.closePending || r.open.empty()) return false;
+  const std::string_view s = r.input;
+  const std::size_t i = r.pos;
+  if (i + 1 >= s.size() || s[i] != '<' || s[i + 1] != '/') return false;
+  const std::size_t after = matchingEndTag(r, i);
+  if (after == 0) return false;
+  r.name = r.open.back();
+  r.depth = r.open.size();
+  r.open.pop_back();
+  r.rootDone = r.open.empty();
+  r.pos = after;
+  return true;
+}
+
 void resolveXmlText(std::string& out, std::string_view raw, bool cdata) {
   out.clear();
   appendXmlText(out, raw, !cdata);

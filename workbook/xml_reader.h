@@ -60,6 +60,11 @@ XmlEvent nextXml(XmlReader& r);
 // element). Otherwise returns false and changes nothing, for nextXml to read it.
 bool readPlainContent(XmlReader& r, std::string_view& text);
 
+// When the end tag of the innermost open element stands right where the reader is (as
+// </Cell> right after </Data>), reads it and gives what the EndTag event would have given.
+// Otherwise returns false and changes nothing.
+bool readEndTagHere(XmlReader& r);
+
 // Stops the reader with a syntax failure found by the caller at byte `at` of the input.
 XmlEvent failXml(XmlReader& r, std::size_t at, std::string_view reason);
 
