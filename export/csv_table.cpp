@@ -43,6 +43,15 @@ void appendLine(CsvTable& table, std::string_view line) {
   if (table.pending.size() >= kTableWriteBytes) writePending(table);
 }
 
+std::string* lineBuffer(CsvTable& table) {
+  if (!table.file.isOpen() || !table.failure.ok()) return nullptr;
+  return &table.pending;
+}
+
+void lineWritten(CsvTable& table) {
+  if (table.pending.size() >= kTableWriteBytes) writePending(table);
+}
+
 Status closeTable(CsvTable& table) {
   if (!table.file.isOpen()) return Status::success();
   if (table.failure.ok()) writePending(table);

@@ -43,6 +43,14 @@ Status openTableForAppend(const std::string& fileName, CsvTable& table);
 // Adds one line's bytes to the table.
 void appendLine(CsvTable& table, std::string_view line);
 
+// Where the next line's bytes go when the table takes lines (open, no failed write),
+// for them to be written in place; else null. Each line written there is followed by
+// lineWritten.
+std::string* lineBuffer(CsvTable& table);
+
+// After a line was written into lineBuffer: the same as appendLine of that line.
+void lineWritten(CsvTable& table);
+
 // Writes what is still gathered and closes the table. The status is the first
 // failure of any write or of the close, so a table is reported at most once.
 Status closeTable(CsvTable& table);

@@ -41,6 +41,15 @@ void appendCleaned(std::string& out, std::string_view text) {
   }
 }
 
+bool cleansToNothing(std::string_view text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\n') continue;
+    if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
+    return false;
+  }
+  return true;
+}
+
 std::string cleanValue(std::string_view text) {
   std::string out;
   appendCleaned(out, text);
@@ -65,31 +74,35 @@ void exportSheet(std::string_view i, const Sheet& ii, const VVV& a, CsvTable& ta
   writeConsole(ConsoleStream::Err, traceLine(i, ii, a, p));
   if (!table.file.isOpen()) return;  // nothing would reach the table
 
-  std::string dd;
-  std::string vv;
-  std::string line;
+  // The texts are cleaned straight into the table's buffer, once the row has given them.
   for (std::size_t r = kFirstDataRow; r < ii.Rows.size(); ++r) {
     const Row& row = ii.Rows[r];
-    dd.clear();
-    vv.clear();
+    std::string_view dd;
+    std::string_view vv;
+    bool ddShown = false;  // dd is not empty once cleaned
+    bool vvShown = false;
     std::int64_t offset = 0;
     for (std::size_t i2 = 0; i2 < row.Cells.size(); ++i2) {
       const Cell& cell = row.Cells[i2];
       ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(i2), offset);
       offset = step.offset;
       if (step.newIdx == p.idx) {
-        dd.clear();
-        appendCleaned(dd, cell.Value);
+        dd = cell.Value;
+        ddShown = !cleansToNothing(dd);
       }
       if (step.newIdx == p.vdx) {
-        vv.clear();
-        appendCleaned(vv, cell.Value);
+        vv = cell.Value;
+        vvShown = !cleansToNothing(vv);
       }
-      if (!dd.empty() && (!vv.empty() || step.newIdx > p.vdx)) break;
+      if (ddShown && (vvShown || step.newIdx > p.vdx)) break;
     }
-    line.clear();
-    line.append(dd).append(",").append(vv).append("\n");
-    appendLine(table, line);
+    std::string* out = lineBuffer(table);
+    if (out == nullptr) continue;
+    appendCleaned(*out, dd);
+    out->push_back(',');
+    appendCleaned(*out, vv);
+    out->push_back('\n');
+    lineWritten(table);
   }
 }
 

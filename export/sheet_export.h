@@ -27,6 +27,9 @@ std::string cleanValue(std::string_view text);
 // Appends cleanValue(text) to `out`.
 void appendCleaned(std::string& out, std::string_view text);
 
+// Whether cleanValue(text) is empty: the text is nothing but "\n" and "\r\n".
+bool cleansToNothing(std::string_view text);
+
 // "i Name Key idx Desc vdx File\n".
 std::string traceLine(std::string_view i, const Sheet& ii, const VVV& a, ColumnPositions p);
 

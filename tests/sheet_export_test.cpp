@@ -24,6 +24,12 @@ TEST(CleanValue, RemovesLineBreaksOnly) {
   for (const auto& [in, out] : cases) EXPECT_EQ(cleanValue(in), out) << in;
 }
 
+TEST(CleanValue, TellsWhenNothingStays) {
+  const std::vector<std::string> texts = {"", "\n", "\r\n", "\n\r\n\n", "\r", "\r\r\n", "\n\r", "a",
+                                          "\na", "\r\na", "a\n", " ", "\n \n", "\xE4\xB8\x80"};
+  for (const std::string& text : texts) EXPECT_EQ(cleansToNothing(text), cleanValue(text).empty()) << text;
+}
+
 TEST(FindColumns, ByHeaderTextAndPosition) {
   struct Case {
     const char* name;
