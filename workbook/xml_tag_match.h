@@ -1,6 +1,7 @@
 #pragma once
-// Finding a short start tag's end and comparing it with a kept one, 32 bytes at a time;
-// inline, since it runs once per start tag.
+// Finding a short start tag's end and comparing it with a kept one, 32 bytes at a time
+// (most tags end within the first 32 of the 64 kept); inline, since it runs once per
+// start tag.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,40 +17,63 @@
 namespace langexport {
 
 // Bytes from p up to its first '>' included, one byte at a time; 0 when there is none
-// within 32 bytes. The portable path and the reference for the block one below.
+// within kMemoTagBytes. The portable path and the reference for the block one below.
 std::size_t shortTagLengthBytewise(const char* p);
 
-// The same answer, 32 bytes at once where SSE2 is there. p[0..32) must be readable.
-inline std::size_t shortTagLength(const char* p) {
 #ifdef LANGEXPORT_TAG_MATCH_SSE2
-  const __m128i gt = _mm_set1_epi8('>');
+// Bit k set where p[k] == c, for k < 32.
+inline std::uint32_t maskOf32(const char* p, __m128i c) {
   const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, gt))) |
-                        (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, gt))) << 16);
-  return mask == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(mask)) + 1;
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(lo, c))) |
+         (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hi, c))) << 16);
+}
+
+// Bit k set where a[k] == b[k], for k < 32.
+inline std::uint32_t equalMask32(const char* a, const char* b) {
+  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16));
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
+         (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 16);
+}
+
+// Bits 0..length-1 of a 32-bit mask, length <= 32.
+inline std::uint32_t lowBits32(std::size_t length) {
+  return length >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << length) - 1;
+}
+#endif
+
+// The same answer, 32 bytes at once where SSE2 is there. p[0..kMemoTagBytes) must be readable.
+inline std::size_t shortTagLength(const char* p) {
+#ifdef LANGEXPORT_TAG_MATCH_SSE2
+  static_assert(kMemoTagBytes == 64);
+  const __m128i gt = _mm_set1_epi8('>');
+  const std::uint32_t first = maskOf32(p, gt);
+  if (first != 0) return static_cast<std::size_t>(std::countr_zero(first)) + 1;
+  const std::uint32_t second = maskOf32(p + 32, gt);
+  return second == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(second)) + 33;
 #else
   return shortTagLengthBytewise(p);
 #endif
 }
 
-// Whether a[0..length) equals b[0..length); both must have 32 readable bytes, length <= 32.
+// Whether a[0..length) equals b[0..length); both must have kMemoTagBytes readable bytes,
+// length <= kMemoTagBytes.
 inline bool sameShortTag(const char* a, const char* b, std::size_t length) {
 #ifdef LANGEXPORT_TAG_MATCH_SSE2
-  const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-  const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16));
-  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
-  const std::uint32_t equal = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a0, b0))) |
-                              (static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a1, b1))) << 16);
-  const std::uint32_t wanted = length >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << length) - 1;
-  return (equal & wanted) == wanted;
+  const std::uint32_t wanted = lowBits32(length);
+  if ((equalMask32(a, b) & wanted) != wanted) return false;
+  if (length <= 32) return true;
+  const std::uint32_t rest = lowBits32(length - 32);
+  return (equalMask32(a + 32, b + 32) & rest) == rest;
 #else
   return std::memcmp(a, b, length) == 0;
 #endif
 }
 
-// The slot for the tag of `length` (3 or more) bytes at p: a mix of its length and the
+// The slot for the tag of `length` (3 to kMemoTagBytes) bytes at p: a mix of its length and the
 // bytes where tags of one shape differ most (the name, the middle, the end of the last value).
 inline std::size_t memoSlot(const char* p, std::size_t length) {
   const auto at = [p](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(p[k])); };

@@ -8,7 +8,7 @@
 
 namespace langexport {
 
-inline constexpr std::size_t kMemoTagBytes = 32;  // longest tag kept, '<' and '>' included
+inline constexpr std::size_t kMemoTagBytes = 64;  // longest tag kept, '<' and '>' included
 inline constexpr std::size_t kMemoAttributes = 4;
 inline constexpr std::size_t kMemoSlots = 64;
 
