@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/read_buffer.h"
 
 #include "platform/windows/wide.h"
 
@@ -43,17 +44,6 @@ bool writeAll(HANDLE file, std::string_view bytes, DWORD& error) {
     bytes.remove_prefix(written);
   }
   return true;
-}
-
-// Sets the size of `out` for a read to overwrite, skipping the zero fill where the
-// library allows it. Without that, only bytes beyond the old size are filled: a buffer
-// reused for file after file is filled once, up to the largest file, not once per file.
-void setUninitializedSize(std::string& out, std::size_t size) {
-#if defined(__cpp_lib_string_resize_and_overwrite)
-  out.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
-#else
-  out.resize(size);
-#endif
 }
 
 }  // namespace
