@@ -166,14 +166,19 @@ inline std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
   return k < s.size() && s[k] == '>' ? k + 1 : 0;
 }
 
+// Reports the innermost open element as closed by the end tag that ends before `after`.
+void closeOpenElement(XmlReader& r, std::size_t after) {
+  r.name = r.open.back();
+  r.depth = r.open.size();
+  r.open.pop_back();
+  r.rootDone = r.open.empty();
+  r.pos = after;
+}
+
 XmlEvent endTag(XmlReader& r, std::size_t i) {  // input[i..] == "</"
   const std::string_view s = r.input;
   if (const std::size_t after = matchingEndTag(r, i); after != 0) {
-    r.name = r.open.back();
-    r.depth = r.open.size();
-    r.open.pop_back();
-    r.rootDone = r.open.empty();
-    r.pos = after;
+    closeOpenElement(r, after);
     return XmlEvent::EndTag;
   }
   const std::size_t ns = i + 2;
@@ -300,11 +305,7 @@ bool readPlainContent(XmlReader& r, std::string_view& text) {
   const std::size_t after = matchingEndTag(r, stop);
   if (after == 0) return false;
   text = std::string_view(s.data() + i, stop - i);
-  r.name = r.open.back();
-  r.depth = r.open.size();
-  r.open.pop_back();
-  r.rootDone = r.open.empty();
-  r.pos = after;
+  closeOpenElement(r, after);
   return true;
 }
 
@@ -315,11 +316,7 @@ bool readEndTagHere(XmlReader& r) {
   if (i + 1 >= s.size() || s[i] != '<' || s[i + 1] != '/') return false;
   const std::size_t after = matchingEndTag(r, i);
   if (after == 0) return false;
-  r.name = r.open.back();
-  r.depth = r.open.size();
-  r.open.pop_back();
-  r.rootDone = r.open.empty();
-  r.pos = after;
+  closeOpenElement(r, after);
   return true;
 }
 

@@ -21,6 +21,28 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
+#ifdef LANGEXPORT_SSE2
+// The bytes of a 16-byte block that end a plain run: a control byte other than tab and
+// line feed, a byte of 0x80 and above, or one of the three given stop bytes.
+struct PlainStops {
+  __m128i a, b, c, space, tab, lf;
+
+  PlainStops(char stopA, char stopB, char stopC)
+      : a(_mm_set1_epi8(stopA)), b(_mm_set1_epi8(stopB)), c(_mm_set1_epi8(stopC)),
+        space(_mm_set1_epi8(0x20)), tab(_mm_set1_epi8('\t')), lf(_mm_set1_epi8('\n')) {}
+
+  __m128i of(__m128i v) const {
+    // Signed compare: bytes of 0x80 and above are negative, so they count as "below space".
+    const __m128i low = _mm_cmplt_epi8(v, space);
+    const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf));
+    __m128i stop = _mm_andnot_si128(allowed, low);
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, a));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, b));
+    return _mm_or_si128(stop, _mm_cmpeq_epi8(v, c));
+  }
+};
+#endif
+
 }  // namespace
 
 std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
@@ -34,22 +56,10 @@ std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char 
 
 std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
 #ifdef LANGEXPORT_SSE2
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i vc = _mm_set1_epi8(c);
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lf = _mm_set1_epi8('\n');
+  const PlainStops stops(a, b, c);
   while (i + 16 <= n) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    // Signed compare: bytes of 0x80 and above are negative, so they count as "below space".
-    const __m128i low = _mm_cmplt_epi8(v, space);
-    const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf));
-    __m128i stop = _mm_andnot_si128(allowed, low);
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, va));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vb));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vc));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops.of(v)));
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     i += 16;
   }
@@ -86,12 +96,7 @@ std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n, char a
 
 std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
 #ifdef LANGEXPORT_SSE2
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i vc = _mm_set1_epi8(c);
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lf = _mm_set1_epi8('\n');
+  const PlainStops plainStops(a, b, c);
   // Signed compares: 0x80..0xBF are -128..-65, 0xE1..0xEF are -31..-17.
   const __m128i belowLead = _mm_set1_epi8(static_cast<char>(0xE0));
   const __m128i aboveLead = _mm_set1_epi8(static_cast<char>(0xF0));
@@ -101,14 +106,8 @@ std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b
   const __m128i aboveCont = _mm_set1_epi8(static_cast<char>(0xC0));
   while (i + 16 <= n) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i low = _mm_cmplt_epi8(v, space);
-    const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf));
-    __m128i stop = _mm_andnot_si128(allowed, low);
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, va));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vb));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(v, vc));
     const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(plainStops.of(v)));
     if (high == 0) {
       if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
       i += 16;
