@@ -1,40 +1,16 @@
 #include "workbook/decode_workbook.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "workbook/cell_number.h"
+#include "workbook/decoder.h"
+#include "workbook/plain_cells.h"
 #include "workbook/xml_reader.h"
 #include "workbook/xml_text.h"
 
 namespace langexport {
 namespace {
-
-// Where the decoder stands on the one path it reads: root, Worksheet, Table, Row, Cell, Data.
-enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
-
-struct Decoder {
-  XmlReader xml;
-  Excel* out = nullptr;
-  const SheetFilter* keep = nullptr;
-
-  Place place = Place::Prolog;
-  std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none
-  std::size_t dataDepth = 0;  // depth of the Data element being read
-
-  Sheet sheet;
-  bool keepSheet = true;
-  std::vector<std::size_t> rowSizes;  // cells per row of the sheet, in order
-  std::size_t rowStart = 0;           // first cell of the current row in sheet.cellStore
-  Cell cell;
-
-  // The text of the Data element being read: a view while it is one verbatim piece,
-  // else gathered in `value`.
-  std::string_view valueView;
-  std::string value;
-  bool valueGathered = false;
-  std::string scratch;  // an attribute value with references or carriage returns resolved
-};
 
 std::string_view attributeText(Decoder& d, const XmlAttribute& a) {
   if (a.plain) return a.raw;
@@ -112,7 +88,19 @@ void endCell(Decoder& d) {
 // An element the decoder does not read at this place: pass over it and all inside it.
 void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
 
-void onStart(Decoder& d) {
+}  // namespace
+
+void beginData(Decoder& d) {
+  // The last Data of a cell gives its text, so each one starts afresh.
+  d.valueView = {};
+  d.value.clear();
+  d.valueGathered = false;
+  d.dataDepth = d.xml.depth;
+  d.xml.wantText = d.keepSheet;
+  d.place = Place::Data;
+}
+
+void decodeStartTag(Decoder& d) {
   const std::string_view name = d.xml.name;
   switch (d.place) {
     case Place::Prolog:
@@ -139,18 +127,14 @@ void onStart(Decoder& d) {
       return;
     case Place::Cell:
       if (!hasLocalName(name, "Data")) return skip(d);
-      // The last Data of a cell gives its text, so each one starts afresh.
-      d.valueView = {};
-      d.value.clear();
-      d.valueGathered = false;
-      d.dataDepth = d.xml.depth;
-      d.xml.wantText = d.keepSheet;
-      d.place = Place::Data;
+      beginData(d);
       return;
     case Place::Data:
       return;  // rich-text runs: their text is part of the cell's text
   }
 }
+
+namespace {
 
 void onEnd(Decoder& d) {
   switch (d.place) {
@@ -179,6 +163,8 @@ void onEnd(Decoder& d) {
   }
 }
 
+}  // namespace
+
 // Inside Data, an element whose content is one plain run of text: the Text and EndTag
 // events it stands for, and the cell's end tag when it follows at once, are handled here
 // without being read one by one.
@@ -199,19 +185,23 @@ void readPlainData(Decoder& d) {
   if (readEndTagHere(d.xml)) endCell(d);
 }
 
-}  // namespace
+namespace {
 
-Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+Status decode(std::string_view bytes, Excel& out, const SheetFilter& keep, bool replay) {
   out = Excel{};
-  Decoder d;
+  // Large (the kept tags), so on the heap rather than the caller's stack.
+  const auto decoder = std::make_unique<Decoder>();
+  Decoder& d = *decoder;
   d.out = &out;
   d.keep = &keep;
   startXml(d.xml, bytes);
+  d.xml.rememberTags = replay;
   for (;;) {
+    if (d.place == Place::Row && d.skipDepth == 0) readPlainCells(d);
     switch (nextXml(d.xml)) {
       case XmlEvent::StartTag:
         if (d.skipDepth == 0) {
-          onStart(d);
+          decodeStartTag(d);
           if (d.place == Place::Data) readPlainData(d);
         }
         break;
@@ -231,6 +221,16 @@ Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& kee
         return Status::failure(d.xml.error);
     }
   }
+}
+
+}  // namespace
+
+Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+  return decode(bytes, out, keep, true);
+}
+
+Status decodeWorkbookAfresh(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+  return decode(bytes, out, keep, false);
 }
 
 }  // namespace langexport

@@ -17,4 +17,8 @@ using SheetFilter = std::function<bool(std::string_view name)>;
 // are checked as strictly and still listed, but with no rows. `bytes` must outlive `out`.
 Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep = {});
 
+// decodeWorkbook reading every tag afresh, never replaying what it found for the same
+// bytes before: slower, with the same results; there to show that replaying changes nothing.
+Status decodeWorkbookAfresh(std::string_view bytes, Excel& out, const SheetFilter& keep = {});
+
 }  // namespace langexport

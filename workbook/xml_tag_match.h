@@ -73,6 +73,64 @@ inline bool sameShortTag(const char* a, const char* b, std::size_t length) {
 #endif
 }
 
+// Bit k set where p[k] == c, for k < 64; p[0..64) must be readable.
+inline std::uint64_t byteMask64(const char* p, char c) {
+#ifdef LANGEXPORT_TAG_MATCH_SSE2
+  const __m128i v = _mm_set1_epi8(c);
+  return maskOf32(p, v) | (static_cast<std::uint64_t>(maskOf32(p + 32, v)) << 32);
+#else
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < 64; ++k) mask |= static_cast<std::uint64_t>(p[k] == c) << k;
+  return mask;
+#endif
+}
+
+// Bits 0..length-1 of a 64-bit mask, length <= 64.
+inline std::uint64_t lowBits64(std::size_t length) {
+  return length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+}
+
+// Whether a[0..length) equals b[0..length); both must have 64 readable bytes, length <= 64.
+inline bool sameBytes64(const char* a, const char* b, std::size_t length) {
+#ifdef LANGEXPORT_TAG_MATCH_SSE2
+  const std::uint64_t equal =
+      equalMask32(a, b) | (length <= 32 ? 0 : static_cast<std::uint64_t>(equalMask32(a + 32, b + 32)) << 32);
+  const std::uint64_t wanted = lowBits64(length);
+  return (equal & wanted) == wanted;
+#else
+  return std::memcmp(a, b, length) == 0;
+#endif
+}
+
+// Whether a[0..length) equals b[0..length); both must have 16 readable bytes, length <= 16.
+inline bool sameBytes16(const char* a, const char* b, std::size_t length) {
+#ifdef LANGEXPORT_TAG_MATCH_SSE2
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const unsigned wanted = (1u << length) - 1;
+  return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & wanted) == wanted;
+#else
+  return std::memcmp(a, b, length) == 0;
+#endif
+}
+
+// Bit k set where p[k] is XML white space, for k < 16; p[0..16) must be readable.
+inline unsigned spaceMask16(const char* p) {
+#ifdef LANGEXPORT_TAG_MATCH_SSE2
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+  return static_cast<unsigned>(_mm_movemask_epi8(blank));
+#else
+  unsigned mask = 0;
+  for (unsigned k = 0; k < 16; ++k) {
+    const char c = p[k];
+    mask |= static_cast<unsigned>(c == ' ' || c == '\n' || c == '\t' || c == '\r') << k;
+  }
+  return mask;
+#endif
+}
+
 // The slot for the tag of `length` (3 to kMemoTagBytes) bytes at p: a mix of its length and the
 // bytes where tags of one shape differ most (the name, the middle, the end of the last value).
 inline std::size_t memoSlot(const char* p, std::size_t length) {

@@ -1,0 +1,46 @@
+#pragma once
+// A cell's two start tags, <Cell ...><Data ...>, repeat byte for byte down a column, and
+// what they mean (a cell opened with this Index and MergeAcross, then its Data) depends
+// on those bytes alone. So the decoder keeps what it found for recent ones, keyed by their
+// bytes, with the two end tags that close such a cell, and applies it again when the same
+// bytes come.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace langexport {
+
+inline constexpr std::size_t kCellHeadBytes = 64;  // longest pair kept, from '<' to the second '>'
+inline constexpr std::size_t kCellHeadMin = 16;    // shorter ones are not worth a slot
+inline constexpr std::size_t kCellEndBytes = 16;   // longest "</Data></Cell>" kept
+inline constexpr std::size_t kCellHeadSlots = 128;
+
+struct CellHead {
+  char bytes[kCellHeadBytes] = {};   // the two tags, then whatever followed them
+  char endTags[kCellEndBytes] = {};  // "</" data name ">" "</" cell name ">"
+  std::int64_t idx = 0;
+  std::int64_t mergeAcross = 0;
+  std::uint8_t length = 0;           // bytes of the two tags; 0: empty slot
+  std::uint8_t cellNameLength = 0;   // the cell's name starts right after '<'
+  std::uint8_t dataNameAt = 0;       // offset of the Data element's name
+  std::uint8_t dataNameLength = 0;
+  std::uint8_t endTagsLength = 0;    // 0 when the end tags do not fit
+};
+
+struct CellHeadMemo {
+  CellHead slots[kCellHeadSlots] = {};
+};
+
+// The slot for the `length` bytes at p (kCellHeadMin <= length <= kCellHeadBytes): a mix of
+// the last eight bytes (the Data's Type) and eight from the middle (where the cell's
+// attribute values differ).
+inline std::size_t cellHeadSlot(const char* p, std::size_t length) {
+  std::uint64_t last = 0;
+  std::uint64_t middle = 0;
+  std::memcpy(&last, p + length - 8, 8);
+  std::memcpy(&middle, p + length / 2 - 4, 8);
+  const std::uint64_t mixed = (last * 0x9E3779B97F4A7C15ull) ^ (middle * 0xC2B2AE3D27D4EB4Full) ^ length;
+  return static_cast<std::size_t>(mixed >> 57) % kCellHeadSlots;
+}
+
+}  // namespace langexport
