@@ -5,7 +5,7 @@
 
 #include "workbook/cell_number.h"
 #include "workbook/decoder.h"
-#include "workbook/plain_cells.h"
+#include "workbook/plain_rows.h"
 #include "workbook/xml_reader.h"
 #include "workbook/xml_text.h"
 
@@ -197,7 +197,7 @@ Status decode(std::string_view bytes, Excel& out, const SheetFilter& keep, bool 
   startXml(d.xml, bytes);
   d.xml.rememberTags = replay;
   for (;;) {
-    if (d.place == Place::Row && d.skipDepth == 0) readPlainCells(d);
+    if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0) readPlainRows(d);
     switch (nextXml(d.xml)) {
       case XmlEvent::StartTag:
         if (d.skipDepth == 0) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/cell_head_memo.h"
+#include "workbook/table_memo.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 #include "workbook/xml_reader.h"
@@ -38,7 +38,7 @@ struct Decoder {
   bool valueGathered = false;
   std::string scratch;  // an attribute value with references or carriage returns resolved
 
-  CellHeadMemo cellHeads;  // cells' start tags read before, for readPlainCells
+  TableMemo heads;  // rows' and cells' start tags read before, for readPlainRows
 };
 
 // What a start tag the reader just gave means at the decoder's place (not while skipping).
