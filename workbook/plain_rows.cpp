@@ -16,32 +16,10 @@ bool startTagAt(const char* s, std::size_t at) {
   return s[at] == '<' && s[at + 1] != '/' && s[at + 1] != '!' && s[at + 1] != '?';
 }
 
-// A row tag whose bytes are not kept: the general reader reads it as the event loop would,
-// and it is kept when it opens a row and ends at its first '>'.
-void learnRowHead(Decoder& d, std::size_t at, std::size_t length, RowHead& head) {
-  XmlReader& x = d.xml;
-  x.pos = at;
-  if (nextXml(x) != XmlEvent::StartTag) return;
-  decodeStartTag(d);
-  if (d.place != Place::Row || x.closePending || x.pos != at + length) return;
-  std::memcpy(head.bytes, x.input.data() + at, kHeadBytes);
-  head.length = static_cast<std::uint8_t>(length);
-  head.nameLength = static_cast<std::uint8_t>(x.open.back().size());
-}
-
-void rememberCellHead(const Decoder& d, const char* p, std::size_t firstGt, std::size_t length, CellHead& head) {
-  const std::string_view cellName = d.xml.open[d.xml.open.size() - 2];
-  const std::string_view dataName = d.xml.open.back();
-  std::memcpy(head.bytes, p, kHeadBytes);
-  head.length = static_cast<std::uint8_t>(length);
-  head.cellNameLength = static_cast<std::uint8_t>(cellName.size());
-  head.dataNameAt = static_cast<std::uint8_t>(firstGt + 2);
-  head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
-  head.idx = d.cell.Idx;
-  head.mergeAcross = d.cell.MergeAcross;
+void keepCellEndTags(TableHead& head, std::string_view dataName, std::string_view cellName) {
   head.endTagsLength = 0;
-  const std::size_t endLength = dataName.size() + cellName.size() + 6;
-  if (endLength > kCellEndBytes) return;
+  const std::size_t length = dataName.size() + cellName.size() + 6;
+  if (length > kCellEndBytes) return;
   char* e = head.endTags;
   *e++ = '<';
   *e++ = '/';
@@ -51,31 +29,65 @@ void rememberCellHead(const Decoder& d, const char* p, std::size_t firstGt, std:
   *e++ = '/';
   e = std::copy(cellName.begin(), cellName.end(), e);
   *e = '>';
-  head.endTagsLength = static_cast<std::uint8_t>(endLength);
+  head.endTagsLength = static_cast<std::uint8_t>(length);
 }
 
-// A cell head whose bytes are not kept: the general reader reads its start tags as the
-// event loop would, and the head is kept when it is a Cell start tag ending at its first
-// '>' with the Data start tag right after it, ending at the second.
-void learnCellHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t secondGt, CellHead& head) {
+// Tags whose bytes are not kept: the general reader reads them as the event loop would,
+// and they are kept when they are one of the shapes the fast path knows, ending where
+// expected: a Row start tag (in a table), or in a row a Cell start tag, either empty or
+// followed at once by its Data start tag.
+// Returns whether `head` was filled.
+bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t length, TableHead& head) {
   XmlReader& x = d.xml;
   const char* s = x.input.data();
+  const char* p = s + at;
   x.pos = at;
-  if (nextXml(x) != XmlEvent::StartTag) return;
+  const Place place = d.place;
+  if (nextXml(x) != XmlEvent::StartTag) return false;
   decodeStartTag(d);
-  if (d.place != Place::Cell || x.closePending || x.pos != at + firstGt + 1 || !startTagAt(s, x.pos)) return;
-  if (nextXml(x) != XmlEvent::StartTag) return;
+  if (place == Place::Table) {
+    if (d.place != Place::Row || x.closePending || x.pos != at + length) return false;
+    keepHeadBytes(head, p, length);
+    head.kind = HeadKind::Row;
+    head.nameLength = static_cast<std::uint8_t>(x.open.back().size());
+    return true;
+  }
+  if (d.place != Place::Cell || x.pos != at + firstGt + 1) return false;
+  if (x.closePending) {
+    // The event loop takes the empty cell's end from here.
+    if (length != firstGt + 1) return false;
+    keepHeadBytes(head, p, length);
+    head.kind = HeadKind::EmptyCell;
+    head.idx = d.cell.Idx;
+    head.mergeAcross = d.cell.MergeAcross;
+    return true;
+  }
+  if (!startTagAt(s, x.pos)) return false;
+  if (nextXml(x) != XmlEvent::StartTag) return false;
   decodeStartTag(d);
-  if (d.place != Place::Data) return;
-  if (!x.closePending && x.pos == at + secondGt + 1) rememberCellHead(d, s + at, firstGt, secondGt + 1, head);
+  if (d.place != Place::Data) return false;
+  const bool kept = !x.closePending && x.pos == at + length;
+  if (kept) {
+    const std::string_view cellName = x.open[x.open.size() - 2];
+    const std::string_view dataName = x.open.back();
+    keepHeadBytes(head, p, length);
+    head.kind = HeadKind::Cell;
+    head.nameLength = static_cast<std::uint8_t>(cellName.size());
+    head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
+    head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
+    head.idx = d.cell.Idx;
+    head.mergeAcross = d.cell.MergeAcross;
+    keepCellEndTags(head, dataName, cellName);
+  }
   readPlainData(d);
+  return kept;
 }
 
 // A kept cell head whose content needs the general reading: the cell and its Data are
 // opened as the general reading would have opened them, for the event loop to go on.
-void openCell(Decoder& d, const char* p, const CellHead& head) {
+void openCell(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
-  x.open.emplace_back(p + 1, head.cellNameLength);
+  x.open.emplace_back(p + 1, head.nameLength);
   x.open.emplace_back(p + head.dataNameAt, head.dataNameLength);
   x.name = x.open.back();
   x.depth = x.open.size();
@@ -120,26 +132,33 @@ void readPlainRows(Decoder& d) {
     std::uint64_t closes = byteMask64(p, '>');
     if (closes == 0) break;
     const std::size_t firstGt = static_cast<std::size_t>(std::countr_zero(closes));
-    if (d.place == Place::Table) {
-      RowHead& head = d.heads.rows[rowHeadSlot(p, firstGt + 1)];
-      if (head.length != firstGt + 1 || !sameBytes64(head.bytes, p, firstGt + 1)) {
-        learnRowHead(d, at, firstGt + 1, head);
-        return;
-      }
+    std::size_t length = firstGt + 1;
+    // In a row, a cell's start tag and its Data's are looked up together.
+    if (d.place == Place::Row && p[firstGt - 1] != '/') {
+      closes &= closes - 1;
+      if (closes == 0) break;
+      length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
+    }
+    TableHead* set = nullptr;
+    const TableHead* found = lookUpHead(d.heads, p, length, set);
+    // Each kind of head is kept from, and good for, one place only.
+    if (found == nullptr || (found->kind == HeadKind::Row) != (d.place == Place::Table)) {
+      TableHead fresh;
+      if (learnHead(d, at, firstGt, length, fresh)) keepHead(set, fresh);
+      return;
+    }
+    const TableHead& head = *found;
+    if (head.kind == HeadKind::Row) {
       x.open.emplace_back(p + 1, head.nameLength);
       d.rowStart = d.sheet.cellStore.size();
       d.place = Place::Row;
-      pos = at + head.length;
+      pos = at + length;
       continue;
     }
-    closes &= closes - 1;
-    if (closes == 0) break;
-    const std::size_t length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
-    if (length < kCellHeadMin) break;
-    CellHead& head = d.heads.cells[cellHeadSlot(p, length)];
-    if (head.length != length || !sameBytes64(head.bytes, p, length)) {
-      learnCellHead(d, at, firstGt, length - 1, head);
-      return;
+    if (head.kind == HeadKind::EmptyCell) {
+      if (d.keepSheet) d.sheet.cellStore.push_back(Cell{{}, head.idx, head.mergeAcross});
+      pos = at + length;
+      continue;
     }
     const std::size_t textAt = at + length;
     bool rewritten = false;

@@ -1,59 +1,111 @@
 #pragma once
-// A table's start tags repeat byte for byte down its rows: <Row ...> and a cell's two,
-// <Cell ...><Data ...>. What they mean (a row opened; a cell opened with this Index and
-// MergeAcross, then its Data) depends on those bytes alone, so the decoder keeps what it
-// found for recent ones, keyed by their bytes, and applies it again when the same bytes come.
+// A table's start tags repeat byte for byte down its rows: <Row ...>, a cell's two,
+// <Cell ...><Data ...>, and an empty cell's <Cell .../>. What they mean (a row opened; a
+// cell with this Index and MergeAcross, opened with its Data or empty) depends on those
+// bytes alone, so the decoder keeps what it found for recent ones, keyed by their bytes,
+// and applies it again when the same bytes come.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+// 64-bit x86 only: the key is folded through 64-bit registers.
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
+#define LANGEXPORT_TABLE_MEMO_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace langexport {
 
 inline constexpr std::size_t kHeadBytes = 64;     // longest kept, from '<' to the last '>'
-inline constexpr std::size_t kCellHeadMin = 16;   // shorter cell heads are not worth a slot
 inline constexpr std::size_t kCellEndBytes = 16;  // longest "</Data></Cell>" kept
-inline constexpr std::size_t kCellHeadSlots = 128;
-inline constexpr std::size_t kRowHeadSlots = 16;
 
-struct CellHead {
-  char bytes[kHeadBytes] = {};       // the two tags, then whatever followed them
-  char endTags[kCellEndBytes] = {};  // "</" data name ">" "</" cell name ">"
-  std::int64_t idx = 0;
+enum class HeadKind : std::uint8_t { None, Row, Cell, EmptyCell };
+
+struct TableHead {
+  alignas(16) char bytes[kHeadBytes] = {};  // the tags, zero past them
+  char endTags[kCellEndBytes] = {};         // Cell: "</" data name ">" "</" cell name ">"
+  std::int64_t idx = 0;                     // Cell, EmptyCell
   std::int64_t mergeAcross = 0;
-  std::uint8_t length = 0;           // bytes of the two tags; 0: empty slot
-  std::uint8_t cellNameLength = 0;   // the cell's name starts right after '<'
-  std::uint8_t dataNameAt = 0;       // offset of the Data element's name
+  HeadKind kind = HeadKind::None;
+  std::uint8_t length = 0;          // bytes of the tags
+  std::uint8_t nameLength = 0;      // the row's or cell's name, right after '<'
+  std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
   std::uint8_t dataNameLength = 0;
-  std::uint8_t endTagsLength = 0;    // 0 when the end tags do not fit
+  std::uint8_t endTagsLength = 0;   // Cell: 0 when the end tags do not fit
 };
 
-struct RowHead {
-  char bytes[kHeadBytes] = {};  // the tag, then whatever followed it
-  std::uint8_t length = 0;      // bytes of the tag; 0: empty slot
-  std::uint8_t nameLength = 0;  // the name starts right after '<'
-};
+// Two ways per set, so that two frequent heads whose keys fall together both stay.
+inline constexpr std::size_t kHeadSets = 128;
 
 struct TableMemo {
-  CellHead cells[kCellHeadSlots] = {};
-  RowHead rows[kRowHeadSlots] = {};
+  TableHead slots[kHeadSets][2];
 };
+static_assert(kHeadSets == 128, "lookUpHead takes the set from the hash's top seven bits");
 
-// The slot for the cell head of `length` bytes at p (kCellHeadMin <= length <= kHeadBytes):
-// a mix of its last eight bytes (the Data's Type) and eight from the middle (where the
-// cell's attribute values differ).
-inline std::size_t cellHeadSlot(const char* p, std::size_t length) {
-  std::uint64_t last = 0;
-  std::uint64_t middle = 0;
-  std::memcpy(&last, p + length - 8, 8);
-  std::memcpy(&middle, p + length / 2 - 4, 8);
-  const std::uint64_t mixed = (last * 0x9E3779B97F4A7C15ull) ^ (middle * 0xC2B2AE3D27D4EB4Full) ^ length;
-  return static_cast<std::size_t>(mixed >> 57) % kCellHeadSlots;
+namespace tablememo {
+// 64 bytes of 0xFF then 64 of zero: the mask that keeps the first `length` bytes of a
+// block starts at kKeep + 64 - length.
+struct KeepTable {
+  unsigned char bytes[2 * kHeadBytes] = {};
+  constexpr KeepTable() {
+    for (std::size_t k = 0; k < kHeadBytes; ++k) bytes[k] = 0xFF;
+  }
+};
+inline constexpr KeepTable kKeep;
+}  // namespace tablememo
+
+// The kept head that is exactly the `length` (1..kHeadBytes) bytes at p, or null; `set`
+// is where they belong. p[0..kHeadBytes) must be readable.
+inline const TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length, TableHead*& set) {
+  const unsigned char* keep = tablememo::kKeep.bytes + kHeadBytes - length;
+#ifdef LANGEXPORT_TABLE_MEMO_SSE2
+  const auto load = [](const void* q) { return _mm_loadu_si128(static_cast<const __m128i*>(q)); };
+  const __m128i w0 = _mm_and_si128(load(p), load(keep));
+  const __m128i w1 = _mm_and_si128(load(p + 16), load(keep + 16));
+  const __m128i w2 = _mm_and_si128(load(p + 32), load(keep + 32));
+  const __m128i w3 = _mm_and_si128(load(p + 48), load(keep + 48));
+  const __m128i folded = _mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3));
+  const auto lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded));
+  const auto hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+  set = memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
+  for (std::size_t way = 0; way < 2; ++way) {
+    const auto* kept = reinterpret_cast<const __m128i*>(set[way].bytes);
+    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w0, kept[0]), _mm_cmpeq_epi8(w1, kept[1])),
+                                       _mm_and_si128(_mm_cmpeq_epi8(w2, kept[2]), _mm_cmpeq_epi8(w3, kept[3])));
+    if (_mm_movemask_epi8(same) == 0xFFFF) return &set[way];
+  }
+  return nullptr;
+#else
+  std::uint64_t words[8];
+  std::memcpy(words, p, kHeadBytes);
+  std::uint64_t keepWords[8];
+  std::memcpy(keepWords, keep, kHeadBytes);
+  std::uint64_t lo = 0;
+  std::uint64_t hi = 0;
+  for (std::size_t k = 0; k < 8; k += 2) {
+    lo ^= words[k] & keepWords[k];
+    hi ^= words[k + 1] & keepWords[k + 1];
+  }
+  set = memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
+  for (std::size_t way = 0; way < 2; ++way) {
+    const TableHead& head = set[way];
+    if (head.kind != HeadKind::None && head.length == length && std::memcmp(head.bytes, p, length) == 0) return &head;
+  }
+  return nullptr;
+#endif
 }
 
-// The slot for the row tag of `length` bytes at p (3 <= length <= kHeadBytes).
-inline std::size_t rowHeadSlot(const char* p, std::size_t length) {
-  const auto at = [p](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(p[k])); };
-  return (length * 7 ^ at(length / 2) ^ at(length - 2) << 1 ^ at(length - 3) << 2) % kRowHeadSlots;
+// Puts a newly read head first in its set, the older first one second.
+inline void keepHead(TableHead* set, const TableHead& fresh) {
+  set[1] = set[0];
+  set[0] = fresh;
+}
+
+// Keeps the `length` bytes at p in `head`, zero past them.
+inline void keepHeadBytes(TableHead& head, const char* p, std::size_t length) {
+  std::memset(head.bytes, 0, kHeadBytes);
+  std::memcpy(head.bytes, p, length);
+  head.length = static_cast<std::uint8_t>(length);
 }
 
 }  // namespace langexport
