@@ -162,7 +162,9 @@ void readPlainRows(Decoder& d) {
     }
     const std::size_t textAt = at + length;
     bool rewritten = false;
-    const std::size_t textEnd = readCellText(s, textAt, n, d.value, rewritten);
+    const std::size_t shortLength = n - textAt >= 16 ? shortCellText(s + textAt) : kNotShort;
+    const std::size_t textEnd =
+        shortLength != kNotShort ? textAt + shortLength : readCellText(s, textAt, n, d.value, rewritten);
     if (textEnd == 0 || head.endTagsLength == 0 || n - textEnd < kCellEndBytes ||
         !sameBytes16(s + textEnd, head.endTags, head.endTagsLength)) {
       x.pos = textAt;
