@@ -21,10 +21,10 @@ namespace langexport {
 namespace {
 
 // What the run keeps from start to end. `buffer` holds one file at a time, so
-// memory stays near the size of the largest workbook.
+// memory stays near the size of the largest workbook; it is never zero-filled.
 struct RunState {
   ProblemLog log;
-  std::string buffer;
+  ReadBuffer buffer;
   MappingTable s;
   std::set<std::string> allFile;
   BegunTables csvFileMap;
@@ -45,7 +45,7 @@ bool loadMappingTable(RunState& run) {
     return false;
   }
   Excel book;
-  status = decodeWorkbook(run.buffer, book);
+  status = decodeWorkbook(run.buffer.bytes(), book);
   if (!status.ok()) {
     reportProblem(run.log, withPrefix(status.error));
     return false;
@@ -88,7 +88,7 @@ void exportWorkbook(RunState& run, const std::string& i) {
   const MappingTable& s = run.s;
   SheetFilter keep = [&s](std::string_view name) { return s.find(name) != s.end(); };
   Excel book;
-  Status decoded = decodeWorkbook(run.buffer, book, keep);
+  Status decoded = decodeWorkbook(run.buffer.bytes(), book, keep);
   // After a failed read the decoder only sees a fragment; one report is enough.
   if (!decoded.ok() && read.ok()) reportProblem(run.log, reportLine("decode " + path + ": " + decoded.error));
   // Whatever decoded completely is exported, even after a failure.

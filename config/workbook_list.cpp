@@ -39,9 +39,9 @@ void selectFromList(std::string_view content, const MappingTable& s, std::set<st
   }
 }
 
-Status selectWorkbooks(const MappingTable& s, std::string& buffer, std::set<std::string>& allFile) {
+Status selectWorkbooks(const MappingTable& s, ReadBuffer& buffer, std::set<std::string>& allFile) {
   Status status = readWholeFile(std::string(kWorkbookListPath), buffer);
-  selectFromList(buffer, s, allFile);
+  selectFromList(buffer.bytes(), s, allFile);
   return status;
 }
 

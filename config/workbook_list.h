@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/mapping_table.h"
+#include "platform/read_buffer.h"
 #include "platform/status.h"
 
 namespace langexport {
@@ -17,6 +18,6 @@ void selectFromList(std::string_view content, const MappingTable& s, std::set<st
 
 // Reads the workbook list into `buffer` and selects from whatever was read. The
 // status is the read failure, for the run to report.
-Status selectWorkbooks(const MappingTable& s, std::string& buffer, std::set<std::string>& allFile);
+Status selectWorkbooks(const MappingTable& s, ReadBuffer& buffer, std::set<std::string>& allFile);
 
 }  // namespace langexport

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/read_buffer.h"
 #include "platform/status.h"
 
 namespace langexport {
 
-// Reads the whole file into `out`, replacing its content but reusing its capacity.
+// Reads the whole file into `out`, replacing its content but reusing its storage.
 // On failure `out` holds what was read before it (nothing when the open failed).
-Status readWholeFile(const std::string& path, std::string& out);
+Status readWholeFile(const std::string& path, ReadBuffer& out);
 
 // Creates the file or cuts it to zero length (permission bits 0666 before the
 // process mask), writes `bytes` whole and closes it.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace langexport {
@@ -36,6 +38,13 @@ class PlatformFiles : public ::testing::Test {
   std::string dir_;
 };
 
+// A buffer already showing `text`, as one left by an earlier read would.
+ReadBuffer holding(std::string_view text) {
+  ReadBuffer buffer;
+  appendRead(buffer, text.data(), text.size());
+  return buffer;
+}
+
 void expectOpenFailure(const Status& status, const std::string& path) {
   const std::string prefix = "open " + path + ": ";
   ASSERT_FALSE(status.ok());
@@ -49,53 +58,72 @@ void expectOpenFailure(const Status& status, const std::string& path) {
 TEST_F(PlatformFiles, WritesAndReadsBackUnderAChineseName) {
   const std::string file = path("策划脚本.csv");
   ASSERT_TRUE(writeWholeFile(file, "Key,Value\n键,值\n").ok());
-  std::string content;
+  ReadBuffer content;
   ASSERT_TRUE(readWholeFile(file, content).ok());
-  EXPECT_EQ(content, "Key,Value\n键,值\n");
+  EXPECT_EQ(content.bytes(), "Key,Value\n键,值\n");
 }
 
 TEST_F(PlatformFiles, WriteCutsAnExistingFile) {
   const std::string file = path("t.csv");
   ASSERT_TRUE(writeWholeFile(file, "a long first content\n").ok());
   ASSERT_TRUE(writeWholeFile(file, "Key,Value\n").ok());
-  std::string content;
+  ReadBuffer content;
   ASSERT_TRUE(readWholeFile(file, content).ok());
-  EXPECT_EQ(content, "Key,Value\n");
+  EXPECT_EQ(content.bytes(), "Key,Value\n");
 }
 
 TEST_F(PlatformFiles, ReadsEmptyAndLargeFiles) {
-  std::string content = "left over from before";
+  ReadBuffer content = holding("left over from before");
   ASSERT_TRUE(writeWholeFile(path("empty"), "").ok());
   ASSERT_TRUE(readWholeFile(path("empty"), content).ok());
-  EXPECT_EQ(content, "");
+  EXPECT_EQ(content.bytes(), "");
 
   std::string large;
   for (int i = 0; large.size() < 3 * 1024 * 1024 + 7; ++i) large += "行" + std::to_string(i) + ",\r\n";
   ASSERT_TRUE(writeWholeFile(path("large"), large).ok());
   ASSERT_TRUE(readWholeFile(path("large"), content).ok());
-  EXPECT_EQ(content, large);
+  EXPECT_EQ(content.bytes(), large);
 }
 
 TEST_F(PlatformFiles, ReadReplacesContentAndKeepsCapacity) {
   ASSERT_TRUE(writeWholeFile(path("small"), "abc").ok());
-  std::string content(100000, 'x');
-  const std::size_t capacity = content.capacity();
+  ReadBuffer content = holding(std::string(100000, 'x'));
+  const char* storage = content.storage.get();
   ASSERT_TRUE(readWholeFile(path("small"), content).ok());
-  EXPECT_EQ(content, "abc");
-  EXPECT_EQ(content.capacity(), capacity);
+  EXPECT_EQ(content.bytes(), "abc");
+  EXPECT_EQ(content.capacity, 100000u);
+  EXPECT_EQ(content.storage.get(), storage);
+}
+
+TEST_F(PlatformFiles, ReusedBufferShowsExactlyEachFile) {
+  // Larger, smaller, larger again, then larger than any before: each read shows its own
+  // file's bytes only, never those a longer file left behind in the reused storage.
+  const std::string first(70000, 'a');
+  const std::string second = "Key,Value\n";
+  const std::string third = std::string(50000, 'c') + "\n";
+  const std::string fourth = std::string(90000, 'd') + "末";
+  ReadBuffer content;
+  std::size_t largest = 0;
+  for (const std::string* text : {&first, &second, &third, &fourth}) {
+    ASSERT_TRUE(writeWholeFile(path("book.xml"), *text).ok());
+    ASSERT_TRUE(readWholeFile(path("book.xml"), content).ok());
+    EXPECT_EQ(content.bytes(), *text);
+    largest = std::max(largest, text->size());
+    EXPECT_EQ(content.capacity, largest);
+  }
 }
 
 TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {
   const std::string file = path("clientConfig/language.xml");
-  std::string content = "stale";
+  ReadBuffer content = holding("stale");
   expectOpenFailure(readWholeFile(file, content), file);
-  EXPECT_EQ(content, "");
+  EXPECT_EQ(content.bytes(), "");
 }
 
 TEST_F(PlatformFiles, FolderIsNoReadableFile) {
-  std::string content;
+  ReadBuffer content;
   EXPECT_FALSE(readWholeFile(dir_, content).ok());
-  EXPECT_EQ(content, "");
+  EXPECT_EQ(content.bytes(), "");
 }
 
 TEST_F(PlatformFiles, AppendNeverCreates) {
@@ -105,7 +133,7 @@ TEST_F(PlatformFiles, AppendNeverCreates) {
   EXPECT_FALSE(table.isOpen());
   EXPECT_TRUE(appendBytes(table, "dropped\n").ok());
   EXPECT_TRUE(closeFile(table).ok());
-  std::string content;
+  ReadBuffer content;
   EXPECT_FALSE(readWholeFile(file, content).ok());
 }
 
@@ -127,9 +155,9 @@ TEST_F(PlatformFiles, AppendGoesToTheEnd) {
   ASSERT_TRUE(openForAppend(file, again).ok());
   ASSERT_TRUE(appendBytes(again, "c,3\n").ok());
   ASSERT_TRUE(closeFile(again).ok());
-  std::string content;
+  ReadBuffer content;
   ASSERT_TRUE(readWholeFile(file, content).ok());
-  EXPECT_EQ(content, "Key,Value\na,1\nb,2\nc,3\n");
+  EXPECT_EQ(content.bytes(), "Key,Value\na,1\nb,2\nc,3\n");
 }
 
 TEST_F(PlatformFiles, ReadsAFileThatIsOpenForWriting) {
@@ -137,9 +165,9 @@ TEST_F(PlatformFiles, ReadsAFileThatIsOpenForWriting) {
   ASSERT_TRUE(writeWholeFile(file, "<Workbook/>").ok());
   AppendFile holder;
   ASSERT_TRUE(openForAppend(file, holder).ok());
-  std::string content;
+  ReadBuffer content;
   EXPECT_TRUE(readWholeFile(file, content).ok());
-  EXPECT_EQ(content, "<Workbook/>");
+  EXPECT_EQ(content.bytes(), "<Workbook/>");
   EXPECT_TRUE(writeWholeFile(file, "Key,Value\n").ok());
   EXPECT_TRUE(closeFile(holder).ok());
 }

@@ -61,9 +61,9 @@ TEST_F(HeldFiles, WorkbookOpenInASpreadsheetProgramIsStillRead) {
   ASSERT_TRUE(writeWholeFile(path, "<Workbook/>").ok());
   // A spreadsheet program keeps its document open for writing and lets others only read.
   hold(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
-  std::string content;
+  ReadBuffer content;
   ASSERT_TRUE(readWholeFile(path, content).ok());
-  EXPECT_EQ(content, "<Workbook/>");
+  EXPECT_EQ(content.bytes(), "<Workbook/>");
 }
 
 TEST_F(HeldFiles, LockedTableFailsToOpenWithTheSystemReason) {
@@ -73,7 +73,7 @@ TEST_F(HeldFiles, LockedTableFailsToOpenWithTheSystemReason) {
   AppendFile table;
   expectOpenFailure(openForAppend(path, table), path);
   EXPECT_FALSE(table.isOpen());
-  std::string content;
+  ReadBuffer content;
   expectOpenFailure(readWholeFile(path, content), path);
   expectOpenFailure(writeWholeFile(path, "Key,Value\n"), path);
 }

@@ -53,7 +53,7 @@ TEST(WorkbookList, VisitsInByteOrder) {
 TEST(WorkbookList, ReadsTheListFromTheProject) {
   testing::ProjectDir dir;
   testing::WorkingDir cd(dir.root());
-  std::string buffer;
+  ReadBuffer buffer;
   std::set<std::string> allFile;
   Status missing = selectWorkbooks(kTable, buffer, allFile);
   EXPECT_EQ(testing::withPosixReasons(missing.error), "open 工具库文件/LuaConfig.txt: No such file or directory");

@@ -36,23 +36,24 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 
 }  // namespace
 
-Status readWholeFile(const std::string& path, std::string& out) {
+Status readWholeFile(const std::string& path, ReadBuffer& out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    out.clear();
+    out.size = 0;
     return failure("open", path, errno);
   }
   struct stat info {};
   std::size_t expected = 0;
   if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
-  // Read straight into the string at the size seen at open: one allocation at most,
-  // and no spare room doubled just to find the end.
-  setUninitializedSize(out, expected);
+  // Read straight into the buffer at the size seen at open: one allocation at most,
+  // and no spare room doubled just to find the end. The old bytes are not kept.
+  out.size = 0;
+  makeRoom(out, expected);
   std::size_t used = 0;
   bool atEnd = false;
   Status status;
   while (used < expected) {
-    ssize_t n = ::read(fd, out.data() + used, expected - used);
+    ssize_t n = ::read(fd, out.storage.get() + used, expected - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) status = failure("read", path, errno);
     if (n <= 0) {
@@ -61,7 +62,7 @@ Status readWholeFile(const std::string& path, std::string& out) {
     }
     used += static_cast<std::size_t>(n);
   }
-  out.resize(used);
+  out.size = used;
   // The file may have grown since it was opened, or have no size (a pipe): take the rest too.
   while (status.ok() && !atEnd) {
     char chunk[16384];
@@ -69,7 +70,7 @@ Status readWholeFile(const std::string& path, std::string& out) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) status = failure("read", path, errno);
     if (n <= 0) break;
-    out.append(chunk, static_cast<std::size_t>(n));
+    appendRead(out, chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return status;

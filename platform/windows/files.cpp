@@ -48,34 +48,38 @@ bool writeAll(HANDLE file, std::string_view bytes, DWORD& error) {
 
 }  // namespace
 
-Status readWholeFile(const std::string& path, std::string& out) {
+Status readWholeFile(const std::string& path, ReadBuffer& out) {
   // Every sharing mode allowed: a workbook that a spreadsheet program holds open is still read.
   HANDLE file = openPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    out.clear();
+    out.size = 0;
     return failure("open", path, error);
   }
   LARGE_INTEGER size{};
   std::size_t expected = 0;
   if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) expected = static_cast<std::size_t>(size.QuadPart);
-  // Read straight into the string at the size seen at open, then look for anything added since.
-  setUninitializedSize(out, expected);
+  // Read straight into the buffer at the size seen at open, then look for anything added since.
+  // The old bytes are not kept.
+  out.size = 0;
+  makeRoom(out, expected);
   std::size_t used = 0;
   bool atEnd = false;
   Status status;
   while (used < expected) {
     DWORD got = 0;
     const DWORD piece = static_cast<DWORD>(std::min(expected - used, kMaxPiece));
-    if (!::ReadFile(file, out.data() + used, piece, &got, nullptr)) status = failure("read", path, ::GetLastError());
+    if (!::ReadFile(file, out.storage.get() + used, piece, &got, nullptr)) {
+      status = failure("read", path, ::GetLastError());
+    }
     if (!status.ok() || got == 0) {
       atEnd = true;
       break;
     }
     used += got;
   }
-  out.resize(used);
+  out.size = used;
   while (status.ok() && !atEnd) {
     char chunk[16384];
     DWORD got = 0;
@@ -85,7 +89,7 @@ Status readWholeFile(const std::string& path, std::string& out) {
       break;
     }
     if (got == 0) break;
-    out.append(chunk, got);
+    appendRead(out, chunk, got);
   }
   ::CloseHandle(file);
   return status;

@@ -12,7 +12,7 @@ constexpr const char* kPosixMissing = "No such file or directory";
 
 // The reason the platform gives when reading `path` fails.
 std::string reasonReading(const std::string& path) {
-  std::string ignored;
+  ReadBuffer ignored;
   const Status status = readWholeFile(path, ignored);
   const std::string prefix = "open " + path + ": ";
   return status.error.size() > prefix.size() ? status.error.substr(prefix.size()) : std::string();
