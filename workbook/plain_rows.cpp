@@ -99,7 +99,7 @@ void openCell(Decoder& d, const char* p, const TableHead& head) {
 // length, or 0 when it is written otherwise.
 std::size_t rowEndTag(const XmlReader& x, const char* p) {
   const std::string_view name = x.open.back();
-  if (name.size() > kHeadBytes - 3 || std::memcmp(p + 2, name.data(), name.size()) != 0 || p[2 + name.size()] != '>') return 0;
+  if (name.size() > kShortHeadBytes - 3 || std::memcmp(p + 2, name.data(), name.size()) != 0 || p[2 + name.size()] != '>') return 0;
   return name.size() + 3;
 }
 
@@ -111,12 +111,12 @@ void readPlainRows(Decoder& d) {
   const char* s = x.input.data();
   const std::size_t n = x.input.size();
   std::size_t pos = x.pos;
-  // Every read below stays within the kHeadBytes after a tag's '<', or is checked.
-  while (n - pos >= kHeadBytes) {
+  // Every read below stays within the kShortHeadBytes after a tag's '<', or is checked.
+  while (n - pos >= kShortHeadBytes) {
     const unsigned other = ~spaceMask16(s + pos) & 0xFFFFu;
     if (other == 0) break;
     const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(other));
-    if (n - at < kHeadBytes) break;
+    if (n - at < kShortHeadBytes) break;
     const char* p = s + at;
     if (p[0] != '<' || p[1] == '!' || p[1] == '?') break;
     if (p[1] == '/') {
@@ -133,14 +133,21 @@ void readPlainRows(Decoder& d) {
     if (closes == 0) break;
     const std::size_t firstGt = static_cast<std::size_t>(std::countr_zero(closes));
     std::size_t length = firstGt + 1;
-    // In a row, a cell's start tag and its Data's are looked up together.
+    // In a row, a cell's start tag and its Data's are looked up together; with a
+    // Formula, a MergeAcross or rich text they run past the first 64 bytes.
     if (d.place == Place::Row && p[firstGt - 1] != '/') {
       closes &= closes - 1;
-      if (closes == 0) break;
-      length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
+      if (closes != 0) {
+        length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
+      } else {
+        if (n - at < kHeadBytes) break;
+        const std::uint64_t farCloses = byteMask64(p + kShortHeadBytes, '>');
+        if (farCloses == 0) break;
+        length = kShortHeadBytes + static_cast<std::size_t>(std::countr_zero(farCloses)) + 1;
+      }
     }
     TableHead* set = nullptr;
-    const TableHead* found = lookUpHead(d.heads, p, length, set);
+    TableHead* found = lookUpHead(d.heads, p, length, set);
     // Each kind of head is kept from, and good for, one place only.
     if (found == nullptr || (found->kind == HeadKind::Row) != (d.place == Place::Table)) {
       TableHead fresh;

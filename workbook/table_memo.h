@@ -16,7 +16,8 @@
 
 namespace langexport {
 
-inline constexpr std::size_t kHeadBytes = 64;     // longest kept, from '<' to the last '>'
+inline constexpr std::size_t kHeadBytes = 128;    // longest kept, from '<' to the last '>'
+inline constexpr std::size_t kShortHeadBytes = 64;  // most heads: compared in four blocks
 inline constexpr std::size_t kCellEndBytes = 16;  // longest "</Data></Cell>" kept
 
 enum class HeadKind : std::uint8_t { None, Row, Cell, EmptyCell };
@@ -55,41 +56,45 @@ inline constexpr KeepTable kKeep;
 }  // namespace tablememo
 
 // The kept head that is exactly the `length` (1..kHeadBytes) bytes at p, or null; `set`
-// is where they belong. p[0..kHeadBytes) must be readable.
-inline const TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length, TableHead*& set) {
+// is where they belong. p[0..kShortHeadBytes) must be readable, p[0..kHeadBytes) when
+// `length` is above kShortHeadBytes.
+inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length, TableHead*& set) {
   const unsigned char* keep = tablememo::kKeep.bytes + kHeadBytes - length;
+  const std::size_t blocks = length <= kShortHeadBytes ? 4 : 8;
 #ifdef LANGEXPORT_TABLE_MEMO_SSE2
   const auto load = [](const void* q) { return _mm_loadu_si128(static_cast<const __m128i*>(q)); };
-  const __m128i w0 = _mm_and_si128(load(p), load(keep));
-  const __m128i w1 = _mm_and_si128(load(p + 16), load(keep + 16));
-  const __m128i w2 = _mm_and_si128(load(p + 32), load(keep + 32));
-  const __m128i w3 = _mm_and_si128(load(p + 48), load(keep + 48));
-  const __m128i folded = _mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3));
+  __m128i w[8];
+  __m128i folded = _mm_setzero_si128();
+  for (std::size_t k = 0; k < blocks; ++k) {
+    w[k] = _mm_and_si128(load(p + 16 * k), load(keep + 16 * k));
+    folded = _mm_xor_si128(folded, w[k]);
+  }
   const auto lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded));
   const auto hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
   set = memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
   for (std::size_t way = 0; way < 2; ++way) {
+    if (set[way].length != length) continue;
     const auto* kept = reinterpret_cast<const __m128i*>(set[way].bytes);
-    const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w0, kept[0]), _mm_cmpeq_epi8(w1, kept[1])),
-                                       _mm_and_si128(_mm_cmpeq_epi8(w2, kept[2]), _mm_cmpeq_epi8(w3, kept[3])));
+    __m128i same = _mm_cmpeq_epi8(w[0], kept[0]);
+    for (std::size_t k = 1; k < blocks; ++k) same = _mm_and_si128(same, _mm_cmpeq_epi8(w[k], kept[k]));
     if (_mm_movemask_epi8(same) == 0xFFFF) return &set[way];
   }
   return nullptr;
 #else
-  std::uint64_t words[8];
-  std::memcpy(words, p, kHeadBytes);
-  std::uint64_t keepWords[8];
-  std::memcpy(keepWords, keep, kHeadBytes);
   std::uint64_t lo = 0;
   std::uint64_t hi = 0;
-  for (std::size_t k = 0; k < 8; k += 2) {
-    lo ^= words[k] & keepWords[k];
-    hi ^= words[k + 1] & keepWords[k + 1];
+  for (std::size_t k = 0; k < 2 * blocks; k += 2) {
+    std::uint64_t words[2];
+    std::uint64_t keepWords[2];
+    std::memcpy(words, p + 8 * k, 16);
+    std::memcpy(keepWords, keep + 8 * k, 16);
+    lo ^= words[0] & keepWords[0];
+    hi ^= words[1] & keepWords[1];
   }
   set = memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
   for (std::size_t way = 0; way < 2; ++way) {
-    const TableHead& head = set[way];
-    if (head.kind != HeadKind::None && head.length == length && std::memcmp(head.bytes, p, length) == 0) return &head;
+    TableHead& head = set[way];
+    if (head.length == length && std::memcmp(head.bytes, p, length) == 0) return &head;
   }
   return nullptr;
 #endif
