@@ -62,12 +62,17 @@ inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length,
   const unsigned char* keep = tablememo::kKeep.bytes + kHeadBytes - length;
   const std::size_t blocks = length <= kShortHeadBytes ? 4 : 8;
 #ifdef LANGEXPORT_TABLE_MEMO_SSE2
-  const auto load = [](const void* q) { return _mm_loadu_si128(static_cast<const __m128i*>(q)); };
-  __m128i w[8];
-  __m128i folded = _mm_setzero_si128();
-  for (std::size_t k = 0; k < blocks; ++k) {
-    w[k] = _mm_and_si128(load(p + 16 * k), load(keep + 16 * k));
-    folded = _mm_xor_si128(folded, w[k]);
+  const auto block = [p, keep](std::size_t k) {
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * k)));
+  };
+  // Written out for four and for eight blocks, so that each stays in registers.
+  const __m128i w0 = block(0), w1 = block(1), w2 = block(2), w3 = block(3);
+  __m128i w4 = _mm_setzero_si128(), w5 = w4, w6 = w4, w7 = w4;
+  __m128i folded = _mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3));
+  if (blocks == 8) {
+    w4 = block(4), w5 = block(5), w6 = block(6), w7 = block(7);
+    folded = _mm_xor_si128(folded, _mm_xor_si128(_mm_xor_si128(w4, w5), _mm_xor_si128(w6, w7)));
   }
   const auto lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded));
   const auto hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
@@ -75,8 +80,12 @@ inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length,
   for (std::size_t way = 0; way < 2; ++way) {
     if (set[way].length != length) continue;
     const auto* kept = reinterpret_cast<const __m128i*>(set[way].bytes);
-    __m128i same = _mm_cmpeq_epi8(w[0], kept[0]);
-    for (std::size_t k = 1; k < blocks; ++k) same = _mm_and_si128(same, _mm_cmpeq_epi8(w[k], kept[k]));
+    __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w0, kept[0]), _mm_cmpeq_epi8(w1, kept[1])),
+                                 _mm_and_si128(_mm_cmpeq_epi8(w2, kept[2]), _mm_cmpeq_epi8(w3, kept[3])));
+    if (blocks == 8) {
+      same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w4, kept[4]), _mm_cmpeq_epi8(w5, kept[5])),
+                                               _mm_and_si128(_mm_cmpeq_epi8(w6, kept[6]), _mm_cmpeq_epi8(w7, kept[7]))));
+    }
     if (_mm_movemask_epi8(same) == 0xFFFF) return &set[way];
   }
   return nullptr;
