@@ -147,6 +147,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(status.ok() || !status.error.empty());
   checkExcel(all);
 
+  // Rows and cells read whole from heads read before give what reading tag by tag gives.
+  Excel afresh;
+  require(decodeWorkbookAfresh(bytes, afresh).error == status.error);
+  require(afresh.Worksheets.size() == all.Worksheets.size());
+  for (std::size_t s = 0; s < all.Worksheets.size(); ++s) {
+    const Sheet& x = all.Worksheets[s];
+    const Sheet& y = afresh.Worksheets[s];
+    require(x.Name == y.Name && x.Rows.size() == y.Rows.size());
+    for (std::size_t r = 0; r < x.Rows.size(); ++r) {
+      require(x.Rows[r].Cells.size() == y.Rows[r].Cells.size());
+      for (std::size_t c = 0; c < x.Rows[r].Cells.size(); ++c) {
+        const Cell& a = x.Rows[r].Cells[c];
+        const Cell& b = y.Rows[r].Cells[c];
+        require(a.Value == b.Value && a.Idx == b.Idx && a.MergeAcross == b.MergeAcross);
+      }
+    }
+  }
+
   // A filter changes which rows are stored, never whether or how decoding ends.
   Excel some;
   const SheetFilter evenNames = [](std::string_view name) { return name.size() % 2 == 0; };
