@@ -1,7 +1,7 @@
 #pragma once
 // Finding a short start tag's end and comparing it with a kept one, 32 bytes at a time
-// (most tags end within the first 32 of the 64 kept); inline, since it runs once per
-// start tag.
+// (most tags end within the first 32 of the 64 kept), and the block tests the fast path
+// through a table's rows makes; inline, since they run once per tag.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -82,23 +82,6 @@ inline std::uint64_t byteMask64(const char* p, char c) {
   std::uint64_t mask = 0;
   for (std::size_t k = 0; k < 64; ++k) mask |= static_cast<std::uint64_t>(p[k] == c) << k;
   return mask;
-#endif
-}
-
-// Bits 0..length-1 of a 64-bit mask, length <= 64.
-inline std::uint64_t lowBits64(std::size_t length) {
-  return length >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-}
-
-// Whether a[0..length) equals b[0..length); both must have 64 readable bytes, length <= 64.
-inline bool sameBytes64(const char* a, const char* b, std::size_t length) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
-  const std::uint64_t equal =
-      equalMask32(a, b) | (length <= 32 ? 0 : static_cast<std::uint64_t>(equalMask32(a + 32, b + 32)) << 32);
-  const std::uint64_t wanted = lowBits64(length);
-  return (equal & wanted) == wanted;
-#else
-  return std::memcmp(a, b, length) == 0;
 #endif
 }
 
