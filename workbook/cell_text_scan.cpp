@@ -1,0 +1,143 @@
+#include "workbook/cell_text_scan.h"
+
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define LANGEXPORT_CELL_TEXT_SSE2 1
+#include <emmintrin.h>
+#endif
+
+// AVX2 is compiled per function and chosen at run time, so the tool still runs on any
+// x86-64; only GCC and Clang are asked for it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LANGEXPORT_CELL_TEXT_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace langexport {
+namespace {
+
+// The block test both vector widths make, on masks with bit k for byte k of the block:
+// the first byte to stop at, or `width` when the block passes; `cut` is set when that
+// byte is a lead whose sequence the block's end cuts off, to be judged again from there.
+inline unsigned firstStop(std::uint32_t high, std::uint32_t stops, std::uint32_t leads, std::uint32_t conts,
+                          unsigned width, bool& cut) {
+  // A lead without its two continuation bytes, a continuation byte that follows no lead,
+  // any other byte of 0x80 and above, or a stop byte.
+  const std::uint32_t badLeads = leads & ~((conts >> 1) & (conts >> 2));
+  const std::uint32_t strays = conts & ~((leads << 1) | (leads << 2));
+  const std::uint32_t others = high & ~(leads | conts);
+  const std::uint32_t any = badLeads | strays | others | (stops & ~high);
+  if (any == 0) return width;
+  const auto at = static_cast<unsigned>(std::countr_zero(any));
+  cut = at >= width - 2 && ((leads >> at) & 1u);
+  return at;
+}
+
+}  // namespace
+
+std::size_t cellTextStopBytewise(const char* text, std::size_t i, std::size_t n) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  while (i < n) {
+    const unsigned b = s[i];
+    if (b >= 0x20 && b < 0x80 && b != '<' && b != '&' && b != ']') {
+      ++i;
+      continue;
+    }
+    const bool triple = b >= 0xE1 && b <= 0xEF && b != 0xED && n - i >= 3 && (s[i + 1] & 0xC0) == 0x80 &&
+                        (s[i + 2] & 0xC0) == 0x80 && !(b == 0xEF && s[i + 1] == 0xBF);
+    if (!triple) break;
+    i += 3;
+  }
+  return i;
+}
+
+std::size_t cellTextStop(const char* s, std::size_t i, std::size_t n) {
+#ifdef LANGEXPORT_CELL_TEXT_SSE2
+  while (n - i >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    // Signed compare: bytes of 0x80 and above are negative, so "below space" too.
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(']')), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+    const auto stops = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
+    if (high == 0) {
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+      i += 16;
+      continue;
+    }
+    // Leads E1..EF other than ED; continuation bytes 80..BF. Signed compares: 0x80..0xBF
+    // are -128..-65, 0xE1..0xEF are -31..-17.
+    const __m128i lead0 = _mm_andnot_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED))),
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xF0)))));
+    const auto efs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xEF)))));
+    const auto bfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF)))));
+    const std::uint32_t leads = static_cast<std::uint32_t>(_mm_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
+    const auto conts = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)))));
+    bool cut = false;
+    const unsigned at = firstStop(high, stops, leads, conts, 16, cut);
+    if (at == 16 || cut) {
+      i += at;
+      continue;
+    }
+    return i + at;
+  }
+#endif
+  return cellTextStopBytewise(s, i, n);
+}
+
+#ifdef LANGEXPORT_CELL_TEXT_AVX2
+namespace {
+
+__attribute__((target("avx2"))) std::size_t cellTextStopAvx2(const char* s, std::size_t i, std::size_t n) {
+  const __m256i lt = _mm256_set1_epi8('<');
+  const __m256i amp = _mm256_set1_epi8('&');
+  const __m256i bracket = _mm256_set1_epi8(']');
+  const __m256i space = _mm256_set1_epi8(0x20);
+  const __m256i belowLead = _mm256_set1_epi8(static_cast<char>(0xE0));
+  const __m256i aboveLead = _mm256_set1_epi8(static_cast<char>(0xF0));
+  const __m256i ed = _mm256_set1_epi8(static_cast<char>(0xED));
+  const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
+  const __m256i bf = _mm256_set1_epi8(static_cast<char>(0xBF));
+  const __m256i aboveCont = _mm256_set1_epi8(static_cast<char>(0xC0));
+  while (n - i >= 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    const __m256i marks = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, lt), _mm256_cmpeq_epi8(v, amp)),
+                                          _mm256_or_si256(_mm256_cmpeq_epi8(v, bracket), _mm256_cmpgt_epi8(space, v)));
+    const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(marks));
+    if (high == 0) {
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+      i += 32;
+      continue;
+    }
+    const __m256i lead0 = _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(v, ed), _mm256_and_si256(_mm256_cmpgt_epi8(v, belowLead), _mm256_cmpgt_epi8(aboveLead, v)));
+    const auto efs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, ef)));
+    const auto bfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bf)));
+    const std::uint32_t leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
+    const auto conts = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(aboveCont, v)));
+    bool cut = false;
+    const unsigned at = firstStop(high, stops, leads, conts, 32, cut);
+    if (at == 32 || cut) {
+      i += at;
+      continue;
+    }
+    return i + at;
+  }
+  return cellTextStop(s, i, n);
+}
+
+}  // namespace
+#endif
+
+std::size_t cellTextStopWide(const char* s, std::size_t i, std::size_t n) {
+#ifdef LANGEXPORT_CELL_TEXT_AVX2
+  if (__builtin_cpu_supports("avx2")) return cellTextStopAvx2(s, i, n);
+#endif
+  return cellTextStop(s, i, n);
+}
+
+}  // namespace langexport
