@@ -83,6 +83,23 @@ TEST(XmlTagMemo, ReplayReportsWhatReadingReports) {
   }
 }
 
+// A tag that is not kept (one of its values needs rewriting) leaves the slot it falls in
+// as it was, even when its first attributes would have fitted: the tag kept there before
+// replays with its own offsets.
+TEST(XmlTagMemo, TagNotKeptLeavesItsSlotAlone) {
+  const std::string kept = "<Cell ss:StyleID=\"ce26\">";
+  const std::size_t slot = memoSlot(kept.data(), kept.size());
+  std::string other;
+  for (int k = 0; other.empty(); ++k) {
+    const std::string candidate = "<Cell ss:StyleID=\"c" + std::to_string(k) + "\" ss:Name=\"&amp;\">";
+    if (memoSlot(candidate.data(), candidate.size()) == slot) other = candidate;
+  }
+  const std::string pad(80, ' ');
+  const std::string document = "<Workbook>" + kept + pad + "</Cell>" + other + pad + "</Cell>" + kept + pad +
+                               "</Cell></Workbook>" + pad;
+  EXPECT_EQ(readAll(document, true), readAll(document, false));
+}
+
 TEST(XmlTagMemo, TagEndMatchesByteScan) {
   std::uint32_t seed = 7;
   const auto next = [&seed] {

@@ -38,10 +38,14 @@ XmlEvent replayStartTag(XmlReader& r, std::size_t i, const MemoTag& m) {
 // are plain and it has few attributes.
 void rememberStartTag(XmlReader& r, std::size_t i, std::size_t length, MemoTag& m) {
   if (r.attributes.size() > kMemoAttributes) return;
+  // Judge every attribute before writing any: a slot left half rewritten would replay
+  // its old tag with another tag's offsets.
+  for (const XmlAttribute& a : r.attributes) {
+    if (!a.plain) return;
+  }
   const char* p = r.input.data() + i;
   for (std::size_t k = 0; k < r.attributes.size(); ++k) {
     const XmlAttribute& a = r.attributes[k];
-    if (!a.plain) return;
     m.attributes[k] = MemoAttribute{static_cast<std::uint8_t>(a.name.data() - p), static_cast<std::uint8_t>(a.name.size()),
                                     static_cast<std::uint8_t>(a.raw.data() - p), static_cast<std::uint8_t>(a.raw.size())};
   }
