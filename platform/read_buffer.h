@@ -18,20 +18,23 @@ struct ReadBuffer {
   std::string_view bytes() const { return {storage.get(), size}; }
 };
 
-// Makes room for `total` bytes, keeping the first `out.size`. Growth copies only those
-// kept bytes into fresh storage; nothing is filled.
+// Makes room for `total` bytes, keeping the first `out.size`. Growth at least doubles
+// the room, so that files of rising sizes reuse one storage soon (each fresh storage is
+// paged in anew), copies only the kept bytes, and fills nothing.
 inline void makeRoom(ReadBuffer& out, std::size_t total) {
   if (total <= out.capacity) return;
-  std::unique_ptr<char[]> grown(new char[total]);
+  const std::size_t capacity = std::max(total, 2 * out.capacity);
+  // Nothing kept: the old storage goes first, so that the two are never held at once.
+  if (out.size == 0) out.storage.reset();
+  std::unique_ptr<char[]> grown(new char[capacity]);
   if (out.size > 0) std::memcpy(grown.get(), out.storage.get(), out.size);
   out.storage = std::move(grown);
-  out.capacity = total;
+  out.capacity = capacity;
 }
 
-// Adds `count` bytes at the end, at least doubling the room when it grows, so a file
-// that keeps growing while it is read is copied a bounded number of times.
+// Adds `count` bytes at the end.
 inline void appendRead(ReadBuffer& out, const char* bytes, std::size_t count) {
-  if (count > out.capacity - out.size) makeRoom(out, std::max(out.size + count, 2 * out.capacity));
+  makeRoom(out, out.size + count);
   std::memcpy(out.storage.get() + out.size, bytes, count);
   out.size += count;
 }

@@ -103,14 +103,15 @@ TEST_F(PlatformFiles, ReusedBufferShowsExactlyEachFile) {
   const std::string third = std::string(50000, 'c') + "\n";
   const std::string fourth = std::string(90000, 'd') + "末";
   ReadBuffer content;
-  std::size_t largest = 0;
   for (const std::string* text : {&first, &second, &third, &fourth}) {
     ASSERT_TRUE(writeWholeFile(path("book.xml"), *text).ok());
     ASSERT_TRUE(readWholeFile(path("book.xml"), content).ok());
     EXPECT_EQ(content.bytes(), *text);
-    largest = std::max(largest, text->size());
-    EXPECT_EQ(content.capacity, largest);
+    EXPECT_GE(content.capacity, text->size());
   }
+  // Growth at least doubles the room: the fourth file, not twice the first, fits in the
+  // storage the first one made.
+  EXPECT_EQ(content.capacity, 2 * first.size());
 }
 
 TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {

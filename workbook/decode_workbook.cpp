@@ -12,9 +12,6 @@
 namespace langexport {
 namespace {
 
-// Bytes a spreadsheet writes for a cell: its line's indent, tags and a short text.
-constexpr std::size_t kTypicalCellBytes = 64;
-
 std::string_view attributeText(Decoder& d, const XmlAttribute& a) {
   if (a.plain) return a.raw;
   resolveXmlText(d.scratch, a.raw, false);
@@ -116,10 +113,6 @@ void decodeStartTag(Decoder& d) {
       return;
     case Place::Sheet:
       if (!hasLocalName(name, "Table")) return skip(d);
-      // Room for as many cells as the rest of the document could hold at a typical
-      // size each, so that the store seldom moves while it fills. Pages never filled
-      // are never touched, so an estimate too large costs no memory in use.
-      if (d.keepSheet) d.sheet.cellStore.reserve((d.xml.input.size() - d.xml.pos) / kTypicalCellBytes);
       d.place = Place::Table;
       return;
     case Place::Table:
