@@ -1,18 +1,15 @@
 #include "export/csv_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "export/table_path.h"
 
 namespace langexport {
 namespace {
 
-void writePending(CsvTable& table) {
-  if (table.pending.empty()) return;
-  Status status = appendBytes(table.file, table.pending);
-  table.pending.clear();
-  if (!status.ok()) table.failure = std::move(status);
-}
+// Room for a whole write's lines at once, and for the last one to run past it.
+constexpr std::size_t kPendingCapacity = kTableWriteBytes + (std::size_t{64} << 10);
 
 bool isBegun(const BegunTables& csvFileMap, const FileIdentity& id) {
   return std::find(csvFileMap.identities.begin(), csvFileMap.identities.end(), id) !=
@@ -20,6 +17,21 @@ bool isBegun(const BegunTables& csvFileMap, const FileIdentity& id) {
 }
 
 }  // namespace
+
+void writePending(CsvTable& table) {
+  if (table.pending.empty()) return;
+  Status status = appendBytes(table.file, std::string_view(table.pending.bytes.get(), table.pending.used));
+  table.pending.used = 0;
+  if (!status.ok()) table.failure = std::move(status);
+}
+
+void makeRoom(PendingBytes& pending, std::size_t room) {
+  const std::size_t capacity = std::max(kPendingCapacity, pending.used + room);
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  if (pending.used > 0) std::memcpy(bytes.get(), pending.bytes.get(), pending.used);
+  pending.bytes = std::move(bytes);
+  pending.capacity = capacity;
+}
 
 void beginTableOnce(BegunTables& csvFileMap, const std::string& File) {
   if (!csvFileMap.texts.insert(File).second) return;
@@ -32,32 +44,25 @@ void beginTableOnce(BegunTables& csvFileMap, const std::string& File) {
 }
 
 Status openTableForAppend(const std::string& fileName, CsvTable& table) {
-  table.pending.clear();
+  table.pending.used = 0;
   table.failure = Status::success();
   return openForAppend(fileName, table.file);
 }
 
 void appendLine(CsvTable& table, std::string_view line) {
-  if (!table.file.isOpen() || !table.failure.ok()) return;
-  table.pending.append(line);
-  if (table.pending.size() >= kTableWriteBytes) writePending(table);
+  char* out = lineRoom(table, line.size());
+  if (out == nullptr) return;
+  if (!line.empty()) std::memcpy(out, line.data(), line.size());
+  lineWritten(table, out + line.size());
 }
 
-std::string* lineBuffer(CsvTable& table) {
-  if (!table.file.isOpen() || !table.failure.ok()) return nullptr;
-  return &table.pending;
-}
-
-void lineWritten(CsvTable& table) {
-  if (table.pending.size() >= kTableWriteBytes) writePending(table);
-}
 
 Status closeTable(CsvTable& table) {
   if (!table.file.isOpen()) return Status::success();
   if (table.failure.ok()) writePending(table);
   Status closed = closeFile(table.file);
   Status first = table.failure.ok() ? std::move(closed) : std::move(table.failure);
-  table.pending.clear();
+  table.pending.used = 0;  // the buffer itself stays for the next mapping
   table.failure = Status::success();
   return first;
 }

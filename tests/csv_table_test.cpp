@@ -104,6 +104,13 @@ TEST_F(TableTest, LargeTablesKeepEveryByte) {
     expected += line;
     EXPECT_LT(t.pending.size(), kTableWriteBytes);
   }
+  // Lines longer than the room left, and than a whole write.
+  for (std::size_t size : {std::size_t{70000}, 3 * kTableWriteBytes, std::size_t{5}}) {
+    std::string line = std::string(size - 1, 'y') + "\n";
+    appendLine(t, line);
+    expected += line;
+    EXPECT_LT(t.pending.size(), kTableWriteBytes);
+  }
   EXPECT_TRUE(closeTable(t).ok());
   EXPECT_GT(expected.size(), 2 * kTableWriteBytes);
   EXPECT_EQ(table("big"), expected);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,78 @@ TEST(CleanValue, TellsWhenNothingStays) {
   const std::vector<std::string> texts = {"", "\n", "\r\n", "\n\r\n\n", "\r", "\r\r\n", "\n\r", "a",
                                           "\na", "\r\na", "a\n", " ", "\n \n", "\xE4\xB8\x80"};
   for (const std::string& text : texts) EXPECT_EQ(cleansToNothing(text), cleanValue(text).empty()) << text;
+}
+
+// The rule as the header states it, kept apart from the code under test.
+std::string removeLineBreaks(std::string_view text) {
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\n' || (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n')) continue;
+    out.push_back(text[k]);
+  }
+  return out;
+}
+
+// Cleans a copy of `text` held in an allocation of its exact size, so that a read past
+// it is caught under the address sanitizer, into a buffer with guard bytes beyond the
+// slack on both sides, which must stay untouched.
+std::string cleanedWith(char* (*write)(char*, std::string_view), const std::string& text) {
+  constexpr std::size_t kGuard = 32;
+  std::unique_ptr<char[]> source(new char[text.size()]);
+  std::copy(text.begin(), text.end(), source.get());
+  std::string buffer(kGuard + text.size() + kLineSlack + kGuard, '#');
+  char* start = buffer.data() + kGuard;
+  char* end = write(start, std::string_view(source.get(), text.size()));
+  EXPECT_EQ(buffer.substr(0, kGuard) + buffer.substr(kGuard + text.size() + kLineSlack), std::string(2 * kGuard, '#'))
+      << ::testing::PrintToString(text);
+  return std::string(start, end);
+}
+
+// Texts of 0 to 40 bytes, ASCII or UTF-8, with a break mark written over every position
+// (across the 16-byte block edges, and cut short at the end); then dense breaks, and
+// long texts drawn from a few bytes.
+std::vector<std::string> textsWithBreaks() {
+  std::vector<std::string> texts = {""};
+  const std::vector<std::string_view> marks = {"\n", "\r", "\r\n", "\r\r\n", "\n\r", "\r\n\n", "\n\n\n\n\n\n"};
+  for (std::string_view filler : {std::string_view("abcdefghijklmnopqrstuvwxyz"), std::string_view("一二三四五")}) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+      std::string plain;
+      for (std::size_t k = 0; k < size; ++k) plain.push_back(filler[k % filler.size()]);
+      texts.push_back(plain);
+      for (std::size_t at = 0; at < size; ++at) {
+        for (std::string_view mark : marks) {
+          std::string marked = plain;
+          marked.replace(at, std::min(mark.size(), size - at), mark.substr(0, size - at));
+          texts.push_back(marked);
+        }
+      }
+    }
+  }
+  for (std::size_t size = 1; size <= 70; ++size) {
+    texts.push_back(std::string(size, '\n'));
+    texts.push_back(std::string(size, '\r'));
+    std::string pairs;
+    while (pairs.size() < size) pairs += "\r\n";
+    texts.push_back(pairs.substr(0, size));
+    texts.push_back(std::string("x").append(pairs, 0, size));
+  }
+  std::mt19937 random(20240611);
+  const std::string_view bytes = "ab\n\r\xE4\xB8\x80 ,xyzw";
+  for (int n = 0; n < 400; ++n) {
+    std::string text(random() % 400, ' ');
+    for (char& c : text) c = bytes[random() % (n % 2 == 0 ? bytes.size() : 4)];
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST(CleanValue, BlockWriterAgreesWithTheRule) {
+  for (const std::string& text : textsWithBreaks()) {
+    const std::string expected = removeLineBreaks(text);
+    ASSERT_EQ(cleanedWith(writeCleaned, text), expected) << ::testing::PrintToString(text);
+    ASSERT_EQ(cleanedWith(writeCleanedBytes, text), expected) << ::testing::PrintToString(text);
+    ASSERT_EQ(cleanValue(text), expected) << ::testing::PrintToString(text);
+  }
 }
 
 TEST(FindColumns, ByHeaderTextAndPosition) {
