@@ -43,6 +43,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
   const char* p = s + at;
   x.pos = at;
   const Place place = d.place;
+  head.place = static_cast<std::uint8_t>(place);
   if (nextXml(x) != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (place == Place::Table) {
@@ -148,8 +149,8 @@ void readPlainRows(Decoder& d) {
     }
     TableHead* set = nullptr;
     TableHead* found = lookUpHead(d.heads, p, length, set);
-    // Each kind of head is kept from, and good for, one place only.
-    if (found == nullptr || (found->kind == HeadKind::Row) != (d.place == Place::Table)) {
+    // A head means what it means at the place it was read from only.
+    if (found == nullptr || found->place != static_cast<std::uint8_t>(d.place)) {
       TableHead fresh;
       if (learnHead(d, at, firstGt, length, fresh)) keepHead(set, fresh);
       return;

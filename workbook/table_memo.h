@@ -28,6 +28,7 @@ struct TableHead {
   std::int64_t idx = 0;                     // Cell, EmptyCell
   std::int64_t mergeAcross = 0;
   HeadKind kind = HeadKind::None;
+  std::uint8_t place = 0;           // where the head was read and alone means this (the decoder's)
   std::uint8_t length = 0;          // bytes of the tags
   std::uint8_t nameLength = 0;      // the row's or cell's name, right after '<'
   std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
@@ -66,27 +67,35 @@ inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length,
     return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * k)));
   };
-  // Written out for four and for eight blocks, so that each stays in registers.
+  const auto slotOf = [&memo](__m128i folded) {
+    const auto lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded));
+    const auto hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
+    return memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
+  };
   const __m128i w0 = block(0), w1 = block(1), w2 = block(2), w3 = block(3);
-  __m128i w4 = _mm_setzero_si128(), w5 = w4, w6 = w4, w7 = w4;
-  __m128i folded = _mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3));
-  if (blocks == 8) {
-    w4 = block(4), w5 = block(5), w6 = block(6), w7 = block(7);
-    folded = _mm_xor_si128(folded, _mm_xor_si128(_mm_xor_si128(w4, w5), _mm_xor_si128(w6, w7)));
+  const auto same4 = [&](const __m128i* kept) {
+    return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w0, kept[0]), _mm_cmpeq_epi8(w1, kept[1])),
+                         _mm_and_si128(_mm_cmpeq_epi8(w2, kept[2]), _mm_cmpeq_epi8(w3, kept[3])));
+  };
+  // Written out for four blocks and for eight, so that each stays in registers.
+  if (blocks == 4) {
+    set = slotOf(_mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3)));
+    for (std::size_t way = 0; way < 2; ++way) {
+      if (set[way].length != length) continue;
+      const auto* kept = reinterpret_cast<const __m128i*>(set[way].bytes);
+      if (_mm_movemask_epi8(same4(kept)) == 0xFFFF) return &set[way];
+    }
+    return nullptr;
   }
-  const auto lo = static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded));
-  const auto hi = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(folded, folded)));
-  set = memo.slots[((lo * 0x9E3779B97F4A7C15ull + hi) * 0xC2B2AE3D27D4EB4Full) >> 57];
+  const __m128i w4 = block(4), w5 = block(5), w6 = block(6), w7 = block(7);
+  set = slotOf(_mm_xor_si128(_mm_xor_si128(_mm_xor_si128(w0, w1), _mm_xor_si128(w2, w3)),
+                             _mm_xor_si128(_mm_xor_si128(w4, w5), _mm_xor_si128(w6, w7))));
   for (std::size_t way = 0; way < 2; ++way) {
     if (set[way].length != length) continue;
     const auto* kept = reinterpret_cast<const __m128i*>(set[way].bytes);
-    __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w0, kept[0]), _mm_cmpeq_epi8(w1, kept[1])),
-                                 _mm_and_si128(_mm_cmpeq_epi8(w2, kept[2]), _mm_cmpeq_epi8(w3, kept[3])));
-    if (blocks == 8) {
-      same = _mm_and_si128(same, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w4, kept[4]), _mm_cmpeq_epi8(w5, kept[5])),
-                                               _mm_and_si128(_mm_cmpeq_epi8(w6, kept[6]), _mm_cmpeq_epi8(w7, kept[7]))));
-    }
-    if (_mm_movemask_epi8(same) == 0xFFFF) return &set[way];
+    const __m128i upper = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(w4, kept[4]), _mm_cmpeq_epi8(w5, kept[5])),
+                                        _mm_and_si128(_mm_cmpeq_epi8(w6, kept[6]), _mm_cmpeq_epi8(w7, kept[7])));
+    if (_mm_movemask_epi8(_mm_and_si128(same4(kept), upper)) == 0xFFFF) return &set[way];
   }
   return nullptr;
 #else
