@@ -28,7 +28,7 @@ struct TableHead {
   std::int64_t idx = 0;                     // Cell, EmptyCell
   std::int64_t mergeAcross = 0;
   HeadKind kind = HeadKind::None;
-  std::uint8_t place = 0;           // where the head was read and alone means this (the decoder's)
+  std::uint8_t place = 0;           // the decoder's place it was read at, the only one where it means this
   std::uint8_t length = 0;          // bytes of the tags
   std::uint8_t nameLength = 0;      // the row's or cell's name, right after '<'
   std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
