@@ -106,8 +106,9 @@ TEST(PlainRows, ReplayedCellsHoldTheirValues) {
   const std::string row =
       "<Cell ss:StyleID=\"s67\"/><Cell ss:Index=\"3\" ss:MergeAcross=\"1\"><Data ss:Type=\"String\">a&#10;b</Data></Cell>"
       "\n    <Cell><Data ss:Type=\"Number\">42</Data></Cell>";
+  const std::string document = layout(row, 3);  // the cells' texts point into it
   Excel excel;
-  ASSERT_TRUE(decodeWorkbook(layout(row, 3), excel).ok());
+  ASSERT_TRUE(decodeWorkbook(document, excel).ok());
   EXPECT_EQ(picture(excel), "S{[~|a\nb@3+1|42][~|a\nb@3+1|42][~|a\nb@3+1|42]}");
 }
 
