@@ -62,8 +62,12 @@ void checkScan(std::string_view bytes) {
     require(skipSpaceRun(s, i, n, fast) == end && fast == slow);
     i = end + 1;
   }
-  for (std::size_t i = 0; i < n; i = skipTextBytewise(s, i, n, '<', '&', ']') + 1) {
-    require(skipText(s, i, n, '<', '&', ']') == skipTextBytewise(s, i, n, '<', '&', ']'));
+  for (std::size_t i = 0; i < n; i = skipTextBytewise(s, i, n) + 1) {
+    require(skipText(s, i, n) == skipTextBytewise(s, i, n));
+  }
+  for (std::size_t i = 0; i < n; i = textStopBytewise(s, i, n) + 1) {
+    const std::size_t end = textStopBytewise(s, i, n);
+    require(textStop(s, i, n) == end && textStopWide(s, i, n) == end);
   }
   for (std::size_t i = 0; i < n; i = findEitherBytewise(s, i, n, '\r', '&') + 1) {
     require(findEither(s, i, n, '\r', '&') == findEitherBytewise(s, i, n, '\r', '&'));

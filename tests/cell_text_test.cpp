@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "workbook/cell_text.h"
-#include "workbook/cell_text_scan.h"
 
 namespace langexport {
 namespace {
@@ -92,29 +91,6 @@ TEST(CellText, ShortTextAgreesWithFullReading) {
     ASSERT_EQ(text[length], '<');
     EXPECT_EQ(readCellText(text.data(), 0, text.size(), resolved, rewritten), length) << text;
     EXPECT_FALSE(rewritten);
-  }
-}
-
-// The three scans agree everywhere: bytes drawn mostly from Chinese text, with every kind of
-// stop, cut sequences and sequences across block edges.
-TEST(CellText, ScansAgreeWithTheByteScan) {
-  std::uint32_t seed = 11;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
-  const std::vector<std::string> pieces = {"中", "文", "，", "·", "é", "😀", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xED\x9F\xBF",
-                                           "\xED\xA0\x80", "\xE0\xA0\x80", "\xE0\x80\x80", "\xE4\xB8", "\xB8", "\xFF",
-                                           "a", "bc", " ", "<", "&", "]", "\t", "\n", "\r", "\x01", "\x7F"};
-  for (int round = 0; round < 3000; ++round) {
-    std::string text;
-    const int count = static_cast<int>(next() % 80);
-    for (int k = 0; k < count; ++k) text += pieces[next() % 100 < 70 ? next() % 4 : next() % pieces.size()];
-    for (std::size_t i = 0; i <= text.size(); i += 1 + next() % 7) {
-      const std::size_t expected = cellTextStopBytewise(text.data(), i, text.size());
-      ASSERT_EQ(cellTextStop(text.data(), i, text.size()), expected) << round << " " << i;
-      ASSERT_EQ(cellTextStopWide(text.data(), i, text.size()), expected) << round << " " << i;
-    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace langexport {
 namespace {
@@ -108,8 +109,8 @@ TEST(XmlScan, TextScanMatchesByteScan) {
       }
     }
     for (std::size_t i = 0; i <= buffer.size(); ++i) {
-      ASSERT_EQ(skipText(buffer.data(), i, buffer.size(), '<', '&', ']'),
-                skipTextBytewise(buffer.data(), i, buffer.size(), '<', '&', ']'))
+      ASSERT_EQ(skipText(buffer.data(), i, buffer.size()),
+                skipTextBytewise(buffer.data(), i, buffer.size()))
           << "round " << round << " from " << i;
     }
   }
@@ -121,7 +122,7 @@ TEST(XmlScan, TextScanPassesOnlyAllowedCharacters) {
     for (int b1 = 0; b1 < 0x100; ++b1) {
       for (const int b2 : {0x00, 0x41, 0x7F, 0x80, 0x8C, 0xBD, 0xBE, 0xBF, 0xC0, 0xFF}) {
         const std::string text = {static_cast<char>(b0), static_cast<char>(b1), static_cast<char>(b2)};
-        if (skipTextBytewise(text.data(), 0, text.size(), '<', '<', '<') == 0) continue;
+        if (skipTextBytewise(text.data(), 0, text.size()) == 0) continue;
         const auto* p = reinterpret_cast<const unsigned char*>(text.data());
         char32_t c = 0;
         ASSERT_EQ(readUtf8(p, p + text.size(), c), 3u) << b0 << " " << b1 << " " << b2;
@@ -136,6 +137,29 @@ TEST(XmlScan, StopsOnEveryByteClass) {
     const std::string buffer = std::string(20, 'x') + static_cast<char>(b) + std::string(20, 'x');
     const bool plain = (b >= 0x20 && b < 0x7F && b != '<' && b != '&' && b != ']') || b == 0x7F || b == '\t' || b == '\n';
     EXPECT_EQ(skipPlain(buffer.data(), 0, buffer.size(), '<', '&', ']'), plain ? buffer.size() : 20u) << b;
+  }
+}
+
+// The three scans agree everywhere: bytes drawn mostly from Chinese text, with every kind of
+// stop, cut sequences and sequences across block edges.
+TEST(CellText, ScansAgreeWithTheByteScan) {
+  std::uint32_t seed = 11;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  const std::vector<std::string> pieces = {"中", "文", "，", "·", "é", "😀", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xED\x9F\xBF",
+                                           "\xED\xA0\x80", "\xE0\xA0\x80", "\xE0\x80\x80", "\xE4\xB8", "\xB8", "\xFF",
+                                           "a", "bc", " ", "<", "&", "]", "\t", "\n", "\r", "\x01", "\x7F"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(next() % 80);
+    for (int k = 0; k < count; ++k) text += pieces[next() % 100 < 70 ? next() % 4 : next() % pieces.size()];
+    for (std::size_t i = 0; i <= text.size(); i += 1 + next() % 7) {
+      const std::size_t expected = textStopBytewise(text.data(), i, text.size());
+      ASSERT_EQ(textStop(text.data(), i, text.size()), expected) << round << " " << i;
+      ASSERT_EQ(textStopWide(text.data(), i, text.size()), expected) << round << " " << i;
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "workbook/cell_text_scan.h"
+#include "workbook/xml_scan.h"
 #include "workbook/xml_chars.h"
 #include "workbook/xml_text.h"
 
@@ -15,7 +15,7 @@ std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::strin
   std::size_t run = i;  // start of the bytes not yet copied to `resolved`
   for (;;) {
     // Texts that come this far are mostly long: wide blocks pay off.
-    i = cellTextStopWide(s, i, n);
+    i = textStopWide(s, i, n);
     if (i >= n) return 0;
     const char c = s[i];
     if (c == '<') break;

@@ -129,7 +129,7 @@ bool scanCharData(XmlReader& r, std::size_t& pos, bool& rewrite) {
   const std::size_t n = r.input.size();
   std::size_t i = pos;
   for (;;) {
-    i = skipText(s, i, n, '<', '&', ']');
+    i = skipText(s, i, n);
     if (i >= n || s[i] == '<') break;
     const char c = s[i];
     if (c == '&') {

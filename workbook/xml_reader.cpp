@@ -304,7 +304,7 @@ bool readPlainContent(XmlReader& r, std::string_view& text) {
   const std::size_t i = r.pos;
   // The bytes this passes over are exactly the character data the general scan passes
   // over without a rewrite; anything else stops it before a '<'.
-  const std::size_t stop = skipText(s.data(), i, n, '<', '&', ']');
+  const std::size_t stop = skipText(s.data(), i, n);
   if (stop + 1 >= n || s[stop] != '<' || s[stop + 1] != '/') return false;
   const std::size_t after = matchingEndTag(r, stop);
   if (after == 0) return false;

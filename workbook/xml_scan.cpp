@@ -1,10 +1,18 @@
 #include "workbook/xml_scan.h"
 
 #include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define LANGEXPORT_SSE2 1
 #include <emmintrin.h>
+#endif
+
+// AVX2 is compiled per function and chosen at run time, so the tool still runs on any
+// x86-64; only GCC and Clang are asked for it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LANGEXPORT_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace langexport {
@@ -69,77 +77,142 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
 
 namespace {
 
-// A three-byte sequence at s[i] of the kind skipText passes over.
-bool isCommonTriple(const char* text, std::size_t i, std::size_t n) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text);
-  const unsigned b0 = s[i];
-  if (b0 < 0xE1 || b0 > 0xEF || b0 == 0xED || n - i < 3) return false;
-  if ((s[i + 1] & 0xC0) != 0x80 || (s[i + 2] & 0xC0) != 0x80) return false;
-  return !(b0 == 0xEF && s[i + 1] == 0xBF);
+// The block test both vector widths make, on masks with bit k for byte k of the block:
+// the first byte to stop at, or `width` when the block passes; `cut` is set when that
+// byte is a lead whose sequence the block's end cuts off, to be judged again from there.
+inline unsigned firstStop(std::uint32_t high, std::uint32_t stops, std::uint32_t leads, std::uint32_t conts,
+                          unsigned width, bool& cut) {
+  // A lead without its two continuation bytes, a continuation byte that follows no lead,
+  // any other byte of 0x80 and above, or a stop byte.
+  const std::uint32_t badLeads = leads & ~((conts >> 1) & (conts >> 2));
+  const std::uint32_t strays = conts & ~((leads << 1) | (leads << 2));
+  const std::uint32_t others = high & ~(leads | conts);
+  const std::uint32_t any = badLeads | strays | others | (stops & ~high);
+  if (any == 0) return width;
+  const auto at = static_cast<unsigned>(std::countr_zero(any));
+  cut = at >= width - 2 && ((leads >> at) & 1u);
+  return at;
 }
 
 }  // namespace
 
-std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+std::size_t textStopBytewise(const char* text, std::size_t i, std::size_t n) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
   while (i < n) {
-    const char x = s[i];
-    if (kPlain.plain[static_cast<unsigned char>(x)] && x != a && x != b && x != c) {
+    const unsigned b = s[i];
+    if (b >= 0x20 && b < 0x80 && b != '<' && b != '&' && b != ']') {
       ++i;
-    } else if (isCommonTriple(s, i, n)) {
-      i += 3;
-    } else {
-      break;
+      continue;
     }
+    const bool triple = b >= 0xE1 && b <= 0xEF && b != 0xED && n - i >= 3 && (s[i + 1] & 0xC0) == 0x80 &&
+                        (s[i + 2] & 0xC0) == 0x80 && !(b == 0xEF && s[i + 1] == 0xBF);
+    if (!triple) break;
+    i += 3;
   }
   return i;
 }
 
-std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
+std::size_t textStop(const char* s, std::size_t i, std::size_t n) {
 #ifdef LANGEXPORT_SSE2
-  const PlainStops plainStops(a, b, c);
-  // Signed compares: 0x80..0xBF are -128..-65, 0xE1..0xEF are -31..-17.
-  const __m128i belowLead = _mm_set1_epi8(static_cast<char>(0xE0));
-  const __m128i aboveLead = _mm_set1_epi8(static_cast<char>(0xF0));
-  const __m128i ed = _mm_set1_epi8(static_cast<char>(0xED));
-  const __m128i ef = _mm_set1_epi8(static_cast<char>(0xEF));
-  const __m128i bf = _mm_set1_epi8(static_cast<char>(0xBF));
-  const __m128i aboveCont = _mm_set1_epi8(static_cast<char>(0xC0));
-  while (i + 16 <= n) {
+  while (n - i >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(plainStops.of(v)));
+    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
+    // Signed compare: bytes of 0x80 and above are negative, so "below space" too.
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(']')), _mm_cmplt_epi8(v, _mm_set1_epi8(0x20))));
+    const auto stops = static_cast<std::uint32_t>(_mm_movemask_epi8(marks));
     if (high == 0) {
       if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
       i += 16;
       continue;
     }
-    stops &= ~high;
-    const __m128i lead0 = _mm_andnot_si128(_mm_cmpeq_epi8(v, ed),
-                                           _mm_and_si128(_mm_cmpgt_epi8(v, belowLead), _mm_cmplt_epi8(v, aboveLead)));
-    const unsigned efs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ef)));
-    const unsigned bfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bf)));
-    const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
-    const unsigned conts = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, aboveCont)));
-    // A lead without its two continuation bytes (or cut off by the block's end), a
-    // continuation byte that follows no lead, any other byte of 0x80 and above.
-    const unsigned badLeads = leads & ~((conts >> 1) & (conts >> 2));
-    const unsigned strays = conts & ~((leads << 1) | (leads << 2));
-    const unsigned others = high & ~(leads | conts);
-    const unsigned any = badLeads | strays | others | stops;
-    if (any == 0) {
-      i += 16;
-      continue;
-    }
-    const unsigned at = static_cast<unsigned>(std::countr_zero(any));
-    // A lead near the block's end: judge it again from the start of a block.
-    if (at >= 14 && ((leads >> at) & 1u)) {
+    // Leads E1..EF other than ED; continuation bytes 80..BF. Signed compares: 0x80..0xBF
+    // are -128..-65, 0xE1..0xEF are -31..-17.
+    const __m128i lead0 = _mm_andnot_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED))),
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xF0)))));
+    const auto efs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xEF)))));
+    const auto bfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF)))));
+    const std::uint32_t leads = static_cast<std::uint32_t>(_mm_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
+    const auto conts = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)))));
+    bool cut = false;
+    const unsigned at = firstStop(high, stops, leads, conts, 16, cut);
+    if (at == 16 || cut) {
       i += at;
       continue;
     }
     return i + at;
   }
 #endif
-  return skipTextBytewise(s, i, n, a, b, c);
+  return textStopBytewise(s, i, n);
+}
+
+#ifdef LANGEXPORT_AVX2
+namespace {
+
+__attribute__((target("avx2"))) std::size_t textStopAvx2(const char* s, std::size_t i, std::size_t n) {
+  const __m256i lt = _mm256_set1_epi8('<');
+  const __m256i amp = _mm256_set1_epi8('&');
+  const __m256i bracket = _mm256_set1_epi8(']');
+  const __m256i space = _mm256_set1_epi8(0x20);
+  const __m256i belowLead = _mm256_set1_epi8(static_cast<char>(0xE0));
+  const __m256i aboveLead = _mm256_set1_epi8(static_cast<char>(0xF0));
+  const __m256i ed = _mm256_set1_epi8(static_cast<char>(0xED));
+  const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
+  const __m256i bf = _mm256_set1_epi8(static_cast<char>(0xBF));
+  const __m256i aboveCont = _mm256_set1_epi8(static_cast<char>(0xC0));
+  while (n - i >= 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    const __m256i marks = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, lt), _mm256_cmpeq_epi8(v, amp)),
+                                          _mm256_or_si256(_mm256_cmpeq_epi8(v, bracket), _mm256_cmpgt_epi8(space, v)));
+    const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(marks));
+    if (high == 0) {
+      if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
+      i += 32;
+      continue;
+    }
+    const __m256i lead0 = _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(v, ed), _mm256_and_si256(_mm256_cmpgt_epi8(v, belowLead), _mm256_cmpgt_epi8(aboveLead, v)));
+    const auto efs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, ef)));
+    const auto bfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bf)));
+    const std::uint32_t leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
+    const auto conts = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(aboveCont, v)));
+    bool cut = false;
+    const unsigned at = firstStop(high, stops, leads, conts, 32, cut);
+    if (at == 32 || cut) {
+      i += at;
+      continue;
+    }
+    return i + at;
+  }
+  return textStop(s, i, n);
+}
+
+}  // namespace
+#endif
+
+std::size_t textStopWide(const char* s, std::size_t i, std::size_t n) {
+#ifdef LANGEXPORT_AVX2
+  if (__builtin_cpu_supports("avx2")) return textStopAvx2(s, i, n);
+#endif
+  return textStop(s, i, n);
+}
+
+std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n) {
+  for (;;) {
+    i = textStopBytewise(s, i, n);
+    if (i >= n || (s[i] != '\t' && s[i] != '\n')) return i;
+    ++i;
+  }
+}
+
+std::size_t skipText(const char* s, std::size_t i, std::size_t n) {
+  for (;;) {
+    i = textStop(s, i, n);
+    if (i >= n || (s[i] != '\t' && s[i] != '\n')) return i;
+    ++i;
+  }
 }
 
 std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bool& sawReturn) {

@@ -12,14 +12,24 @@ std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char 
 // The same answer, one byte at a time; the portable path and the reference for the fast one.
 std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
 
-// Like skipPlain, but also passes over the three-byte UTF-8 sequences that make up most
-// Chinese text: a lead byte E1..EF other than ED (and EF not followed by BF), then two
-// continuation bytes. Such a sequence is always a character XML allows. Any other byte of
-// 0x80 and above stops it, for the careful check to judge.
-std::size_t skipText(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+// The first position from i (at most n) whose byte is '<', '&', ']', below 0x20 (tab and
+// line feed included), or of 0x80 and above but not part of a three-byte UTF-8 sequence
+// led by E1..EF other than ED (and EF not followed by BF): such a sequence, most of
+// Chinese text, is always a character XML allows. Any other byte needs a closer look.
+std::size_t textStop(const char* s, std::size_t i, std::size_t n);
+
+// The same answer, 32 bytes at a time where the processor has AVX2 (checked at run
+// time); worth it for texts longer than a few blocks.
+std::size_t textStopWide(const char* s, std::size_t i, std::size_t n);
+
+// The same answer, one byte at a time; the portable path and the reference for the others.
+std::size_t textStopBytewise(const char* s, std::size_t i, std::size_t n);
+
+// Character data from i: as textStop, but passing over tabs and line feeds.
+std::size_t skipText(const char* s, std::size_t i, std::size_t n);
 
 // The same answer, one byte at a time.
-std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
+std::size_t skipTextBytewise(const char* s, std::size_t i, std::size_t n);
 
 // Returns the first position from `i` (at most `n`) whose byte is not XML white space
 // (space, tab, line feed, carriage return), and sets `sawReturn` when a carriage return
