@@ -108,6 +108,19 @@ TEST(DecodePaths, RowsCellsAndTables) {
       {"table attributes ignored", workbook("<Worksheet Name=\"A\"><Table ss:ExpandedColumnCount=\"x\"><Row/></Table>"
                                             "</Worksheet>"),
        "A{[]}"},
+      // The table's own count of rows and columns only sizes the cell store, whatever it says.
+      {"table size too small", workbook("<Worksheet Name=\"A\"><Table ss:ExpandedRowCount=\"1\" ss:ExpandedColumnCount=\"1\">"
+                                        "<Row><Cell><Data>1</Data></Cell><Cell><Data>2</Data></Cell></Row>"
+                                        "<Row><Cell><Data>3</Data></Cell></Row></Table></Worksheet>"),
+       "A{[1|2][3]}"},
+      {"table size far too large", workbook("<Worksheet Name=\"A\"><Table ss:ExpandedRowCount=\"9223372036854775807\" "
+                                            "ss:ExpandedColumnCount=\"4000000000\"><Row><Cell><Data>1</Data></Cell></Row>"
+                                            "</Table></Worksheet>"),
+       "A{[1]}"},
+      {"table size unreadable or negative", workbook("<Worksheet Name=\"A\"><Table ss:ExpandedRowCount=\"-5\" "
+                                                     "ss:ExpandedColumnCount=\"&#x37;\"><Row><Cell><Data>1</Data></Cell></Row>"
+                                                     "</Table></Worksheet>"),
+       "A{[1]}"},
       {"several worksheets in order", workbook("<Worksheet Name=\"A\"/><Worksheet Name=\"B\"><Table/></Worksheet>"
                                                "<Worksheet Name=\"C\"><Table><Row/></Table></Worksheet>"),
        "A{};B{};C{[]}"},

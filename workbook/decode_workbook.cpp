@@ -58,6 +58,28 @@ bool beginCell(Decoder& d) {
   return true;
 }
 
+// The table says how many rows and columns it spans: room for that many cells saves
+// moving the store while it fills. Only a hint, so it is held to what the rest of the
+// document could hold, and an unreadable one is passed over.
+void reserveCells(Decoder& d) {
+  std::int64_t rows = 0;
+  std::int64_t columns = 0;
+  for (const XmlAttribute& a : d.xml.attributes) {
+    if (hasLocalName(a.name, "ExpandedRowCount")) {
+      rows = readMergeAcross(attributeText(d, a));
+    } else if (hasLocalName(a.name, "ExpandedColumnCount")) {
+      columns = readMergeAcross(attributeText(d, a));
+    }
+  }
+  if (rows <= 0 || columns <= 0) return;
+  constexpr std::size_t kLeastCellBytes = 16;
+  const std::size_t most = (d.xml.input.size() - d.xml.pos) / kLeastCellBytes;
+  const auto wanted = static_cast<std::uint64_t>(rows) > most / static_cast<std::uint64_t>(columns)
+                          ? most
+                          : static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+  d.sheet.cellStore.reserve(wanted);
+}
+
 void addText(Decoder& d) {
   const XmlReader& x = d.xml;
   if (!d.valueGathered) {
@@ -113,6 +135,7 @@ void decodeStartTag(Decoder& d) {
       return;
     case Place::Sheet:
       if (!hasLocalName(name, "Table")) return skip(d);
+      if (d.keepSheet) reserveCells(d);
       d.place = Place::Table;
       return;
     case Place::Table:
