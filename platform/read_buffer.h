@@ -34,6 +34,7 @@ inline void makeRoom(ReadBuffer& out, std::size_t total) {
 
 // Adds `count` bytes at the end.
 inline void appendRead(ReadBuffer& out, const char* bytes, std::size_t count) {
+  if (count == 0) return;  // an empty buffer may have no storage to copy into
   makeRoom(out, out.size + count);
   std::memcpy(out.storage.get() + out.size, bytes, count);
   out.size += count;
