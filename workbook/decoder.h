@@ -48,8 +48,8 @@ void decodeStartTag(Decoder& d);
 // the Data end tag and, when it follows at once, the cell's end tag.
 void readPlainData(Decoder& d);
 
-// The decoder has just opened `cell` (from start tags the reader has read) and then its
-// Data element: the state decodeStartTag leaves there.
+// A Data element has just been opened inside the cell being read (d.cell): sets the state
+// decodeStartTag leaves after it, whether the start tags were read or replayed.
 void beginData(Decoder& d);
 
 }  // namespace langexport

@@ -16,6 +16,8 @@ bool startTagAt(const char* s, std::size_t at) {
   return s[at] == '<' && s[at + 1] != '/' && s[at + 1] != '!' && s[at + 1] != '?';
 }
 
+// The end tags that close such a cell right after its text, kept when they fit the one
+// 16-byte compare the fast path makes.
 void keepCellEndTags(TableHead& head, std::string_view dataName, std::string_view cellName) {
   head.endTagsLength = 0;
   const std::size_t length = dataName.size() + cellName.size() + 6;
