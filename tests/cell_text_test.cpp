@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/test_random.h"
 #include "workbook/cell_text.h"
 
 namespace langexport {
@@ -75,11 +76,7 @@ TEST(CellText, DocumentEndIsLeftToTheReader) {
 
 // The one-block check for short texts agrees with the full reading wherever it answers.
 TEST(CellText, ShortTextAgreesWithFullReading) {
-  std::uint32_t seed = 5;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{5};
   const std::string alphabet = std::string("ab<&]\t\n\r\x01 ") + "\xE4\xB8\xAD";
   for (int round = 0; round < 20000; ++round) {
     std::string text(16 + next() % 8, 'x');

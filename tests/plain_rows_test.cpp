@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "decode_test_util.h"
+#include "tests/support/test_random.h"
 #include "workbook/decode_workbook.h"
 
 namespace langexport {
@@ -153,11 +154,7 @@ TEST(PlainRows, CutAndShuffledDocumentsMatchTheirReading) {
       "</Row>\n   <Row>", "</Row>\n   <Row ss:Height=\"40.5\">", "\n    ", "  ", "\r\n", "<!--c-->",
       "<Cell><Data ss:Type=\"String\">\xFF</Data></Cell>", "</Cell>", "<Data>", "&amp;", "x",
   };
-  std::uint32_t seed = 77;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{77};
   for (int round = 0; round < 300; ++round) {
     std::string rows = "<Row>";
     const int count = static_cast<int>(next() % 60);

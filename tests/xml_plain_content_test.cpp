@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/test_random.h"
 #include "workbook/xml_reader.h"
 
 namespace langexport {
@@ -71,11 +72,7 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
       "long text that runs past one sixteen byte block \xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"};
   const std::string ends[] = {"</Data>", "</Data >", "</Data\n>", "</Dat>", "</Datum>", "</Data", "<Data/>", "</x>"};
   const std::string cellEnds[] = {"</Cell>", " </Cell>", "</Cell >", "</Cel>", "</Cells>", "</Cell", "x</Cell>", "<a/></Cell>"};
-  std::uint32_t seed = 99;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{99};
   for (int round = 0; round < 300; ++round) {
     std::string document = "<?xml version=\"1.0\"?>\n<Workbook>\n";
     const std::size_t count = next() % 40;

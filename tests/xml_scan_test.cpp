@@ -1,6 +1,7 @@
 // The reader's block scan gives the same answer as the byte-at-a-time one, everywhere.
 #include "workbook/xml_scan.h"
 
+#include "tests/support/test_random.h"
 #include "workbook/xml_chars.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ namespace {
 TEST(XmlScan, BlockScanMatchesByteScan) {
   // Buffers of every small length, filled mostly with plain ASCII and now and then a byte
   // that stops the scan, checked from every start position.
-  std::uint32_t seed = 12345;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{12345};
   const char stops[][3] = {{'<', '&', ']'}, {'"', '&', '<'}, {'\'', '&', '<'}, {'-', '-', '-'}, {'?', '?', '?'}};
   const char rare[] = {'<', '&', ']', '"', '\'', '-', '?', '\r', '\t', '\n', '\x01', '\x7F', '\x80', '\xE4', '\xFF', '\0'};
   for (int round = 0; round < 300; ++round) {
@@ -40,11 +37,7 @@ TEST(XmlScan, BlockScanMatchesByteScan) {
 
 TEST(XmlScan, SpaceRunMatchesByteScan) {
   // Runs of white space of every small length, broken now and then by another byte.
-  std::uint32_t seed = 777;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{777};
   const char blanks[] = {' ', '\t', '\n', '\r'};
   const char others[] = {'<', 'a', '\0', '\x0B', '\x0C', '\x80', '\xE3', '\xFF', '&'};
   for (int round = 0; round < 400; ++round) {
@@ -62,11 +55,7 @@ TEST(XmlScan, SpaceRunMatchesByteScan) {
 }
 
 TEST(XmlScan, FindEitherMatchesByteScan) {
-  std::uint32_t seed = 4242;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{4242};
   const char rare[] = {'&', '\r', '\n', '\0', '\x80', '\xFF'};
   for (int round = 0; round < 300; ++round) {
     std::string buffer(static_cast<std::size_t>(next() % 70), 'a');
@@ -85,11 +74,7 @@ TEST(XmlScan, FindEitherMatchesByteScan) {
 TEST(XmlScan, TextScanMatchesByteScan) {
   // Plain ASCII mixed with UTF-8 sequences, whole, cut short or broken, often long runs of
   // Chinese, from every start position.
-  std::uint32_t seed = 99;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{99};
   const char* common[] = {"\xE4\xB8\xAD", "\xEF\xBC\x8C", "\xE3\x80\x82", "\xEE\x80\x80"};
   const char* rare[] = {"\xC2\xB7", "\xEF\xBF\xBE", "\xEF\xBF\xBD", "\xED\xA0\x80", "\xED\x9F\xBF", "\xE0\xA4\x85",
                         "\xF0\x9F\x98\x80", "\xE4\xB8", "\xE4", "\x80", "\xBF\xBF", "\xC0\xAF", "\xFF", "<", "&",
@@ -142,12 +127,8 @@ TEST(XmlScan, StopsOnEveryByteClass) {
 
 // The three scans agree everywhere: bytes drawn mostly from Chinese text, with every kind of
 // stop, cut sequences and sequences across block edges.
-TEST(CellText, ScansAgreeWithTheByteScan) {
-  std::uint32_t seed = 11;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+TEST(XmlScan, TextStopsAgreeWithTheByteScan) {
+  testing::TestRandom next{11};
   const std::vector<std::string> pieces = {"中", "文", "，", "·", "é", "😀", "\xEF\xBF\xBD", "\xEF\xBF\xBE", "\xED\x9F\xBF",
                                            "\xED\xA0\x80", "\xE0\xA0\x80", "\xE0\x80\x80", "\xE4\xB8", "\xB8", "\xFF",
                                            "a", "bc", " ", "<", "&", "]", "\t", "\n", "\r", "\x01", "\x7F"};

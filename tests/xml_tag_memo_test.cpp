@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/test_random.h"
 #include "workbook/xml_reader.h"
 #include "workbook/xml_tag_match.h"
 
@@ -51,11 +52,7 @@ TEST(XmlTagMemo, ReplayReportsWhatReadingReports) {
       "<Cell ss:Index=\"9\" ss:StyleID=\"s65\">", "<Cell ss:Index=\"11\" ss:Formula=\"=SUM(RC[-3]:RC[-1])\">",
       "<Cell\ta=\"1\"\r\n b=\"2\">", "<Cell a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\">", "<Cell a=\"\xE4\xB8\xAD\">",
       "<\xE4\xB8\xAD a=\"1\">", "<Cell a=\"1\" a=\"2\">"};
-  std::uint32_t seed = 2024;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{2024};
   for (int round = 0; round < 200; ++round) {
     std::string document = "<?xml version=\"1.0\"?>\n<Workbook>\n";
     const std::size_t count = next() % 60;
@@ -101,11 +98,7 @@ TEST(XmlTagMemo, TagNotKeptLeavesItsSlotAlone) {
 }
 
 TEST(XmlTagMemo, TagEndMatchesByteScan) {
-  std::uint32_t seed = 7;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{7};
   for (int round = 0; round < 2000; ++round) {
     char bytes[kMemoTagBytes];
     for (char& b : bytes) b = next() % 24 == 0 ? '>' : static_cast<char>(next() % 256);
@@ -114,11 +107,7 @@ TEST(XmlTagMemo, TagEndMatchesByteScan) {
 }
 
 TEST(XmlTagMemo, TagComparisonMatchesMemcmp) {
-  std::uint32_t seed = 11;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
-  };
+  testing::TestRandom next{11};
   for (int round = 0; round < 2000; ++round) {
     char a[kMemoTagBytes];
     char b[kMemoTagBytes];
