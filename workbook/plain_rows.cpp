@@ -98,14 +98,6 @@ void openCell(Decoder& d, const char* p, const TableHead& head) {
   beginData(d);
 }
 
-// The end tag of the open row at p, as the general reading would take it: returns its
-// length, or 0 when it is written otherwise.
-std::size_t rowEndTag(const XmlReader& x, const char* p) {
-  const std::string_view name = x.open.back();
-  if (name.size() > kShortHeadBytes - 3 || std::memcmp(p + 2, name.data(), name.size()) != 0 || p[2 + name.size()] != '>') return 0;
-  return name.size() + 3;
-}
-
 }  // namespace
 
 void readPlainRows(Decoder& d) {
@@ -124,12 +116,11 @@ void readPlainRows(Decoder& d) {
     if (p[0] != '<' || p[1] == '!' || p[1] == '?') break;
     if (p[1] == '/') {
       if (d.place != Place::Row) break;
-      const std::size_t length = rowEndTag(x, p);
-      if (length == 0) break;
+      x.pos = at;
+      if (!readEndTagHere(x)) break;
       if (d.keepSheet) d.rowSizes.push_back(d.sheet.cellStore.size() - d.rowStart);
-      x.open.pop_back();
       d.place = Place::Table;
-      pos = at + length;
+      pos = x.pos;
       continue;
     }
     std::uint64_t closes = byteMask64(p, '>');

@@ -32,6 +32,18 @@ std::string upper(const std::string& s) {
   return u;
 }
 
+void openWorksheet(OutFile& o, std::string_view name) {
+  o << " <Worksheet ss:Name=\"";
+  o.escaped(name);
+  o << "\">\r\n";
+}
+
+// The table's end and the options Excel writes after it; the worksheet stays open.
+void closeTable(OutFile& o, Rng& r, bool selected, int frozenRows) {
+  o << "  </Table>\r\n";
+  writeWorksheetOptions(o, r, selected, frozenRows);
+}
+
 void openTable(OutFile& o, int columns, int rows) {
   o << "  <Table ss:ExpandedColumnCount=\"" << static_cast<long long>(columns < 1 ? 1 : columns)
     << "\" ss:ExpandedRowCount=\"" << static_cast<long long>(rows < 1 ? 1 : rows)
@@ -73,9 +85,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
   int skipped = 0;
   for (int i = 0; i < s.rows; ++i) skipped += skipsBefore(seed, i) ? 1 : 0;
   int trailingBlank = r.between(0, 2);
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(s.name);
-  o << "\">\r\n";
+  openWorksheet(o, s.name);
   openTable(o, s.columnCount, 3 + s.rows + skipped * 2 + trailingBlank);
   writeColumns(o, r, s);
 
@@ -190,8 +200,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
   }
   cells.clear();
   for (int i = 0; i < trailingBlank; ++i) writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
-  o << "  </Table>\r\n";
-  writeWorksheetOptions(o, r, selected, 3);
+  closeTable(o, r, selected, 3);
   if (r.permille(300)) {
     o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(s.columnCount)
       << "\"\r\n   xmlns=\"urn:schemas-microsoft-com:office:excel\">\r\n  </AutoFilter>\r\n";
@@ -200,9 +209,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
 }
 
 void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(s.name);
-  o << "\">\r\n";
+  openWorksheet(o, s.name);
   openTable(o, s.columnCount, s.rows + 2);
   writeColumns(o, r, s);
   std::vector<CellSpec> cells;
@@ -230,15 +237,12 @@ void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     }
     writeRow(o, cells, "");
   }
-  o << "  </Table>\r\n";
-  writeWorksheetOptions(o, r, false, 2);
+  closeTable(o, r, false, 2);
   o << " </Worksheet>\r\n";
 }
 
 void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(s.name);
-  o << "\">\r\n";
+  openWorksheet(o, s.name);
   openTable(o, 8, s.rows);
   o << "   <Column ss:AutoFitWidth=\"0\" ss:Width=\"80.25\" ss:Span=\"7\"/>\r\n";
   std::vector<CellSpec> cells;
@@ -250,18 +254,14 @@ void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     cells.push_back(std::move(c));
     writeRow(o, cells, " ss:AutoFitHeight=\"0\" ss:Height=\"54\"");
   }
-  o << "  </Table>\r\n";
-  writeWorksheetOptions(o, r, true, 0);
+  closeTable(o, r, true, 0);
   o << " </Worksheet>\r\n";
 }
 
 void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(s.name);
-  o << "\">\r\n";
+  openWorksheet(o, s.name);
   openTable(o, 1, 1);
-  o << "  </Table>\r\n";
-  writeWorksheetOptions(o, r, false, 0);
+  closeTable(o, r, false, 0);
   o << " </Worksheet>\r\n";
 }
 
@@ -287,7 +287,7 @@ std::size_t writeMappingWorkbook(const std::string& path, const std::vector<Mapp
   Rng r = streamFor(seed, 0xFFFFFFFFull);
   OutFile o(path);
   writePrologue(o, r, "策划");
-  o << " <Worksheet ss:Name=\"language\">\r\n";
+  openWorksheet(o, "language");
   openTable(o, 5, static_cast<int>(rows.size()) + 3);
   o << "   <Column ss:AutoFitWidth=\"0\" ss:Width=\"45\"/>\r\n"
        "   <Column ss:AutoFitWidth=\"0\" ss:Width=\"150\" ss:Span=\"3\"/>\r\n";
@@ -322,8 +322,7 @@ std::size_t writeMappingWorkbook(const std::string& path, const std::vector<Mapp
     cells.push_back(textCell(4, m.table));
     writeRow(o, cells, "");
   }
-  o << "  </Table>\r\n";
-  writeWorksheetOptions(o, r, true, 3);
+  closeTable(o, r, true, 3);
   o << " </Worksheet>\r\n";
   SheetPlan notes{"说明", false, false, 6, {}, 0};
   writeNotesSheet(o, r, notes);
