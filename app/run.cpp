@@ -26,8 +26,8 @@ struct RunState {
   ProblemLog log;
   ReadBuffer buffer;
   MappingTable s;
-  std::set<std::string> allFile;
-  BegunTables csvFileMap;
+  std::set<std::string> selectedWorkbooks;
+  BegunTables begunTables;
   CsvTable table;  // reused by every mapping, with its write buffer
 };
 
@@ -44,13 +44,13 @@ bool loadMappingTable(RunState& run) {
     reportProblem(run.log, withPrefix(status.error));
     return false;
   }
-  Excel book;
+  Workbook book;
   status = decodeWorkbook(run.buffer.bytes(), book);
   if (!status.ok()) {
     reportProblem(run.log, withPrefix(status.error));
     return false;
   }
-  if (book.Worksheets.empty()) {
+  if (book.sheets.empty()) {
     reportProblem(run.log, withPrefix(path + ": the workbook holds no worksheet"));
     return false;
   }
@@ -63,16 +63,16 @@ bool loadMappingTable(RunState& run) {
   return true;
 }
 
-void exportMapping(RunState& run, std::string_view i, const Sheet& ii, const VVV& a) {
-  if (!tableNameStaysInside(a.File)) {
-    reportProblem(run.log, reportLine("table name \"" + a.File + "\" leads outside " +
+void exportMapping(RunState& run, std::string_view i, const Sheet& ii, const SheetMapping& a) {
+  if (!tableNameStaysInside(a.table)) {
+    reportProblem(run.log, reportLine("table name \"" + a.table + "\" leads outside " +
                                       std::string(kTableDir) + "; its rows are dropped"));
     CsvTable unopened;
     exportSheet(i, ii, a, unopened);
     return;
   }
-  beginTableOnce(run.csvFileMap, a.File);
-  const std::string fileName = tablePath(a.File);
+  beginTableOnce(run.begunTables, a.table);
+  const std::string fileName = tablePath(a.table);
   Status opened = openTableForAppend(fileName, run.table);
   if (!opened.ok()) reportProblem(run.log, "文件打开失败 " + opened.error + "\n");
   exportSheet(i, ii, a, run.table);
@@ -87,15 +87,15 @@ void exportWorkbook(RunState& run, const std::string& i) {
   // Sheets that no mapping names are still checked but keep no rows.
   const MappingTable& s = run.s;
   SheetFilter keep = [&s](std::string_view name) { return s.find(name) != s.end(); };
-  Excel book;
+  Workbook book;
   Status decoded = decodeWorkbook(run.buffer.bytes(), book, keep);
   // After a failed read the decoder only sees a fragment; one report is enough.
   if (!decoded.ok() && read.ok()) reportProblem(run.log, reportLine("decode " + path + ": " + decoded.error));
   // Whatever decoded completely is exported, even after a failure.
-  for (const Sheet& ii : book.Worksheets) {
-    auto mapped = s.find(ii.Name);
+  for (const Sheet& ii : book.sheets) {
+    auto mapped = s.find(ii.name);
     if (mapped == s.end()) continue;
-    for (const VVV& a : mapped->second) exportMapping(run, i, ii, a);
+    for (const SheetMapping& a : mapped->second) exportMapping(run, i, ii, a);
   }
 }
 
@@ -108,9 +108,9 @@ int runExport() {
 
   RunState run;
   if (!loadMappingTable(run)) return exitStatus(run.log);
-  Status listed = selectWorkbooks(run.s, run.buffer, run.allFile);
+  Status listed = selectWorkbooks(run.s, run.buffer, run.selectedWorkbooks);
   if (!listed.ok()) reportProblem(run.log, reportLine(listed.error));
-  for (const std::string& i : run.allFile) exportWorkbook(run, i);
+  for (const std::string& i : run.selectedWorkbooks) exportWorkbook(run, i);
   return exitStatus(run.log);
 }
 

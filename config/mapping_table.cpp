@@ -7,31 +7,31 @@ constexpr std::size_t kFirstMappingRow = 3;  // three rows of titles and headers
 constexpr std::size_t kCellsNeeded = 5;      // comment, sheet, key, value, table
 
 bool isBlank(const Row& row) {
-  for (const Cell& cell : row.Cells) {
-    if (!cell.Value.empty()) return false;
+  for (const Cell& cell : row.cells) {
+    if (!cell.value.empty()) return false;
   }
   return true;
 }
 
 }  // namespace
 
-MappingTable buildMappingTable(const Excel& book, std::vector<std::size_t>& shortRows) {
-  MappingTable s;
-  if (book.Worksheets.empty()) return s;
-  const Sheet& sheet = book.Worksheets.front();
-  for (std::size_t r = kFirstMappingRow; r < sheet.Rows.size(); ++r) {
-    const Row& row = sheet.Rows[r];
-    if (row.Cells.size() < kCellsNeeded) {
+MappingTable buildMappingTable(const Workbook& book, std::vector<std::size_t>& shortRows) {
+  MappingTable mappings;
+  if (book.sheets.empty()) return mappings;
+  const Sheet& sheet = book.sheets.front();
+  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
+    const Row& row = sheet.rows[r];
+    if (row.cells.size() < kCellsNeeded) {
       if (!isBlank(row)) shortRows.push_back(r + 1);
       continue;
     }
     // By ordinal, not by column: Index plays no part in the mapping workbook.
-    auto entry = s.find(row.Cells[1].Value);
-    if (entry == s.end()) entry = s.emplace(std::string(row.Cells[1].Value), std::vector<VVV>{}).first;
-    entry->second.push_back(VVV{std::string(row.Cells[2].Value), std::string(row.Cells[3].Value),
-                                std::string(row.Cells[4].Value)});
+    auto entry = mappings.find(row.cells[1].value);
+    if (entry == mappings.end()) entry = mappings.emplace(std::string(row.cells[1].value), std::vector<SheetMapping>{}).first;
+    entry->second.push_back(SheetMapping{std::string(row.cells[2].value), std::string(row.cells[3].value),
+                                std::string(row.cells[4].value)});
   }
-  return s;
+  return mappings;
 }
 
 }  // namespace langexport

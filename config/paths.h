@@ -8,7 +8,7 @@ inline constexpr std::string_view kMappingWorkbookPath = "策划脚本/clientCon
 inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig.txt";
 // Data workbooks are named relative to the design tree.
 inline constexpr std::string_view kDesignDir = "策划脚本/";
-// Tables are "<File>.csv" in here; the tool never creates this folder.
+// Tables are "<table>.csv" in here; the tool never creates this folder.
 inline constexpr std::string_view kTableDir = "工具库文件/client_csv_config/";
 
 }  // namespace langexport

@@ -11,9 +11,9 @@ namespace {
 // Room for a whole write's lines at once, and for the last one to run past it.
 constexpr std::size_t kPendingCapacity = kTableWriteBytes + (std::size_t{64} << 10);
 
-bool isBegun(const BegunTables& csvFileMap, const FileIdentity& id) {
-  return std::find(csvFileMap.identities.begin(), csvFileMap.identities.end(), id) !=
-         csvFileMap.identities.end();
+bool isBegun(const BegunTables& begunTables, const FileIdentity& id) {
+  return std::find(begunTables.identities.begin(), begunTables.identities.end(), id) !=
+         begunTables.identities.end();
 }
 
 }  // namespace
@@ -33,14 +33,14 @@ void makeRoom(PendingBytes& pending, std::size_t room) {
   pending.capacity = capacity;
 }
 
-void beginTableOnce(BegunTables& csvFileMap, const std::string& File) {
-  if (!csvFileMap.texts.insert(File).second) return;
-  const std::string fileName = tablePath(File);
+void beginTableOnce(BegunTables& begunTables, const std::string& tableName) {
+  if (!begunTables.texts.insert(tableName).second) return;
+  const std::string fileName = tablePath(tableName);
   FileIdentity id;
   // Another text for a table already begun ("a" and "./a"): keep its lines.
-  if (fileIdentity(fileName, id).ok() && isBegun(csvFileMap, id)) return;
+  if (fileIdentity(fileName, id).ok() && isBegun(begunTables, id)) return;
   if (!writeWholeFile(fileName, kTableHeader).ok()) return;
-  if (fileIdentity(fileName, id).ok()) csvFileMap.identities.push_back(id);
+  if (fileIdentity(fileName, id).ok()) begunTables.identities.push_back(id);
 }
 
 Status openTableForAppend(const std::string& fileName, CsvTable& table) {

@@ -13,7 +13,7 @@
 
 namespace langexport {
 
-// The tables this run has begun: by `File` text, and by the identity of the file
+// The tables this run has begun: by table name, and by the identity of the file
 // each one produced, so that two texts naming one file begin it only once.
 struct BegunTables {
   std::set<std::string> texts;
@@ -47,10 +47,10 @@ inline constexpr std::size_t kLineSlack = 16;
 
 inline constexpr std::string_view kTableHeader = "Key,Value\n";
 
-// The first time the run meets `File` (as text or as file), writes the table anew
+// The first time the run meets `tableName` (as text or as file), writes the table anew
 // with the header line alone. Failures here are silent: the open that follows
 // reports a table that can't be written.
-void beginTableOnce(BegunTables& csvFileMap, const std::string& File);
+void beginTableOnce(BegunTables& begunTables, const std::string& tableName);
 
 // Opens the existing table for appending; never creates it. On failure `table`
 // stays unopened, and appendLine and closeTable then do nothing.

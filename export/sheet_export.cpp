@@ -95,16 +95,16 @@ char* writeBreaksFrom(char* out, const char* bytes, std::size_t size, std::size_
 
 }  // namespace
 
-ColumnPositions findColumns(const Row& header, const VVV& a) {
+ColumnPositions findColumns(const Row& header, const SheetMapping& a) {
   ColumnPositions p;
   std::int64_t offset = 0;
-  for (std::size_t i2 = 0; i2 < header.Cells.size(); ++i2) {
-    const Cell& cell = header.Cells[i2];
-    ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(i2), offset);
+  for (std::size_t ordinal = 0; ordinal < header.cells.size(); ++ordinal) {
+    const Cell& cell = header.cells[ordinal];
+    ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(ordinal), offset);
     offset = step.offset;
-    if (p.idx < 0 && cell.Value == a.Key) p.idx = step.newIdx;
-    if (p.vdx < 0 && cell.Value == a.Desc) p.vdx = step.newIdx;
-    if (p.idx >= 0 && p.vdx >= 0) break;
+    if (p.keyColumn < 0 && cell.value == a.keyHeader) p.keyColumn = step.column;
+    if (p.valueColumn < 0 && cell.value == a.valueHeader) p.valueColumn = step.column;
+    if (p.keyColumn >= 0 && p.valueColumn >= 0) break;
   }
   return p;
 }
@@ -164,51 +164,51 @@ std::string cleanValue(std::string_view text) {
   return out;
 }
 
-std::string traceLine(std::string_view i, const Sheet& ii, const VVV& a, ColumnPositions p) {
+std::string traceLine(std::string_view i, const Sheet& ii, const SheetMapping& a, ColumnPositions p) {
   std::string line;
-  line.reserve(i.size() + ii.Name.size() + a.Key.size() + a.Desc.size() + a.File.size() + 48);
-  line.append(i).append(" ").append(ii.Name).append(" ").append(a.Key).append(" ");
-  appendPosition(line, p.idx);
-  line.append(" ").append(a.Desc).append(" ");
-  appendPosition(line, p.vdx);
-  line.append(" ").append(a.File).append("\n");
+  line.reserve(i.size() + ii.name.size() + a.keyHeader.size() + a.valueHeader.size() + a.table.size() + 48);
+  line.append(i).append(" ").append(ii.name).append(" ").append(a.keyHeader).append(" ");
+  appendPosition(line, p.keyColumn);
+  line.append(" ").append(a.valueHeader).append(" ");
+  appendPosition(line, p.valueColumn);
+  line.append(" ").append(a.table).append("\n");
   return line;
 }
 
-void exportSheet(std::string_view i, const Sheet& ii, const VVV& a, CsvTable& table) {
+void exportSheet(std::string_view i, const Sheet& ii, const SheetMapping& a, CsvTable& table) {
   // A sheet without a header row has no columns to find; it is no failure.
   ColumnPositions p;
-  if (ii.Rows.size() > kHeaderRow) p = findColumns(ii.Rows[kHeaderRow], a);
+  if (ii.rows.size() > kHeaderRow) p = findColumns(ii.rows[kHeaderRow], a);
   writeConsole(ConsoleStream::Err, traceLine(i, ii, a, p));
   if (!table.file.isOpen()) return;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
-  for (std::size_t r = kFirstDataRow; r < ii.Rows.size(); ++r) {
-    const Row& row = ii.Rows[r];
-    std::string_view dd;
-    std::string_view vv;
-    bool ddShown = false;  // dd is not empty once cleaned
-    bool vvShown = false;
+  for (std::size_t r = kFirstDataRow; r < ii.rows.size(); ++r) {
+    const Row& row = ii.rows[r];
+    std::string_view key;
+    std::string_view value;
+    bool keyShown = false;  // key is not empty once cleaned
+    bool valueShown = false;
     std::int64_t offset = 0;
-    for (std::size_t i2 = 0; i2 < row.Cells.size(); ++i2) {
-      const Cell& cell = row.Cells[i2];
-      ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(i2), offset);
+    for (std::size_t ordinal = 0; ordinal < row.cells.size(); ++ordinal) {
+      const Cell& cell = row.cells[ordinal];
+      ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(ordinal), offset);
       offset = step.offset;
-      if (step.newIdx == p.idx) {
-        dd = cell.Value;
-        ddShown = !cleansToNothing(dd);
+      if (step.column == p.keyColumn) {
+        key = cell.value;
+        keyShown = !cleansToNothing(key);
       }
-      if (step.newIdx == p.vdx) {
-        vv = cell.Value;
-        vvShown = !cleansToNothing(vv);
+      if (step.column == p.valueColumn) {
+        value = cell.value;
+        valueShown = !cleansToNothing(value);
       }
-      if (ddShown && (vvShown || step.newIdx > p.vdx)) break;
+      if (keyShown && (valueShown || step.column > p.valueColumn)) break;
     }
-    char* out = lineRoom(table, dd.size() + vv.size() + 2);
+    char* out = lineRoom(table, key.size() + value.size() + 2);
     if (out == nullptr) continue;
-    out = writeCleaned(out, dd);
+    out = writeCleaned(out, key);
     *out++ = ',';
-    out = writeCleaned(out, vv);
+    out = writeCleaned(out, value);
     *out++ = '\n';
     lineWritten(table, out);
   }

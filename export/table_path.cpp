@@ -25,20 +25,20 @@ bool climbsUp(std::string_view component) {
 
 }  // namespace
 
-std::string tablePath(std::string_view File) {
+std::string tablePath(std::string_view tableName) {
   std::string path;
-  path.reserve(kTableDir.size() + File.size() + 4);
-  path.append(kTableDir).append(File).append(".csv");
+  path.reserve(kTableDir.size() + tableName.size() + 4);
+  path.append(kTableDir).append(tableName).append(".csv");
   return path;
 }
 
-bool tableNameStaysInside(std::string_view File) {
-  if (!File.empty() && isSeparator(File[0])) return false;
-  if (File.size() >= 2 && isAsciiLetter(File[0]) && File[1] == ':') return false;
+bool tableNameStaysInside(std::string_view tableName) {
+  if (!tableName.empty() && isSeparator(tableName[0])) return false;
+  if (tableName.size() >= 2 && isAsciiLetter(tableName[0]) && tableName[1] == ':') return false;
   std::size_t start = 0;
-  for (std::size_t i = 0; i <= File.size(); ++i) {
-    if (i == File.size() || isSeparator(File[i])) {
-      if (climbsUp(File.substr(start, i - start))) return false;
+  for (std::size_t i = 0; i <= tableName.size(); ++i) {
+    if (i == tableName.size() || isSeparator(tableName[i])) {
+      if (climbsUp(tableName.substr(start, i - start))) return false;
       start = i + 1;
     }
   }

@@ -5,13 +5,13 @@
 
 namespace langexport {
 
-// "工具库文件/client_csv_config/" + File + ".csv", by plain concatenation.
-std::string tablePath(std::string_view File);
+// "工具库文件/client_csv_config/" + tableName + ".csv", by plain concatenation.
+std::string tablePath(std::string_view tableName);
 
 // False for a name that could lead out of the table folder: a leading separator
 // (absolute, rooted or UNC), a drive prefix, or a ".." component. "/" and "\" both
 // separate, so one mapping workbook means the same on every system. Sub-folders
 // are fine.
-bool tableNameStaysInside(std::string_view File);
+bool tableNameStaysInside(std::string_view tableName);
 
 }  // namespace langexport

@@ -32,15 +32,15 @@ bool validUtf8(std::string_view text) {
   return true;
 }
 
-void checkExcel(const Excel& excel) {
-  for (const Sheet& sheet : excel.Worksheets) {
-    require(validUtf8(sheet.Name));
+void checkExcel(const Workbook& excel) {
+  for (const Sheet& sheet : excel.sheets) {
+    require(validUtf8(sheet.name));
     std::size_t cells = 0;
-    for (const Row& row : sheet.Rows) {
-      require(row.Cells.empty() || (row.Cells.data() >= sheet.cellStore.data() &&
-                                    row.Cells.data() + row.Cells.size() <= sheet.cellStore.data() + sheet.cellStore.size()));
-      cells += row.Cells.size();
-      for (const Cell& cell : row.Cells) require(validUtf8(cell.Value));
+    for (const Row& row : sheet.rows) {
+      require(row.cells.empty() || (row.cells.data() >= sheet.cellStore.data() &&
+                                    row.cells.data() + row.cells.size() <= sheet.cellStore.data() + sheet.cellStore.size()));
+      cells += row.cells.size();
+      for (const Cell& cell : row.cells) require(validUtf8(cell.value));
     }
     require(cells == sheet.cellStore.size());
   }
@@ -146,35 +146,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkTagReplay(bytes);
   checkPlainContent(bytes);
 
-  Excel all;
+  Workbook all;
   const Status status = decodeWorkbook(bytes, all);
   require(status.ok() || !status.error.empty());
   checkExcel(all);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
-  Excel afresh;
+  Workbook afresh;
   require(decodeWorkbookAfresh(bytes, afresh).error == status.error);
-  require(afresh.Worksheets.size() == all.Worksheets.size());
-  for (std::size_t s = 0; s < all.Worksheets.size(); ++s) {
-    const Sheet& x = all.Worksheets[s];
-    const Sheet& y = afresh.Worksheets[s];
-    require(x.Name == y.Name && x.Rows.size() == y.Rows.size());
-    for (std::size_t r = 0; r < x.Rows.size(); ++r) {
-      require(x.Rows[r].Cells.size() == y.Rows[r].Cells.size());
-      for (std::size_t c = 0; c < x.Rows[r].Cells.size(); ++c) {
-        const Cell& a = x.Rows[r].Cells[c];
-        const Cell& b = y.Rows[r].Cells[c];
-        require(a.Value == b.Value && a.Idx == b.Idx && a.MergeAcross == b.MergeAcross);
+  require(afresh.sheets.size() == all.sheets.size());
+  for (std::size_t s = 0; s < all.sheets.size(); ++s) {
+    const Sheet& x = all.sheets[s];
+    const Sheet& y = afresh.sheets[s];
+    require(x.name == y.name && x.rows.size() == y.rows.size());
+    for (std::size_t r = 0; r < x.rows.size(); ++r) {
+      require(x.rows[r].cells.size() == y.rows[r].cells.size());
+      for (std::size_t c = 0; c < x.rows[r].cells.size(); ++c) {
+        const Cell& a = x.rows[r].cells[c];
+        const Cell& b = y.rows[r].cells[c];
+        require(a.value == b.value && a.index == b.index && a.mergeAcross == b.mergeAcross);
       }
     }
   }
 
   // A filter changes which rows are stored, never whether or how decoding ends.
-  Excel some;
+  Workbook some;
   const SheetFilter evenNames = [](std::string_view name) { return name.size() % 2 == 0; };
   const Status filtered = decodeWorkbook(bytes, some, evenNames);
   require(filtered.error == status.error);
-  require(some.Worksheets.size() == all.Worksheets.size());
+  require(some.sheets.size() == all.sheets.size());
   checkExcel(some);
   return 0;
 }

@@ -44,14 +44,14 @@ struct TableTest : ::testing::Test {
 
 TEST_F(TableTest, BeginsOncePerRunAndAppends) {
   dir.write(tableFile("t"), "Key,Value\nold,line\n");
-  BegunTables csvFileMap;
-  beginTableOnce(csvFileMap, "t");
+  BegunTables begunTables;
+  beginTableOnce(begunTables, "t");
   EXPECT_EQ(table("t"), "Key,Value\n");  // an earlier run's lines are cut back
   CsvTable t;
   ASSERT_TRUE(openTableForAppend(tablePath("t"), t).ok());
   appendLine(t, "a,1\n");
   EXPECT_TRUE(closeTable(t).ok());
-  beginTableOnce(csvFileMap, "t");
+  beginTableOnce(begunTables, "t");
   ASSERT_TRUE(openTableForAppend(tablePath("t"), t).ok());
   appendLine(t, "b,2\n");
   EXPECT_TRUE(closeTable(t).ok());
@@ -60,10 +60,10 @@ TEST_F(TableTest, BeginsOncePerRunAndAppends) {
 
 TEST_F(TableTest, TwoTextsForOneFileBeginItOnce) {
   dir.makeDir("工具库文件/client_csv_config/sub");
-  BegunTables csvFileMap;
+  BegunTables begunTables;
   const std::vector<std::string> names = {"sub/t", "./sub/t", "sub//t", "sub/./t", "sub\\t"};
   for (const std::string& File : names) {
-    beginTableOnce(csvFileMap, File);
+    beginTableOnce(begunTables, File);
     CsvTable t;
     Status opened = openTableForAppend(tablePath(File), t);
     if (!opened.ok()) continue;  // "sub\t" is another name where "\" is no separator
@@ -75,8 +75,8 @@ TEST_F(TableTest, TwoTextsForOneFileBeginItOnce) {
 }
 
 TEST_F(TableTest, MissingFolderFailsTheOpenOnly) {
-  BegunTables csvFileMap;
-  beginTableOnce(csvFileMap, "nofolder/t");
+  BegunTables begunTables;
+  beginTableOnce(begunTables, "nofolder/t");
   CsvTable t;
   Status opened = openTableForAppend(tablePath("nofolder/t"), t);
   EXPECT_EQ(testing::withPosixReasons(opened.error),
@@ -93,8 +93,8 @@ TEST_F(TableTest, OpenNeverCreates) {
 }
 
 TEST_F(TableTest, LargeTablesKeepEveryByte) {
-  BegunTables csvFileMap;
-  beginTableOnce(csvFileMap, "big");
+  BegunTables begunTables;
+  beginTableOnce(begunTables, "big");
   CsvTable t;
   ASSERT_TRUE(openTableForAppend(tablePath("big"), t).ok());
   std::string expected(kTableHeader);

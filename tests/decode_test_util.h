@@ -12,26 +12,26 @@ namespace langexport::testing {
 
 // Sheets as `Name{[cell|cell][...]}` joined by ';'. A cell shows its Value ('~' when empty), then
 // `@Idx` when Idx is not 0 and `+MergeAcross` when MergeAcross is not 0.
-inline std::string picture(const Excel& excel) {
+inline std::string picture(const Workbook& excel) {
   std::string s;
-  for (const Sheet& sheet : excel.Worksheets) {
+  for (const Sheet& sheet : excel.sheets) {
     if (!s.empty()) s += ';';
-    s += sheet.Name;
+    s += sheet.name;
     s += '{';
-    for (const Row& row : sheet.Rows) {
+    for (const Row& row : sheet.rows) {
       s += '[';
       bool first = true;
-      for (const Cell& cell : row.Cells) {
+      for (const Cell& cell : row.cells) {
         if (!first) s += '|';
         first = false;
-        s += cell.Value.empty() ? std::string_view("~") : cell.Value;
-        if (cell.Idx != 0) {
+        s += cell.value.empty() ? std::string_view("~") : cell.value;
+        if (cell.index != 0) {
           s += '@';
-          s += std::to_string(cell.Idx);
+          s += std::to_string(cell.index);
         }
-        if (cell.MergeAcross != 0) {
+        if (cell.mergeAcross != 0) {
           s += '+';
-          s += std::to_string(cell.MergeAcross);
+          s += std::to_string(cell.mergeAcross);
         }
       }
       s += ']';
@@ -55,7 +55,7 @@ struct Decoded {
 };
 
 inline Decoded decode(std::string_view bytes, const SheetFilter& keep = {}) {
-  Excel excel;
+  Workbook excel;
   const Status status = decodeWorkbook(bytes, excel, keep);
   return Decoded{picture(excel), status.error};
 }

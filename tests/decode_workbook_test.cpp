@@ -282,18 +282,18 @@ TEST(DecodeFilter, RefusedWorksheetsStayListedWithoutRows) {
 
 TEST(DecodeValues, ViewsIntoInputOrStore) {
   const std::string doc = sheet("<Row><Cell><Data>plain</Data></Cell><Cell><Data>a&amp;b</Data></Cell></Row>");
-  Excel excel;
+  Workbook excel;
   ASSERT_TRUE(decodeWorkbook(doc, excel).ok());
-  const auto& cells = excel.Worksheets.at(0).Rows.at(0).Cells;
+  const auto& cells = excel.sheets.at(0).rows.at(0).cells;
   ASSERT_EQ(cells.size(), 2u);
   const char* begin = doc.data();
   const char* end = doc.data() + doc.size();
-  EXPECT_TRUE(cells[0].Value.data() >= begin && cells[0].Value.data() < end) << "verbatim text is not copied";
-  EXPECT_EQ(cells[1].Value, "a&b");
-  EXPECT_FALSE(cells[1].Value.data() >= begin && cells[1].Value.data() < end);
+  EXPECT_TRUE(cells[0].value.data() >= begin && cells[0].value.data() < end) << "verbatim text is not copied";
+  EXPECT_EQ(cells[1].value, "a&b");
+  EXPECT_FALSE(cells[1].value.data() >= begin && cells[1].value.data() < end);
   // Moving the workbook keeps every view valid.
-  Excel moved = std::move(excel);
-  EXPECT_EQ(moved.Worksheets.at(0).Rows.at(0).Cells[1].Value, "a&b");
+  Workbook moved = std::move(excel);
+  EXPECT_EQ(moved.sheets.at(0).rows.at(0).cells[1].value, "a&b");
 }
 
 TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
@@ -301,18 +301,18 @@ TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
   for (int i = 0; i < 5000; ++i) rows += "<Row><Cell><Data>" + std::to_string(i) + "&amp;</Data></Cell></Row>";
   const std::string big(100000, 'x');
   rows += "<Row><Cell><Data>" + big + "&#10;</Data></Cell></Row>";
-  Excel excel;
+  Workbook excel;
   ASSERT_TRUE(decodeWorkbook(sheet(rows), excel).ok());
-  const Sheet& s = excel.Worksheets.at(0);
-  ASSERT_EQ(s.Rows.size(), 5001u);
-  for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.Rows[i].Cells[0].Value, std::to_string(i) + "&");
-  EXPECT_EQ(s.Rows[5000].Cells[0].Value, big + "\n");
+  const Sheet& s = excel.sheets.at(0);
+  ASSERT_EQ(s.rows.size(), 5001u);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.rows[i].cells[0].value, std::to_string(i) + "&");
+  EXPECT_EQ(s.rows[5000].cells[0].value, big + "\n");
 }
 
 TEST(DecodeValues, OutputIsClearedFirst) {
   const std::string first = workbook("<Worksheet Name=\"A\"/>");
   const std::string second = workbook("<Worksheet Name=\"B\"/>");
-  Excel excel;
+  Workbook excel;
   ASSERT_TRUE(decodeWorkbook(first, excel).ok());
   ASSERT_TRUE(decodeWorkbook(second, excel).ok());
   EXPECT_EQ(testing::picture(excel), "B{}");
@@ -321,15 +321,15 @@ TEST(DecodeValues, OutputIsClearedFirst) {
 
 // Decoded rows walked with nextColumn, the way the sheet export places cells.
 std::vector<std::vector<std::int64_t>> columns(const std::string& doc) {
-  Excel excel;
+  Workbook excel;
   EXPECT_TRUE(decodeWorkbook(doc, excel).ok());
   std::vector<std::vector<std::int64_t>> rows;
-  for (const Row& row : excel.Worksheets.at(0).Rows) {
+  for (const Row& row : excel.sheets.at(0).rows) {
     std::vector<std::int64_t> positions;
     std::int64_t offset = 0;  // fresh for every row
-    for (std::size_t i2 = 0; i2 < row.Cells.size(); ++i2) {
-      const ColumnStep step = nextColumn(row.Cells[i2], static_cast<std::int64_t>(i2), offset);
-      positions.push_back(step.newIdx);
+    for (std::size_t i2 = 0; i2 < row.cells.size(); ++i2) {
+      const ColumnStep step = nextColumn(row.cells[i2], static_cast<std::int64_t>(i2), offset);
+      positions.push_back(step.column);
       offset = step.offset;
     }
     rows.push_back(positions);

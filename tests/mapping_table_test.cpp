@@ -67,10 +67,10 @@ TEST(MappingTable, BuildsFromTheFirstWorksheet) {
        {4, 8}},
   };
   for (const Case& c : cases) {
-    Excel book;
-    book.Worksheets.push_back(makeSheet("map", c.rows));
+    Workbook book;
+    book.sheets.push_back(makeSheet("map", c.rows));
     // Only the first worksheet counts.
-    book.Worksheets.push_back(makeSheet("other", titled(mappingRow("ignored", "k", "v", "f"))));
+    book.sheets.push_back(makeSheet("other", titled(mappingRow("ignored", "k", "v", "f"))));
     std::vector<std::size_t> shortRows;
     EXPECT_EQ(buildMappingTable(book, shortRows), c.expected) << c.name;
     EXPECT_EQ(shortRows, c.shortRows) << c.name;
@@ -78,7 +78,7 @@ TEST(MappingTable, BuildsFromTheFirstWorksheet) {
 }
 
 TEST(MappingTable, NoWorksheetGivesAnEmptyTable) {
-  Excel book;
+  Workbook book;
   std::vector<std::size_t> shortRows;
   EXPECT_TRUE(buildMappingTable(book, shortRows).empty());
   EXPECT_TRUE(shortRows.empty());
@@ -89,13 +89,13 @@ TEST(MappingTable, OutlivesTheWorkbook) {
   std::vector<std::size_t> shortRows;
   {
     std::string sheetName = "item";
-    Excel book;
-    book.Worksheets.push_back(makeSheet("map", titled(mappingRow(sheetName, "id", "name", "t"))));
+    Workbook book;
+    book.sheets.push_back(makeSheet("map", titled(mappingRow(sheetName, "id", "name", "t"))));
     s = buildMappingTable(book, shortRows);
     sheetName.assign("xxxx");
   }
   ASSERT_EQ(s.count("item"), 1u);
-  EXPECT_EQ(s.at("item").front().File, "t");
+  EXPECT_EQ(s.at("item").front().table, "t");
 }
 
 }  // namespace

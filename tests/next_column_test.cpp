@@ -18,9 +18,9 @@ struct Case {
 std::vector<std::int64_t> walk(const std::vector<Cell>& cells) {
   std::vector<std::int64_t> positions;
   std::int64_t offset = 0;
-  for (std::size_t i2 = 0; i2 < cells.size(); ++i2) {
-    ColumnStep step = nextColumn(cells[i2], static_cast<std::int64_t>(i2), offset);
-    positions.push_back(step.newIdx);
+  for (std::size_t ordinal = 0; ordinal < cells.size(); ++ordinal) {
+    ColumnStep step = nextColumn(cells[ordinal], static_cast<std::int64_t>(ordinal), offset);
+    positions.push_back(step.column);
     offset = step.offset;
   }
   return positions;

@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 Outcome decodeWith(std::string_view bytes, bool replay, const SheetFilter& keep = {}) {
-  Excel excel;
+  Workbook excel;
   const Status status = replay ? decodeWorkbook(bytes, excel, keep) : decodeWorkbookAfresh(bytes, excel, keep);
   return Outcome{picture(excel), status.error};
 }
@@ -108,7 +108,7 @@ TEST(PlainRows, ReplayedCellsHoldTheirValues) {
       "<Cell ss:StyleID=\"s67\"/><Cell ss:Index=\"3\" ss:MergeAcross=\"1\"><Data ss:Type=\"String\">a&#10;b</Data></Cell>"
       "\n    <Cell><Data ss:Type=\"Number\">42</Data></Cell>";
   const std::string document = layout(row, 3);  // the cells' texts point into it
-  Excel excel;
+  Workbook excel;
   ASSERT_TRUE(decodeWorkbook(document, excel).ok());
   EXPECT_EQ(picture(excel), "S{[~|a\nb@3+1|42][~|a\nb@3+1|42][~|a\nb@3+1|42]}");
 }

@@ -109,7 +109,7 @@ TEST(FindColumns, ByHeaderTextAndPosition) {
   struct Case {
     const char* name;
     std::vector<Cell> header;
-    VVV a;
+    SheetMapping a;
     ColumnPositions expected;
   };
   const std::vector<Case> cases = {
@@ -124,7 +124,7 @@ TEST(FindColumns, ByHeaderTextAndPosition) {
   };
   for (const Case& c : cases) {
     Sheet sheet = makeSheet("s", {c.header});
-    EXPECT_EQ(findColumns(sheet.Rows[0], c.a), c.expected) << c.name;
+    EXPECT_EQ(findColumns(sheet.rows[0], c.a), c.expected) << c.name;
   }
 }
 
@@ -135,7 +135,7 @@ TEST(TraceLine, SpacesAndPositions) {
 }
 
 // Exports one sheet into a fresh table and returns the table's bytes after the header.
-std::string exportedLines(const Rows& rows, const VVV& a) {
+std::string exportedLines(const Rows& rows, const SheetMapping& a) {
   testing::ProjectDir dir;
   const std::string path = testing::utf8Text(dir.root() / "t.csv");
   EXPECT_TRUE(writeWholeFile(path, "").ok());
@@ -148,7 +148,7 @@ std::string exportedLines(const Rows& rows, const VVV& a) {
 }
 
 TEST(ExportSheet, OneLinePerDataRow) {
-  const VVV a{"id", "desc", "t"};
+  const SheetMapping a{"id", "desc", "t"};
   const std::vector<Cell> header = {text("id"), text("name"), text("desc")};
   struct Case {
     const char* name;

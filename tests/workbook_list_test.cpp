@@ -37,16 +37,16 @@ TEST(WorkbookList, SelectsFilesOfMappedSheets) {
       {"empty file name", ":item\n", {""}},
   };
   for (const Case& c : cases) {
-    std::set<std::string> allFile;
-    selectFromList(c.content, kTable, allFile);
-    EXPECT_EQ(allFile, c.selected) << c.name;
+    std::set<std::string> selectedWorkbooks;
+    selectFromList(c.content, kTable, selectedWorkbooks);
+    EXPECT_EQ(selectedWorkbooks, c.selected) << c.name;
   }
 }
 
 TEST(WorkbookList, VisitsInByteOrder) {
-  std::set<std::string> allFile;
-  selectFromList("b.xml:item\n道具.xml:item\nA.xml:item\na.xml:item\n", kTable, allFile);
-  std::vector<std::string> order(allFile.begin(), allFile.end());
+  std::set<std::string> selectedWorkbooks;
+  selectFromList("b.xml:item\n道具.xml:item\nA.xml:item\na.xml:item\n", kTable, selectedWorkbooks);
+  std::vector<std::string> order(selectedWorkbooks.begin(), selectedWorkbooks.end());
   EXPECT_EQ(order, (std::vector<std::string>{"A.xml", "a.xml", "b.xml", "道具.xml"}));
 }
 
@@ -54,14 +54,14 @@ TEST(WorkbookList, ReadsTheListFromTheProject) {
   testing::ProjectDir dir;
   testing::WorkingDir cd(dir.root());
   ReadBuffer buffer;
-  std::set<std::string> allFile;
-  Status missing = selectWorkbooks(kTable, buffer, allFile);
+  std::set<std::string> selectedWorkbooks;
+  Status missing = selectWorkbooks(kTable, buffer, selectedWorkbooks);
   EXPECT_EQ(testing::withPosixReasons(missing.error), "open 工具库文件/LuaConfig.txt: No such file or directory");
-  EXPECT_TRUE(allFile.empty());
+  EXPECT_TRUE(selectedWorkbooks.empty());
 
   dir.write("工具库文件/LuaConfig.txt", "道具.xml:item\r\n");
-  EXPECT_TRUE(selectWorkbooks(kTable, buffer, allFile).ok());
-  EXPECT_EQ(allFile, (std::set<std::string>{"道具.xml"}));
+  EXPECT_TRUE(selectWorkbooks(kTable, buffer, selectedWorkbooks).ok());
+  EXPECT_EQ(selectedWorkbooks, (std::set<std::string>{"道具.xml"}));
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST_F(Conformance, Xml10StandaloneDocuments) {
         ++outOfScope;
         continue;
       }
-      Excel excel;
+      Workbook excel;
       const Status status = decodeWorkbook(bytes, excel);
       const bool wellFormed = type == "valid" || type == "invalid";
       if (!encoding && wellFormed && !status.ok() && needsDeclaredEntity(bytes, status.error)) {

@@ -23,21 +23,21 @@ void beginSheet(Decoder& d) {
   d.rowSizes.clear();
   for (const XmlAttribute& a : d.xml.attributes) {
     if (!hasLocalName(a.name, "Name")) continue;
-    d.sheet.Name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
+    d.sheet.name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
   }
-  d.keepSheet = !*d.keep || (*d.keep)(d.sheet.Name);
+  d.keepSheet = !*d.keep || (*d.keep)(d.sheet.name);
 }
 
 void endSheet(Decoder& d) {
   Sheet& sheet = d.sheet;
   // The cell store is complete and will not move again, so the rows can point into it now.
-  sheet.Rows.reserve(d.rowSizes.size());
+  sheet.rows.reserve(d.rowSizes.size());
   std::size_t first = 0;
   for (const std::size_t size : d.rowSizes) {
-    sheet.Rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, size)});
+    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, size)});
     first += size;
   }
-  d.out->Worksheets.push_back(std::move(sheet));
+  d.out->sheets.push_back(std::move(sheet));
 }
 
 // Index and MergeAcross; every written copy is applied in turn, so the last one stands.
@@ -46,13 +46,13 @@ bool beginCell(Decoder& d) {
   for (const XmlAttribute& a : d.xml.attributes) {
     if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
-      if (!readIndex(text, d.cell.Idx)) {
+      if (!readIndex(text, d.cell.index)) {
         failXml(d.xml, static_cast<std::size_t>(a.raw.data() - d.xml.input.data()),
                 "invalid Index \"" + std::string(text) + "\"");
         return false;
       }
     } else if (hasLocalName(a.name, "MergeAcross")) {
-      d.cell.MergeAcross = readMergeAcross(attributeText(d, a));
+      d.cell.mergeAcross = readMergeAcross(attributeText(d, a));
     }
   }
   return true;
@@ -98,7 +98,7 @@ void addText(Decoder& d) {
 }
 
 void endData(Decoder& d) {
-  if (d.keepSheet) d.cell.Value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
+  if (d.keepSheet) d.cell.value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
   d.xml.wantText = false;
 }
 
@@ -210,8 +210,8 @@ void readPlainData(Decoder& d) {
 
 namespace {
 
-Status decode(std::string_view bytes, Excel& out, const SheetFilter& keep, bool replay) {
-  out = Excel{};
+Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, bool replay) {
+  out = Workbook{};
   // Large (the kept tags), so on the heap rather than the caller's stack.
   const auto decoder = std::make_unique<Decoder>();
   Decoder& d = *decoder;
@@ -248,11 +248,11 @@ Status decode(std::string_view bytes, Excel& out, const SheetFilter& keep, bool 
 
 }  // namespace
 
-Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
   return decode(bytes, out, keep, true);
 }
 
-Status decodeWorkbookAfresh(std::string_view bytes, Excel& out, const SheetFilter& keep) {
+Status decodeWorkbookAfresh(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
   return decode(bytes, out, keep, false);
 }
 

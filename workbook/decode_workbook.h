@@ -15,10 +15,10 @@ using SheetFilter = std::function<bool(std::string_view name)>;
 // worksheet completed before it, and the text reads "XML syntax error on line N: ..."
 // (or "EOF" when the document holds no element). Worksheets that `keep` turns down
 // are checked as strictly and still listed, but with no rows. `bytes` must outlive `out`.
-Status decodeWorkbook(std::string_view bytes, Excel& out, const SheetFilter& keep = {});
+Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
 
 // decodeWorkbook reading every tag afresh, never replaying what it found for the same
 // bytes before: slower, with the same results; there to show that replaying changes nothing.
-Status decodeWorkbookAfresh(std::string_view bytes, Excel& out, const SheetFilter& keep = {});
+Status decodeWorkbookAfresh(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
 
 }  // namespace langexport

@@ -18,7 +18,7 @@ enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
 
 struct Decoder {
   XmlReader xml;
-  Excel* out = nullptr;
+  Workbook* out = nullptr;
   const SheetFilter* keep = nullptr;
 
   Place place = Place::Prolog;

@@ -9,7 +9,7 @@
 namespace langexport {
 
 struct ColumnStep {
-  std::int64_t newIdx = 0;  // 0-based column of this cell
+  std::int64_t column = 0;  // 0-based column of this cell
   std::int64_t offset = 0;  // carry to the next cell of the same row
 };
 
@@ -23,17 +23,17 @@ inline std::int64_t clampedAdd(std::int64_t a, std::int64_t b) {
   return a + b;
 }
 
-// Walk a row with i2 = 0, 1, 2, ... and offset starting at 0 for every row.
+// Walk a row with ordinal = 0, 1, 2, ... and offset starting at 0 for every row.
 // Inline: the export runs it for every cell it passes.
-inline ColumnStep nextColumn(const Cell& cell, std::int64_t i2, std::int64_t offset) {
-  ColumnStep step{clampedAdd(i2, offset), offset};
+inline ColumnStep nextColumn(const Cell& cell, std::int64_t ordinal, std::int64_t offset) {
+  ColumnStep step{clampedAdd(ordinal, offset), offset};
   // A zero or negative Index is not a column number, so the running count stands.
-  if (cell.Idx > 0) {
-    step.newIdx = cell.Idx - 1;
-    step.offset = clampedAdd(cell.Idx - 1, -i2);
+  if (cell.index > 0) {
+    step.column = cell.index - 1;
+    step.offset = clampedAdd(cell.index - 1, -ordinal);
   }
   // Excel writes no Index after a merged cell; the span itself moves later cells on.
-  if (cell.MergeAcross > 0) step.offset = clampedAdd(step.offset, cell.MergeAcross);
+  if (cell.mergeAcross > 0) step.offset = clampedAdd(step.offset, cell.mergeAcross);
   return step;
 }
 

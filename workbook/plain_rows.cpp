@@ -61,8 +61,8 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     if (length != firstGt + 1) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
-    head.idx = d.cell.Idx;
-    head.mergeAcross = d.cell.MergeAcross;
+    head.index = d.cell.index;
+    head.mergeAcross = d.cell.mergeAcross;
     return true;
   }
   if (!startTagAt(s, x.pos)) return false;
@@ -78,8 +78,8 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.nameLength = static_cast<std::uint8_t>(cellName.size());
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
-    head.idx = d.cell.Idx;
-    head.mergeAcross = d.cell.MergeAcross;
+    head.index = d.cell.index;
+    head.mergeAcross = d.cell.mergeAcross;
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -94,7 +94,7 @@ void openCell(Decoder& d, const char* p, const TableHead& head) {
   x.open.emplace_back(p + head.dataNameAt, head.dataNameLength);
   x.name = x.open.back();
   x.depth = x.open.size();
-  d.cell = Cell{{}, head.idx, head.mergeAcross};
+  d.cell = Cell{{}, head.index, head.mergeAcross};
   beginData(d);
 }
 
@@ -157,7 +157,7 @@ void readPlainRows(Decoder& d) {
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      if (d.keepSheet) d.sheet.cellStore.push_back(Cell{{}, head.idx, head.mergeAcross});
+      if (d.keepSheet) d.sheet.cellStore.push_back(Cell{{}, head.index, head.mergeAcross});
       pos = at + length;
       continue;
     }
@@ -179,7 +179,7 @@ void readPlainRows(Decoder& d) {
       } else if (textEnd != textAt) {
         value = std::string_view(s + textAt, textEnd - textAt);
       }
-      d.sheet.cellStore.push_back(Cell{value, head.idx, head.mergeAcross});
+      d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
     }
     pos = textEnd + head.endTagsLength;
   }

@@ -25,7 +25,7 @@ enum class HeadKind : std::uint8_t { None, Row, Cell, EmptyCell };
 struct TableHead {
   alignas(16) char bytes[kHeadBytes] = {};  // the tags, zero past them
   char endTags[kCellEndBytes] = {};         // Cell: "</" data name ">" "</" cell name ">"
-  std::int64_t idx = 0;                     // Cell, EmptyCell
+  std::int64_t index = 0;                     // Cell, EmptyCell
   std::int64_t mergeAcross = 0;
   HeadKind kind = HeadKind::None;
   std::uint8_t place = 0;           // the decoder's place it was read at, the only one where it means this

@@ -6,7 +6,7 @@ namespace langexport {
 
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows) {
   Sheet sheet;
-  sheet.Name = name;
+  sheet.name = name;
   std::size_t total = 0;
   for (const auto& row : rows) total += row.size();
   // Reserve first so that no span below is left pointing at a moved buffer.
@@ -14,7 +14,7 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
   for (const auto& row : rows) sheet.cellStore.insert(sheet.cellStore.end(), row.begin(), row.end());
   std::size_t first = 0;
   for (const auto& row : rows) {
-    sheet.Rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, row.size())});
+    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, row.size())});
     first += row.size();
   }
   return sheet;
@@ -24,7 +24,7 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
 // before the shared chunk in use so that textStore.back() stays the one being filled.
 constexpr std::size_t kTextChunk = 64 * 1024;
 
-std::string_view keepText(Excel& excel, std::string_view text) {
+std::string_view keepText(Workbook& excel, std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > kTextChunk / 4) {
     auto own = std::make_unique_for_overwrite<char[]>(text.size());

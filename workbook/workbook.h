@@ -3,7 +3,7 @@
 // and in each row the cells with their text, Index and MergeAcross.
 //
 // Texts are views: into the bytes given to decodeWorkbook where the text stands
-// there verbatim, else into the Excel's own text store. Keep both alive while reading.
+// there verbatim, else into the workbook's own text store. Keep both alive while reading.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,19 +14,19 @@
 namespace langexport {
 
 struct Cell {
-  std::string_view Value;      // character data of the cell's last Data child
-  std::int64_t Idx = 0;        // 1-based Index attribute; 0 when absent or empty
-  std::int64_t MergeAcross = 0;  // further columns the cell spans; 0 when absent or unreadable
+  std::string_view value;        // character data of the cell's last Data child
+  std::int64_t index = 0;        // 1-based Index attribute; 0 when absent or empty
+  std::int64_t mergeAcross = 0;  // further columns the cell spans; 0 when absent or unreadable
 };
 
 struct Row {
-  std::span<const Cell> Cells;  // points into the owning Sheet's cellStore
+  std::span<const Cell> cells;  // points into the owning Sheet's cellStore
 };
 
 struct Sheet {
-  std::string_view Name;
-  std::vector<Row> Rows;
-  std::vector<Cell> cellStore;  // all cells of Rows, back to back
+  std::string_view name;
+  std::vector<Row> rows;
+  std::vector<Cell> cellStore;  // all cells of rows, back to back
 
   Sheet() = default;
   Sheet(Sheet&&) noexcept = default;
@@ -36,25 +36,25 @@ struct Sheet {
   Sheet& operator=(const Sheet&) = delete;
 };
 
-struct Excel {
-  std::vector<Sheet> Worksheets;
+struct Workbook {
+  std::vector<Sheet> sheets;
   // Texts that had to be rewritten (references, carriage returns); chunks never move.
   std::vector<std::unique_ptr<char[]>> textStore;
   std::size_t textStoreUsed = 0;  // bytes taken in textStore.back()
 
-  Excel() = default;
-  Excel(Excel&&) noexcept = default;
-  Excel& operator=(Excel&&) noexcept = default;
-  Excel(const Excel&) = delete;
-  Excel& operator=(const Excel&) = delete;
+  Workbook() = default;
+  Workbook(Workbook&&) noexcept = default;
+  Workbook& operator=(Workbook&&) noexcept = default;
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
 };
 
 // Builds a sheet from rows of cells, pointing each Row at the sheet's own cellStore.
 // Texts are not copied: `name` and the cell values must outlive the sheet.
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows);
 
-// Copies `text` into the Excel's text store and returns the copy, which stays put as long
-// as the Excel lives (moves included).
-std::string_view keepText(Excel& excel, std::string_view text);
+// Copies `text` into the workbook's text store and returns the copy, which stays put as long
+// as the workbook lives (moves included).
+std::string_view keepText(Workbook& excel, std::string_view text);
 
 }  // namespace langexport
