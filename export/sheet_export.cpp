@@ -8,8 +8,7 @@
 #define LANGEXPORT_CLEAN_BLOCKS 1
 #endif
 
-#include "platform/console.h"
-#include "workbook/next_column.h"
+#include "workbook/row_columns.h"
 
 namespace langexport {
 namespace {
@@ -95,18 +94,21 @@ char* writeBreaksFrom(char* out, const char* bytes, std::size_t size, std::size_
 
 }  // namespace
 
-ColumnPositions findColumns(const Row& header, const SheetMapping& a) {
+ColumnPositions findColumns(const Row& header, const SheetMapping& mapping) {
   ColumnPositions p;
-  std::int64_t offset = 0;
-  for (std::size_t ordinal = 0; ordinal < header.cells.size(); ++ordinal) {
-    const Cell& cell = header.cells[ordinal];
-    ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(ordinal), offset);
-    offset = step.offset;
-    if (p.keyColumn < 0 && cell.value == a.keyHeader) p.keyColumn = step.column;
-    if (p.valueColumn < 0 && cell.value == a.valueHeader) p.valueColumn = step.column;
+  for (RowColumns walk(header); walk.next();) {
+    const std::string_view text = walk.cell().value;
+    if (p.keyColumn < 0 && text == mapping.keyHeader) p.keyColumn = walk.column();
+    if (p.valueColumn < 0 && text == mapping.valueHeader) p.valueColumn = walk.column();
     if (p.keyColumn >= 0 && p.valueColumn >= 0) break;
   }
   return p;
+}
+
+ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping) {
+  // A sheet without a header row has no columns to find; it is no failure.
+  if (sheet.rows.size() <= kHeaderRow) return ColumnPositions{};
+  return findColumns(sheet.rows[kHeaderRow], mapping);
 }
 
 // The '\r' of a "\r\n" is always the last byte written when its '\n' comes, even
@@ -164,45 +166,39 @@ std::string cleanValue(std::string_view text) {
   return out;
 }
 
-std::string traceLine(std::string_view i, const Sheet& ii, const SheetMapping& a, ColumnPositions p) {
+std::string traceLine(std::string_view workbookName, const Sheet& sheet, const SheetMapping& mapping,
+                      ColumnPositions p) {
   std::string line;
-  line.reserve(i.size() + ii.name.size() + a.keyHeader.size() + a.valueHeader.size() + a.table.size() + 48);
-  line.append(i).append(" ").append(ii.name).append(" ").append(a.keyHeader).append(" ");
+  line.reserve(workbookName.size() + sheet.name.size() + mapping.keyHeader.size() + mapping.valueHeader.size() +
+               mapping.table.size() + 48);
+  line.append(workbookName).append(" ").append(sheet.name).append(" ").append(mapping.keyHeader).append(" ");
   appendPosition(line, p.keyColumn);
-  line.append(" ").append(a.valueHeader).append(" ");
+  line.append(" ").append(mapping.valueHeader).append(" ");
   appendPosition(line, p.valueColumn);
-  line.append(" ").append(a.table).append("\n");
+  line.append(" ").append(mapping.table).append("\n");
   return line;
 }
 
-void exportSheet(std::string_view i, const Sheet& ii, const SheetMapping& a, CsvTable& table) {
-  // A sheet without a header row has no columns to find; it is no failure.
-  ColumnPositions p;
-  if (ii.rows.size() > kHeaderRow) p = findColumns(ii.rows[kHeaderRow], a);
-  writeConsole(ConsoleStream::Err, traceLine(i, ii, a, p));
+void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
   if (!table.file.isOpen()) return;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
-  for (std::size_t r = kFirstDataRow; r < ii.rows.size(); ++r) {
-    const Row& row = ii.rows[r];
+  for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {
     std::string_view key;
     std::string_view value;
-    bool keyShown = false;  // key is not empty once cleaned
+    bool keyShown = false;  // the key is not empty once cleaned
     bool valueShown = false;
-    std::int64_t offset = 0;
-    for (std::size_t ordinal = 0; ordinal < row.cells.size(); ++ordinal) {
-      const Cell& cell = row.cells[ordinal];
-      ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(ordinal), offset);
-      offset = step.offset;
-      if (step.column == p.keyColumn) {
-        key = cell.value;
+    for (RowColumns walk(sheet.rows[r]); walk.next();) {
+      const std::int64_t column = walk.column();
+      if (column == p.keyColumn) {
+        key = walk.cell().value;
         keyShown = !cleansToNothing(key);
       }
-      if (step.column == p.valueColumn) {
-        value = cell.value;
+      if (column == p.valueColumn) {
+        value = walk.cell().value;
         valueShown = !cleansToNothing(value);
       }
-      if (keyShown && (valueShown || step.column > p.valueColumn)) break;
+      if (keyShown && (valueShown || column > p.valueColumn)) break;
     }
     char* out = lineRoom(table, key.size() + value.size() + 2);
     if (out == nullptr) continue;

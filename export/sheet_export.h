@@ -1,6 +1,7 @@
 #pragma once
 // The export of one worksheet through one mapping: find the key and value columns
-// by their header texts, print the trace line, write one line per data row.
+// by their header texts, then write one line per data row. Worksheet layout, rows
+// counted in the order saved from 0: row 1 holds the headers, rows 3 and on the data.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 
 namespace langexport {
 
-// Column positions of the key (`idx`) and value (`vdx`) columns; -1 when not found.
+// Columns of the key and value texts; -1 when not found.
 struct ColumnPositions {
   std::int64_t keyColumn = -1;
   std::int64_t valueColumn = -1;
@@ -19,7 +20,10 @@ struct ColumnPositions {
 };
 
 // Walks the header row; the first cell whose text equals the key (value) header gives its column.
-ColumnPositions findColumns(const Row& header, const SheetMapping& a);
+ColumnPositions findColumns(const Row& header, const SheetMapping& mapping);
+
+// findColumns on the sheet's header row; none found when the sheet has no such row.
+ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping);
 
 // The text with every "\n" and "\r\n" removed; a lone "\r" stays.
 std::string cleanValue(std::string_view text);
@@ -34,12 +38,13 @@ char* writeCleanedBytes(char* out, std::string_view text);
 // Whether cleanValue(text) is empty: the text is nothing but "\n" and "\r\n".
 bool cleansToNothing(std::string_view text);
 
+// The trace line the run prints for a mapping:
 // "workbook sheet keyHeader keyColumn valueHeader valueColumn table\n".
-std::string traceLine(std::string_view i, const Sheet& ii, const SheetMapping& a, ColumnPositions p);
+std::string traceLine(std::string_view workbookName, const Sheet& sheet, const SheetMapping& mapping,
+                      ColumnPositions p);
 
-// Finds the columns in row 1 (none when the sheet has fewer than two rows), prints
-// the trace line on standard error, and appends "key,value\n" for every row from
-// row 3 on. Both texts lose their line breaks so that a row stays one line.
-void exportSheet(std::string_view i, const Sheet& ii, const SheetMapping& a, CsvTable& table);
+// Appends "key,value\n" for every data row to the table when it is open. Both texts lose
+// their line breaks so that a row stays one line.
+void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table);
 
 }  // namespace langexport

@@ -142,12 +142,12 @@ std::string exportedLines(const Rows& rows, const SheetMapping& a) {
   CsvTable table;
   EXPECT_TRUE(openTableForAppend(path, table).ok());
   Sheet sheet = makeSheet("s", rows);
-  exportSheet("x.xml", sheet, a, table);
+  exportRows(sheet, columnsOf(sheet, a), table);
   EXPECT_TRUE(closeTable(table).ok());
   return dir.read("t.csv").value_or("<missing>");
 }
 
-TEST(ExportSheet, OneLinePerDataRow) {
+TEST(ExportRows, OneLinePerDataRow) {
   const SheetMapping a{"id", "desc", "t"};
   const std::vector<Cell> header = {text("id"), text("name"), text("desc")};
   struct Case {
@@ -186,16 +186,16 @@ TEST(ExportSheet, OneLinePerDataRow) {
   for (const Case& c : cases) EXPECT_EQ(exportedLines(c.rows, a), c.lines) << c.name;
 }
 
-TEST(ExportSheet, ColumnNotFoundGivesEmptyTexts) {
+TEST(ExportRows, ColumnNotFoundGivesEmptyTexts) {
   const Rows rows = {{}, {text("id"), text("name")}, {}, {text("1"), text("a")}, {text("2")}};
   EXPECT_EQ(exportedLines(rows, {"id", "desc", "t"}), "1,\n2,\n");
   EXPECT_EQ(exportedLines(rows, {"nokey", "name", "t"}), ",a\n,\n");
 }
 
-TEST(ExportSheet, UnopenedTableGetsNothing) {
+TEST(ExportRows, UnopenedTableGetsNothing) {
   Sheet sheet = makeSheet("s", {{}, {text("id")}, {}, {text("1")}});
   CsvTable table;
-  exportSheet("x.xml", sheet, {"id", "id", "t"}, table);
+  exportRows(sheet, columnsOf(sheet, {"id", "id", "t"}), table);
   EXPECT_TRUE(table.pending.empty());
   EXPECT_TRUE(closeTable(table).ok());
 }

@@ -1,0 +1,53 @@
+#include "project/load_project.h"
+
+#include "config/paths.h"
+#include "config/workbook_list.h"
+#include "platform/files.h"
+
+namespace langexport {
+
+std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book) {
+  const std::string path(kMappingWorkbookPath);
+  const Status read = readWholeFile(path, buffer);
+  if (!read.ok()) return Problem{ProblemKind::MappingWorkbookUnreadable, path, read.error};
+  const Status decoded = decodeWorkbook(buffer.bytes(), book);
+  if (!decoded.ok()) return Problem{ProblemKind::MappingWorkbookUndecodable, path, decoded.error};
+  if (book.sheets.empty()) return Problem{ProblemKind::MappingWorkbookEmpty, path, ""};
+  return std::nullopt;
+}
+
+MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems) {
+  std::vector<std::size_t> shortRows;
+  MappingTable mappings = buildMappingTable(book, shortRows);
+  for (const std::size_t row : shortRows) {
+    problems.push_back(Problem{ProblemKind::ShortMappingRow, std::string(kMappingWorkbookPath), std::to_string(row)});
+  }
+  return mappings;
+}
+
+std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer,
+                                     std::set<std::string>& selected) {
+  const Status listed = selectWorkbooks(mappings, buffer, selected);
+  if (!listed.ok()) return Problem{ProblemKind::WorkbookListUnreadable, std::string(kWorkbookListPath), listed.error};
+  return std::nullopt;
+}
+
+std::string workbookPath(std::string_view name) { return std::string(kDesignDir).append(name); }
+
+WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book) {
+  WorkbookLoad load;
+  load.path = workbookPath(name);
+  load.read = readWholeFile(load.path, buffer);
+  // Sheets that no mapping names are still checked but keep no rows.
+  const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
+  load.decoded = decodeWorkbook(buffer.bytes(), book, keep);
+  return load;
+}
+
+std::optional<Problem> workbookProblem(const WorkbookLoad& load) {
+  if (!load.read.ok()) return Problem{ProblemKind::WorkbookUnreadable, load.path, load.read.error};
+  if (!load.decoded.ok()) return Problem{ProblemKind::WorkbookUndecodable, load.path, load.decoded.error};
+  return std::nullopt;
+}
+
+}  // namespace langexport

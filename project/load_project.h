@@ -1,0 +1,53 @@
+#pragma once
+// Loading what a run reads, in the order it reads it: the mapping workbook and its
+// mapping table, the workbook list and the workbooks it selects, then each selected
+// workbook. The export run and the check both load through these, so they read the
+// same things by the same rules.
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/mapping_table.h"
+#include "platform/read_buffer.h"
+#include "platform/status.h"
+#include "project/problem.h"
+#include "workbook/decode_workbook.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// Reads the mapping workbook into `buffer` and decodes it into `book`, whose texts then
+// point into `buffer`: keep it unchanged while `book` is used. A problem here ends the run.
+std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book);
+
+// The mapping table of a decoded mapping workbook; each short mapping row with text adds
+// a problem. The table owns its texts.
+MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems);
+
+// Reads the workbook list into `buffer` (its previous content is dropped) and adds to
+// `selected` every workbook the mappings need. A list that can't be read selects what
+// was read, and is a problem.
+std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer,
+                                     std::set<std::string>& selected);
+
+// The design-tree path of a selected workbook: "策划脚本/" + name.
+std::string workbookPath(std::string_view name);
+
+// How reading and decoding one selected workbook went.
+struct WorkbookLoad {
+  std::string path;
+  Status read;
+  Status decoded;
+};
+
+// Reads "策划脚本/<name>" into `buffer` and decodes it into `book`, storing rows only for
+// the sheets that `mappings` names. After a failure `book` holds what decoded completely.
+WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book);
+
+// What the run reports for a workbook load: the read failure, else the decode failure
+// (after a failed read the decoder saw only a fragment, so one report is enough).
+std::optional<Problem> workbookProblem(const WorkbookLoad& load);
+
+}  // namespace langexport

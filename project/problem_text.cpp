@@ -1,0 +1,38 @@
+#include "project/problem.h"
+
+#include "config/paths.h"
+
+namespace langexport {
+
+std::string problemText(const Problem& problem) {
+  const std::string& path = problem.path;
+  const std::string& detail = problem.detail;
+  switch (problem.kind) {
+    case ProblemKind::MappingWorkbookUnreadable:
+    case ProblemKind::MappingWorkbookUndecodable:
+      return "error: " + detail;
+    case ProblemKind::MappingWorkbookEmpty:
+      return "error: " + path + ": the workbook holds no worksheet";
+    case ProblemKind::ShortMappingRow:
+      return "error: " + path + ": mapping row " + detail + " has fewer than five cells; skipped\n";
+    case ProblemKind::WorkbookListUnreadable:
+    case ProblemKind::WorkbookUnreadable:
+    case ProblemKind::TableUnwritable:
+      return "error: " + detail + "\n";
+    case ProblemKind::WorkbookUndecodable:
+      return "error: decode " + path + ": " + detail + "\n";
+    case ProblemKind::TableNameOutside:
+      return "error: table name \"" + detail + "\" leads outside " + std::string(kTableDir) +
+             "; its rows are dropped\n";
+    case ProblemKind::TableUnopenable:
+      return "文件打开失败 " + detail + "\n";
+  }
+  return "error: " + detail + "\n";
+}
+
+bool problemEndsRun(ProblemKind kind) {
+  return kind == ProblemKind::MappingWorkbookUnreadable || kind == ProblemKind::MappingWorkbookUndecodable ||
+         kind == ProblemKind::MappingWorkbookEmpty;
+}
+
+}  // namespace langexport
