@@ -1,10 +1,11 @@
 #pragma once
-// The mapping table `mappings`: which worksheets to export, by which header texts, into
-// which tables. Built once from the mapping workbook, then only looked up.
+// The mapping table: which worksheets to export, by which header texts, into which
+// tables. Built once from the mapping workbook, then only looked up.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbook/workbook.h"
@@ -22,10 +23,23 @@ struct SheetMapping {
 // Worksheet name to its mappings in row order; looked up with string_view names.
 using MappingTable = std::map<std::string, std::vector<SheetMapping>, std::less<>>;
 
-// Reads the first worksheet from its fourth row on; cells are taken by ordinal:
-// 1 sheet name, 2 key header, 3 value header, 4 table. Texts are copied, so `book` may go.
-// A row of fewer than five cells is skipped; when it is not blank its 1-based row
-// number goes to `shortRows` so that the run can report it. No worksheet: empty table.
-MappingTable buildMappingTable(const Workbook& book, std::vector<std::size_t>& shortRows);
+// Mapping rows start at the fourth row of the mapping sheet (three rows of titles and headers).
+inline constexpr std::size_t kFirstMappingRow = 3;
+
+// Cells of a mapping row, taken by ordinal (a cell's Index plays no part here).
+enum MappingCell : std::size_t { kCommentCell = 0, kSheetCell, kKeyHeaderCell, kValueHeaderCell, kTableCell, kMappingCells };
+
+// Whether a row of the mapping sheet states a mapping: it holds at least five cells.
+inline bool isMappingRow(const Row& row) { return row.cells.size() >= kMappingCells; }
+
+// Whether no cell of the row holds text (such short rows are passed over without a word).
+bool isBlankRow(const Row& row);
+
+// Reads the first worksheet from its fourth row on (other worksheets are not read);
+// cells by ordinal: 1 sheet name, 2 key header, 3 value header, 4 table. Texts are
+// copied, so `book` may go. A row of fewer than five cells is skipped; when it is not
+// blank its Excel row number goes to `shortRows` so that the run can report it. No
+// worksheet: empty table.
+MappingTable buildMappingTable(const Workbook& book, std::vector<std::int64_t>& shortRows);
 
 }  // namespace langexport

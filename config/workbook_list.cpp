@@ -6,36 +6,47 @@
 namespace langexport {
 namespace {
 
-// The line's sheet field: between its first and second colon.
-std::string_view sheetField(std::string_view line, std::size_t firstColon) {
-  std::string_view rest = line.substr(firstColon + 1);
-  return rest.substr(0, rest.find(':'));
-}
-
-bool isMapped(std::string_view name, const MappingTable& mappings, std::string& scratch) {
-  if (name.find('\r') == std::string_view::npos) return mappings.find(name) != mappings.end();
-  // Lists saved with CRLF line ends leave a carriage return behind; it is never part of a name.
-  scratch.clear();
-  for (char c : name) {
-    if (c != '\r') scratch.push_back(c);
-  }
-  return mappings.find(scratch) != mappings.end();
+bool isMapped(std::string_view sheetField, const MappingTable& mappings) {
+  if (sheetField.find('\r') == std::string_view::npos) return mappings.find(sheetField) != mappings.end();
+  return mappings.find(sheetNameOf(sheetField)) != mappings.end();
 }
 
 }  // namespace
 
-void selectFromList(std::string_view content, const MappingTable& mappings, std::set<std::string>& selectedWorkbooks) {
-  std::string scratch;
-  for (;;) {
-    std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && isMapped(sheetField(line, colon), mappings, scratch)) {
-      // The file name stays exactly as written, spaces and all.
-      selectedWorkbooks.emplace(line.substr(0, colon));
+std::vector<ListLine> listLines(std::string_view content) {
+  std::vector<ListLine> lines;
+  for (std::size_t number = 1;; ++number) {
+    const std::size_t end = content.find('\n');
+    ListLine line;
+    line.number = number;
+    line.text = content.substr(0, end);
+    const std::size_t colon = line.text.find(':');
+    if (colon != std::string_view::npos) {
+      line.fits = true;
+      line.file = line.text.substr(0, colon);
+      const std::string_view rest = line.text.substr(colon + 1);
+      line.sheetField = rest.substr(0, rest.find(':'));
     }
+    lines.push_back(line);
     if (end == std::string_view::npos) break;
     content.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string sheetNameOf(std::string_view sheetField) {
+  std::string name;
+  name.reserve(sheetField.size());
+  for (const char c : sheetField) {
+    if (c != '\r') name.push_back(c);
+  }
+  return name;
+}
+
+void selectFromList(std::string_view content, const MappingTable& mappings, std::set<std::string>& selectedWorkbooks) {
+  for (const ListLine& line : listLines(content)) {
+    // The file name stays exactly as written, spaces and all.
+    if (line.fits && isMapped(line.sheetField, mappings)) selectedWorkbooks.emplace(line.file);
   }
 }
 

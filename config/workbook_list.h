@@ -4,12 +4,30 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
 
 namespace langexport {
+
+// One line of the workbook list, split as selection splits it.
+struct ListLine {
+  std::size_t number = 0;       // 1-based
+  std::string_view text;        // the whole line, a carriage return before its line feed included
+  bool fits = false;            // holds a colon: "file:sheet", anything after a second colon ignored
+  std::string_view file;        // the file field exactly as written (spaces, a byte-order mark and all)
+  std::string_view sheetField;  // the sheet field, carriage returns still in it
+};
+
+// The lines of the list: split at every line feed; a last line without one counts, and empty
+// content gives one empty line. Views into `content`.
+std::vector<ListLine> listLines(std::string_view content);
+
+// The worksheet name of a sheet field: its carriage returns removed (lists saved with CRLF
+// line ends leave one behind, and it is never part of a name).
+std::string sheetNameOf(std::string_view sheetField);
 
 // Adds to `selectedWorkbooks` the file field of every line whose sheet field, with its
 // carriage returns removed, is a key of `mappings`. Set order is byte order, so the run

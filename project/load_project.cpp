@@ -17,9 +17,9 @@ std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book) {
 }
 
 MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems) {
-  std::vector<std::size_t> shortRows;
+  std::vector<std::int64_t> shortRows;
   MappingTable mappings = buildMappingTable(book, shortRows);
-  for (const std::size_t row : shortRows) {
+  for (const std::int64_t row : shortRows) {
     problems.push_back(Problem{ProblemKind::ShortMappingRow, std::string(kMappingWorkbookPath), std::to_string(row)});
   }
   return mappings;

@@ -27,7 +27,7 @@ struct Case {
   const char* name;
   Rows rows;
   MappingTable expected;
-  std::vector<std::size_t> shortRows;
+  std::vector<std::int64_t> shortRows;
 };
 
 TEST(MappingTable, BuildsFromTheFirstWorksheet) {
@@ -71,7 +71,7 @@ TEST(MappingTable, BuildsFromTheFirstWorksheet) {
     book.sheets.push_back(makeSheet("map", c.rows));
     // Only the first worksheet counts.
     book.sheets.push_back(makeSheet("other", titled(mappingRow("ignored", "k", "v", "f"))));
-    std::vector<std::size_t> shortRows;
+    std::vector<std::int64_t> shortRows;
     EXPECT_EQ(buildMappingTable(book, shortRows), c.expected) << c.name;
     EXPECT_EQ(shortRows, c.shortRows) << c.name;
   }
@@ -79,14 +79,14 @@ TEST(MappingTable, BuildsFromTheFirstWorksheet) {
 
 TEST(MappingTable, NoWorksheetGivesAnEmptyTable) {
   Workbook book;
-  std::vector<std::size_t> shortRows;
+  std::vector<std::int64_t> shortRows;
   EXPECT_TRUE(buildMappingTable(book, shortRows).empty());
   EXPECT_TRUE(shortRows.empty());
 }
 
 TEST(MappingTable, OutlivesTheWorkbook) {
   MappingTable s;
-  std::vector<std::size_t> shortRows;
+  std::vector<std::int64_t> shortRows;
   {
     std::string sheetName = "item";
     Workbook book;

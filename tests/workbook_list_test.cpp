@@ -50,6 +50,21 @@ TEST(WorkbookList, VisitsInByteOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"A.xml", "a.xml", "b.xml", "道具.xml"}));
 }
 
+TEST(WorkbookList, LinesKeepTheirNumbersAndFields) {
+  const std::vector<ListLine> lines = listLines("a.xml:item\r\nno colon\n\nb.xml:x:y");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].number, 1u);
+  EXPECT_TRUE(lines[0].fits);
+  EXPECT_EQ(lines[0].text, "a.xml:item\r");
+  EXPECT_EQ(lines[0].file, "a.xml");
+  EXPECT_EQ(sheetNameOf(lines[0].sheetField), "item");
+  EXPECT_FALSE(lines[1].fits);
+  EXPECT_EQ(lines[2].text, "");
+  EXPECT_EQ(lines[3].number, 4u);
+  EXPECT_EQ(lines[3].sheetField, "x");
+  EXPECT_EQ(listLines("").size(), 1u);
+}
+
 TEST(WorkbookList, ReadsTheListFromTheProject) {
   testing::ProjectDir dir;
   testing::WorkingDir cd(dir.root());
