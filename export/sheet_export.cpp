@@ -184,22 +184,7 @@ void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
   for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {
-    std::string_view key;
-    std::string_view value;
-    bool keyShown = false;  // the key is not empty once cleaned
-    bool valueShown = false;
-    for (RowColumns walk(sheet.rows[r]); walk.next();) {
-      const std::int64_t column = walk.column();
-      if (column == p.keyColumn) {
-        key = walk.cell().value;
-        keyShown = !cleansToNothing(key);
-      }
-      if (column == p.valueColumn) {
-        value = walk.cell().value;
-        valueShown = !cleansToNothing(value);
-      }
-      if (keyShown && (valueShown || column > p.valueColumn)) break;
-    }
+    const auto [key, value] = rowTexts(sheet.rows[r], p);
     char* out = lineRoom(table, key.size() + value.size() + 2);
     if (out == nullptr) continue;
     out = writeCleaned(out, key);

@@ -8,16 +8,10 @@
 
 #include "config/mapping_table.h"
 #include "export/csv_table.h"
+#include "export/row_texts.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
-
-// Columns of the key and value texts; -1 when not found.
-struct ColumnPositions {
-  std::int64_t keyColumn = -1;
-  std::int64_t valueColumn = -1;
-  bool operator==(const ColumnPositions&) const = default;
-};
 
 // Walks the header row; the first cell whose text equals the key (value) header gives its column.
 ColumnPositions findColumns(const Row& header, const SheetMapping& mapping);
@@ -34,9 +28,6 @@ char* writeCleaned(char* out, std::string_view text);
 
 // The same, one byte at a time: the plain form writeCleaned must agree with.
 char* writeCleanedBytes(char* out, std::string_view text);
-
-// Whether cleanValue(text) is empty: the text is nothing but "\n" and "\r\n".
-bool cleansToNothing(std::string_view text);
 
 // The trace line the run prints for a mapping:
 // "workbook sheet keyHeader keyColumn valueHeader valueColumn table\n".
