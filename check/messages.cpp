@@ -1,5 +1,7 @@
 #include "check/messages.h"
 
+#include <vector>
+
 #include "check/text_escape.h"
 
 namespace langexport {
@@ -18,19 +20,19 @@ std::string n(std::int64_t number) { return std::to_string(number); }
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
 constexpr const char* kSaveAgainChinese = "请在 Excel 中打开它，另存为\"XML 电子表格 2003\"";
 
+// "letter case, white space and line breaks" / "大小写、空格和换行".
 std::string differenceList(MessageLanguage language, const NearMatch& d) {
   const bool english = language == MessageLanguage::English;
-  const std::string separator = english ? ", " : "、";
+  std::vector<const char*> names;
+  if (d.letterCase) names.push_back(english ? "letter case" : "大小写");
+  if (d.whiteSpace) names.push_back(english ? "white space" : "空格");
+  if (d.lineBreak) names.push_back(english ? "line breaks" : "换行");
+  if (d.fullWidth) names.push_back(english ? "full-width characters" : "全角字符");
   std::string out;
-  const auto add = [&](bool present, const char* en, const char* zh) {
-    if (!present) return;
-    if (!out.empty()) out += separator;
-    out += english ? en : zh;
-  };
-  add(d.letterCase, "letter case", "大小写");
-  add(d.whiteSpace, "white space", "空格");
-  add(d.lineBreak, "line breaks", "换行");
-  add(d.fullWidth, "full-width characters", "全角字符");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? (english ? " and " : "和") : (english ? ", " : "、");
+    out += names[i];
+  }
   return out;
 }
 
@@ -225,10 +227,10 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
   return pick(language,
               "the workbook cannot be decoded here" + lineEnglish + ": " + e(reason) +
                   "; nothing from here on is exported; correct this cell in Excel (e.g. a character typed by "
-                  "CHAR() or pasted from elsewhere), then " + kSaveAgainEnglish,
+                  "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"",
               "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
-                  "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），然后" +
-                  kSaveAgainChinese);
+                  "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
+                  "再另存为\"XML 电子表格 2003\"");
 }
 
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format) {
@@ -236,28 +238,28 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
   std::string chinese;
   switch (format.kind) {
     case FileKind::ZipArchive:
-      english = "this file is an .xlsx workbook (a zip archive)";
-      chinese = "该文件是 .xlsx 工作簿（zip 压缩包）";
+      english = "this file is an .xlsx workbook (a zip archive), not XML Spreadsheet 2003";
+      chinese = "该文件是 .xlsx 工作簿（zip 压缩包），不是\"XML 电子表格 2003\"";
       break;
     case FileKind::OleCompoundFile:
-      english = "this file is an .xls workbook (Excel 97-2003)";
-      chinese = "该文件是 .xls 工作簿（Excel 97-2003）";
+      english = "this file is an .xls workbook (Excel 97-2003), not XML Spreadsheet 2003";
+      chinese = "该文件是 .xls 工作簿（Excel 97-2003），不是\"XML 电子表格 2003\"";
       break;
     case FileKind::Utf16Text:
-      english = "this file is UTF-16 text";
-      chinese = "该文件是 UTF-16 文本";
+      english = "this file is UTF-16 text, but a workbook must be XML Spreadsheet 2003 in UTF-8";
+      chinese = "该文件是 UTF-16 文本，而工作簿必须是 UTF-8 编码的\"XML 电子表格 2003\"";
       break;
     case FileKind::OtherEncoding:
-      english = "this file declares the encoding " + q(format.encoding) + " but only UTF-8 can be read";
-      chinese = "该文件声明的编码是 " + q(format.encoding) + "，但只能读取 UTF-8";
+      english = "this file is text in the encoding " + q(format.encoding) +
+                ", but a workbook must be XML Spreadsheet 2003 in UTF-8";
+      chinese = "该文件是编码为 " + q(format.encoding) + " 的文本，而工作簿必须是 UTF-8 编码的\"XML 电子表格 2003\"";
       break;
     case FileKind::LooksLikeXml:
-      english = "this file cannot be read as a workbook";
-      chinese = "该文件无法作为工作簿读取";
+      english = "this file cannot be read as XML Spreadsheet 2003";
+      chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
       break;
   }
-  return pick(language, english + ", not XML Spreadsheet 2003; " + kSaveAgainEnglish,
-              chinese + "，不是\"XML 电子表格 2003\"；" + kSaveAgainChinese);
+  return pick(language, english + "; " + kSaveAgainEnglish, chinese + "；" + kSaveAgainChinese);
 }
 
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason) {

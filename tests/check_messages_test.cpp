@@ -119,11 +119,12 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   const std::string withHint = headerNotFoundMessage(L::English, HeaderRole::Value, "name", "m.xml:S!A4", 2,
                                                      HeaderHint{"C2", "ｎａｍｅ ", difference});
   EXPECT_NE(withHint.find("value header \"name\""), std::string::npos) << withHint;
-  EXPECT_NE(withHint.find("did you mean cell C2 \"ｎａｍｅ \"? It differs only in white space, full-width characters"),
+  EXPECT_NE(withHint.find("did you mean cell C2 \"ｎａｍｅ \"? It differs only in white space and full-width characters"),
             std::string::npos)
       << withHint;
-  EXPECT_NE(headerNotFoundMessage(L::Chinese, HeaderRole::Key, "id", "m", 2, HeaderHint{"A2", "ID", {true}})
-                .find("大小写"),
+  difference.letterCase = true;
+  EXPECT_NE(headerNotFoundMessage(L::Chinese, HeaderRole::Key, "id", "m", 2, HeaderHint{"A2", "ID", difference})
+                .find("它只在大小写、空格和全角字符上不同"),
             std::string::npos);
   EXPECT_NE(dataRowShiftedMessage(L::English, 7, 4, 6).find("rows 4 to 6 are not exported"), std::string::npos);
   EXPECT_NE(dataRowShiftedMessage(L::English, 5, 4, 4).find("row 4 is not exported"), std::string::npos);
