@@ -1,0 +1,73 @@
+#include "check/finding_format.h"
+
+#include "check/cell_address.h"
+#include "check/json_lines.h"
+#include "check/text_escape.h"
+
+namespace langexport {
+
+const char* severityName(Severity severity) { return severity == Severity::Error ? "error" : "warning"; }
+
+namespace {
+
+bool hasCell(const Finding& f) { return f.hasSheet && f.row > 0 && f.column >= 0; }
+
+}  // namespace
+
+std::string formatLocation(const Finding& finding) {
+  std::string out = escapedText(finding.file);
+  if (finding.line > 0) {
+    out += ':';
+    out += std::to_string(finding.line);
+  }
+  if (!finding.hasSheet) return out;
+  out += ':';
+  appendEscapedText(out, finding.sheet);
+  const std::string row = std::to_string(finding.row);
+  const std::string column = columnLetters(finding.column);
+  if (hasCell(finding)) {
+    out += '!' + column + row;
+  } else if (finding.row > 0) {
+    out += '!' + row + ':' + row;
+  } else if (finding.column >= 0) {
+    out += '!' + column + ':' + column;
+  }
+  return out;
+}
+
+std::string formatFindingLine(const Finding& finding) {
+  std::string out = formatLocation(finding);
+  out += ": ";
+  out += severityName(finding.severity);
+  out += ": ";
+  appendEscapedText(out, finding.message);
+  out += '\n';
+  return out;
+}
+
+std::string formatSummaryLine(std::int64_t errors, std::int64_t warnings) {
+  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+}
+
+std::string formatFindingJson(const Finding& finding) {
+  JsonObject object;
+  addString(object, "severity", severityName(finding.severity));
+  addString(object, "code", finding.code);
+  addString(object, "message", finding.message);
+  addString(object, "file", finding.file);
+  if (finding.hasSheet) addString(object, "sheet", finding.sheet);
+  if (finding.hasSheet && finding.row > 0) addInteger(object, "row", finding.row);
+  if (finding.hasSheet && finding.column >= 0) addString(object, "column", columnLetters(finding.column));
+  if (hasCell(finding)) addString(object, "cell", cellAddress(finding.column, finding.row));
+  if (finding.line > 0) addInteger(object, "line", finding.line);
+  return jsonLine(object);
+}
+
+std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings) {
+  JsonObject object;
+  addInteger(object, "errors", errors);
+  addInteger(object, "warnings", warnings);
+  return jsonLine(object);
+}
+
+}  // namespace langexport

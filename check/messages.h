@@ -1,0 +1,62 @@
+#pragma once
+// The message of each kind of finding, in English or Chinese. Each says what is wrong and
+// what to do about it in Excel. Texts taken from files are escaped (see text_escape.h):
+// a message is always one line without control characters. Locations passed in are the
+// texts formatLocation gives.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/file_format.h"
+#include "check/near_match.h"
+
+namespace langexport {
+
+enum class MessageLanguage { English, Chinese };
+
+enum class HeaderRole { Key, Value };
+
+// A header cell whose text is the wanted one but for differences Excel does not show.
+struct HeaderHint {
+  std::string cell;  // its address, e.g. "B2"
+  std::string text;  // its text
+  NearMatch difference;
+};
+
+std::string duplicateKeyMessage(MessageLanguage language, std::string_view key, std::string_view table,
+                                std::string_view firstLocation);
+// `headerRow`: the Excel row read as the header row.
+std::string headerNotFoundMessage(MessageLanguage language, HeaderRole role, std::string_view wanted,
+                                  std::string_view mappingRowLocation, std::int64_t headerRow,
+                                  const std::optional<HeaderHint>& hint);
+std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t headerRow);
+// Excel rows skippedFirst..skippedLast (inclusive) hold data that is not exported.
+std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDataRow, std::int64_t skippedFirst,
+                                  std::int64_t skippedLast);
+std::string emptyKeyMessage(MessageLanguage language, std::string_view value);
+std::string keyCommaMessage(MessageLanguage language, std::string_view key);
+std::string keyWhiteSpaceMessage(MessageLanguage language, std::string_view key);
+std::string keyLineBreakMessage(MessageLanguage language, std::string_view key);
+std::string valueCommaMessage(MessageLanguage language, std::string_view value);
+// `usedCell` is the header cell that is used, `otherCell` the one after it with the same text.
+std::string duplicateHeaderMessage(MessageLanguage language, std::string_view header, std::string_view usedCell,
+                                   std::string_view otherCell);
+std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table);
+std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
+std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet);
+std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
+                                  std::string_view otherLocation);
+std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
+                                       std::string_view otherSheet);
+std::string staleTableMessage(MessageLanguage language);
+std::string workbookUnreadableMessage(MessageLanguage language, std::string_view reason);
+std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText);
+std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet);
+// `xmlLine`: the line of the file where decoding stopped; 0 when not known.
+std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
+// `format` is what fileFormat said (not LooksLikeXml).
+std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
+std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
+
+}  // namespace langexport

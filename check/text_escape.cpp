@@ -1,0 +1,64 @@
+#include "check/text_escape.h"
+
+#include "check/utf8_step.h"
+
+namespace langexport {
+
+namespace {
+
+void appendHexByte(std::string& out, unsigned value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[(value >> 4) & 0xF];
+  out += kHex[value & 0xF];
+}
+
+}  // namespace
+
+void appendEscapedText(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Step step = utf8StepAt(text, i);
+    if (!step.valid) {
+      for (std::size_t k = 0; k < step.length; ++k) appendHexByte(out, static_cast<unsigned char>(text[i + k]));
+    } else if (step.codePoint == '\n') {
+      out += "\\n";
+    } else if (step.codePoint == '\t') {
+      out += "\\t";
+    } else if (step.codePoint == '\r') {
+      out += "\\r";
+    } else if (step.codePoint < 0x20 || step.codePoint == 0x7F) {
+      appendHexByte(out, static_cast<unsigned>(step.codePoint));
+    } else if (step.codePoint == 0x85) {
+      out += "\\u0085";
+    } else if (step.codePoint == 0x2028) {
+      out += "\\u2028";
+    } else if (step.codePoint == 0x2029) {
+      out += "\\u2029";
+    } else {
+      out.append(text.substr(i, step.length));
+    }
+    i += step.length;
+  }
+}
+
+std::string escapedText(std::string_view text) {
+  std::string out;
+  appendEscapedText(out, text);
+  return out;
+}
+
+std::string quotedText(std::string_view text) {
+  std::size_t end = 0;
+  std::size_t chars = 0;
+  while (end < text.size() && chars < kQuotedTextMaxChars) {
+    end += utf8StepAt(text, end).length;
+    ++chars;
+  }
+  std::string out = "\"";
+  appendEscapedText(out, text.substr(0, end));
+  out += '"';
+  if (end < text.size()) out += "…";
+  return out;
+}
+
+}  // namespace langexport

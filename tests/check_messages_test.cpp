@@ -1,0 +1,138 @@
+#include "check/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/finding_kinds.h"
+#include "check/utf8_step.h"
+
+namespace langexport {
+namespace {
+
+using Message = std::function<std::string(MessageLanguage)>;
+
+struct KindMessages {
+  FindingKind kind;
+  std::vector<Message> variants;  // one per way the message can be built
+};
+
+// Texts from files may hold anything: line breaks, tabs, control characters, invalid bytes.
+const std::string kNasty = "a\nb\tc\r\x01\x7f\xFF";
+
+std::vector<KindMessages> everyMessage() {
+  const std::string loc = "策划脚本/道具表.xml:道具!A9";
+  NearMatch difference;
+  difference.letterCase = true;
+  difference.whiteSpace = true;
+  const HeaderHint hint{"B2", "ID\n", difference};
+  using L = MessageLanguage;
+  return {
+      {kDuplicateKey, {[=](L l) { return duplicateKeyMessage(l, "1001", "item_name", loc); },
+                       [=](L l) { return duplicateKeyMessage(l, kNasty, kNasty, kNasty); }}},
+      {kHeaderNotFound,
+       {[=](L l) { return headerNotFoundMessage(l, HeaderRole::Key, "id", loc, 2, std::nullopt); },
+        [=](L l) { return headerNotFoundMessage(l, HeaderRole::Value, kNasty, kNasty, 5, hint); }}},
+      {kHeaderRowShifted, {[](L l) { return headerRowShiftedMessage(l, 3); }}},
+      {kDataRowShifted, {[](L l) { return dataRowShiftedMessage(l, 6, 4, 5); },
+                         [](L l) { return dataRowShiftedMessage(l, 5, 4, 4); }}},
+      {kEmptyKey, {[](L l) { return emptyKeyMessage(l, kNasty); }}},
+      {kKeyComma, {[](L l) { return keyCommaMessage(l, "a,b" + kNasty); }}},
+      {kKeyWhiteSpace, {[](L l) { return keyWhiteSpaceMessage(l, " 1001\t"); }}},
+      {kKeyLineBreak, {[](L l) { return keyLineBreakMessage(l, "10\n01"); }}},
+      {kValueComma, {[](L l) { return valueCommaMessage(l, "a,b\n"); }}},
+      {kDuplicateHeader, {[](L l) { return duplicateHeaderMessage(l, kNasty, "B2", "E2"); }}},
+      {kTableNameOutside, {[](L l) { return tableNameOutsideMessage(l, "../x\n"); }}},
+      {kShortMappingRow, {[](L l) { return shortMappingRowMessage(l, 4, false); },
+                          [](L l) { return shortMappingRowMessage(l, 4, true); }}},
+      {kMappingSheetMissing, {[](L l) { return mappingSheetMissingMessage(l, kNasty); }}},
+      {kTableNameClash, {[=](L l) { return tableNameClashMessage(l, "Item", "./item\r", loc); }}},
+      {kMappingOnOtherSheet, {[](L l) { return mappingOnOtherSheetMessage(l, "Sheet1", kNasty); }}},
+      {kStaleTable, {[](L l) { return staleTableMessage(l); }}},
+      {kWorkbookUnreadable, {[](L l) { return workbookUnreadableMessage(l, kNasty); }}},
+      {kListLineMalformed, {[](L l) { return listLineMalformedMessage(l, kNasty); }}},
+      {kListSheetMissing, {[](L l) { return listSheetMissingMessage(l, kNasty, kNasty); }}},
+      {kDecodeFailed, {[](L l) { return decodeFailedMessage(l, kNasty, 3375); },
+                       [](L l) { return decodeFailedMessage(l, "unexpected end", 0); }}},
+      {kNotSpreadsheet, {[](L l) { return notSpreadsheetMessage(l, {FileKind::ZipArchive, ""}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::OleCompoundFile, ""}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::Utf16Text, ""}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::OtherEncoding, kNasty}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
+      {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
+  };
+}
+
+bool isOneCleanLine(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Step step = utf8StepAt(text, i);
+    if (!step.valid || step.codePoint < 0x20 || step.codePoint == 0x7F || step.codePoint == 0x85 ||
+        step.codePoint == 0x2028 || step.codePoint == 0x2029)
+      return false;
+    i += step.length;
+  }
+  return true;
+}
+
+bool hasHan(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Utf8Step step = utf8StepAt(text, i);
+    if (step.codePoint >= 0x4E00 && step.codePoint <= 0x9FFF) return true;
+    i += step.length;
+  }
+  return false;
+}
+
+TEST(Messages, EveryKindHasBothLanguagesOnOneCleanLine) {
+  const std::vector<KindMessages> all = everyMessage();
+  std::set<std::string_view> covered;
+  for (const KindMessages& k : all) {
+    covered.insert(k.kind.code);
+    for (const Message& message : k.variants) {
+      const std::string english = message(MessageLanguage::English);
+      const std::string chinese = message(MessageLanguage::Chinese);
+      EXPECT_FALSE(english.empty()) << k.kind.code;
+      EXPECT_TRUE(isOneCleanLine(english)) << k.kind.code << ": " << english;
+      EXPECT_TRUE(isOneCleanLine(chinese)) << k.kind.code << ": " << chinese;
+      EXPECT_TRUE(hasHan(chinese)) << k.kind.code << ": " << chinese;
+      EXPECT_NE(english, chinese) << k.kind.code;
+    }
+  }
+  std::set<std::string_view> codes;
+  for (const FindingKind& kind : kAllFindingKinds) EXPECT_TRUE(codes.insert(kind.code).second) << kind.code;
+  EXPECT_EQ(covered, codes);
+}
+
+TEST(Messages, SayWhatIsWrongAndWhatToDo) {
+  using L = MessageLanguage;
+  EXPECT_EQ(duplicateKeyMessage(L::English, "1001", "item_name", "策划脚本/道具表.xml:道具!A9"),
+            "duplicate key \"1001\" in table item_name (first at 策划脚本/道具表.xml:道具!A9); give each row its own "
+            "key, or delete the extra row");
+  EXPECT_EQ(duplicateKeyMessage(L::Chinese, "1001", "item_name", "策划脚本/道具表.xml:道具!A9"),
+            "表 item_name 中的键 \"1001\" 重复（第一次出现在 策划脚本/道具表.xml:道具!A9）；请给每一行填写不同的键，或删除多余的行");
+  NearMatch difference;
+  difference.whiteSpace = true;
+  difference.fullWidth = true;
+  const std::string withHint = headerNotFoundMessage(L::English, HeaderRole::Value, "name", "m.xml:S!A4", 2,
+                                                     HeaderHint{"C2", "ｎａｍｅ ", difference});
+  EXPECT_NE(withHint.find("value header \"name\""), std::string::npos) << withHint;
+  EXPECT_NE(withHint.find("did you mean cell C2 \"ｎａｍｅ \"? It differs only in white space and full-width characters"),
+            std::string::npos)
+      << withHint;
+  difference.letterCase = true;
+  EXPECT_NE(headerNotFoundMessage(L::Chinese, HeaderRole::Key, "id", "m", 2, HeaderHint{"A2", "ID", difference})
+                .find("它只在大小写、空格和全角字符上不同"),
+            std::string::npos);
+  EXPECT_NE(dataRowShiftedMessage(L::English, 7, 4, 6).find("rows 4 to 6 are not exported"), std::string::npos);
+  EXPECT_NE(dataRowShiftedMessage(L::English, 5, 4, 4).find("row 4 is not exported"), std::string::npos);
+  EXPECT_NE(notSpreadsheetMessage(L::Chinese, {FileKind::ZipArchive, ""}).find("另存为\"XML 电子表格 2003\""),
+            std::string::npos);
+  EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace langexport
