@@ -35,13 +35,14 @@ inline constexpr FindingKind kListSheetMissing{"list-sheet-missing", Severity::W
 inline constexpr FindingKind kDecodeFailed{"decode-failed", Severity::Error};
 inline constexpr FindingKind kNotSpreadsheet{"not-spreadsheet", Severity::Error};
 inline constexpr FindingKind kMappingWorkbookFailed{"mapping-workbook-failed", Severity::Error};
+inline constexpr FindingKind kListUnreadable{"list-unreadable", Severity::Error};
 
 inline constexpr FindingKind kAllFindingKinds[] = {
     kDuplicateKey,     kHeaderNotFound,     kHeaderRowShifted,   kDataRowShifted,       kEmptyKey,
     kKeyComma,         kKeyWhiteSpace,      kKeyLineBreak,       kValueComma,           kDuplicateHeader,
     kTableNameOutside, kShortMappingRow,    kMappingSheetMissing, kTableNameClash,      kMappingOnOtherSheet,
     kStaleTable,       kWorkbookUnreadable, kListLineMalformed,  kListSheetMissing,     kDecodeFailed,
-    kNotSpreadsheet,   kMappingWorkbookFailed,
+    kNotSpreadsheet,   kMappingWorkbookFailed, kListUnreadable,
 };
 
 // A finding of this kind with its message; the caller fills in where it stands.

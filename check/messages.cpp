@@ -271,4 +271,11 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
                   kSaveAgainChinese);
 }
 
+std::string listUnreadableMessage(MessageLanguage language, std::string_view reason) {
+  return pick(language,
+              "the workbook list cannot be read: " + e(reason) +
+                  "; no workbook is exported; check that the file is there and close it in any program that holds it",
+              "无法读取工作簿列表：" + e(reason) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
+}
+
 }  // namespace langexport

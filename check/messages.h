@@ -58,5 +58,6 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
+std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
 
 }  // namespace langexport

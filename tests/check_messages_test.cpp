@@ -63,6 +63,7 @@ std::vector<KindMessages> everyMessage() {
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OtherEncoding, kNasty}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
       {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
+      {kListUnreadable, {[](L l) { return listUnreadableMessage(l, kNasty); }}},
   };
 }
 

@@ -135,11 +135,6 @@ std::vector<Case> cases() {
                  {{table("item_cn"), kItemCn}, {table("item_desc"), kItemDesc}, {table("skill_cn"), skillCn}},
                  "", kItemsTraces + traceSkills, 0);
 
-  Case args = all.back();
-  args.name = "arguments are ignored";
-  args.args = {"--help", "-v"};
-  all.push_back(args);
-
   add(all, "no mapping workbook: report without line end, status 1", {{kList, "items.xml:道具\n"}},
                  {{table("item_cn"), std::nullopt}},
                  "error: open 策划脚本/clientConfig/language.xml: No such file or directory", "", 1);

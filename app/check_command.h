@@ -1,0 +1,11 @@
+#pragma once
+// `langexport check`: the check's findings on standard output, then their counts.
+
+#include "app/command_line.h"
+
+namespace langexport {
+
+// Returns the exit status: 1 when any finding is an error, else 0.
+int runCheck(const CommandLine& line);
+
+}  // namespace langexport

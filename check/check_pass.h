@@ -1,0 +1,91 @@
+#pragma once
+// The state of one check over a project, shared by its stages (mapping workbook, workbook
+// list, each workbook's sheets), and the ways a finding is placed. Only the check's own
+// files include it.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/duplicate_keys.h"
+#include "check/finding.h"
+#include "check/finding_kinds.h"
+#include "check/messages.h"
+#include "config/mapping_table.h"
+#include "config/workbook_list.h"
+#include "export/row_texts.h"
+#include "platform/read_buffer.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// A complete row of the mapping sheet, with where its cells stand.
+struct MappingRowPlace {
+  std::string sheet;  // the worksheet it maps
+  SheetMapping mapping;
+  std::int64_t excelRow = 0;
+  std::int64_t columns[kMappingCells] = {};  // column of each cell taken by ordinal
+};
+
+// One mapping exported from one worksheet: where its keys come from, for duplicate keys.
+struct KeyPlace {
+  std::string workbookName;  // as selected by the list
+  std::string file;          // its path in the project
+  std::string sheet;
+  std::size_t sheetIndex = 0;  // among the workbook's sheets
+  ColumnPositions columns;
+  std::string table;
+};
+
+struct CheckPass {
+  MessageLanguage language = MessageLanguage::English;
+  std::vector<Finding> findings;
+  ReadBuffer buffer;  // one file at a time, as in the run
+
+  std::string mappingSheet;  // the mapping workbook's first worksheet
+  std::vector<MappingRowPlace> mappingRows;
+  MappingTable mappings;
+
+  std::string listText;  // the workbook list, kept for its lines
+  std::vector<ListLine> listLines;
+  std::set<std::string> selectedWorkbooks;
+
+  std::set<std::string, std::less<>> sheetsFound;  // mapped worksheets some selected workbook holds
+  std::set<std::string> tablesWritten;             // table names some mapping writes in this run
+  std::vector<KeyPlace> keyPlaces;
+  DuplicateKeys keys;
+};
+
+// Adds a finding of `kind` with `message`; the returned finding is for the caller to place.
+Finding& addFinding(CheckPass& pass, const FindingKind& kind, std::string message);
+
+// Placing a finding: a whole file, a list line, a worksheet, a cell, a whole row.
+void placeAtFile(Finding& finding, std::string_view file);
+void placeAtLine(Finding& finding, std::string_view file, std::size_t line);
+void placeAtSheet(Finding& finding, std::string_view file, std::string_view sheet);
+void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet, std::int64_t row,
+                 std::int64_t column);
+
+// Excel's number of the row at `position` of the sheet's rows.
+std::int64_t excelRowAt(const Sheet& sheet, std::size_t position);
+
+// The location text of a cell, as a finding shows it.
+std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column);
+
+// The stages, in the order the check runs them.
+// Reads the mapping workbook; false when it can't be read or decoded (nothing else can be checked).
+bool checkMappingWorkbook(CheckPass& pass);
+// Reads the workbook list and selects the workbooks, as the run does.
+void checkWorkbookList(CheckPass& pass);
+// Reads and checks one selected workbook.
+void checkWorkbook(CheckPass& pass, const std::string& name);
+// The findings known once every workbook was read.
+void checkAfterWorkbooks(CheckPass& pass);
+
+// The worksheet stage of checkWorkbook: one mapped worksheet with all its mappings.
+void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
+                std::size_t sheetIndex, const std::vector<SheetMapping>& mappings);
+
+}  // namespace langexport

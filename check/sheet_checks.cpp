@@ -1,0 +1,195 @@
+// One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "check/cell_address.h"
+#include "check/check_pass.h"
+#include "check/near_match.h"
+#include "config/paths.h"
+#include "export/sheet_export.h"
+#include "export/table_path.h"
+
+namespace langexport {
+namespace {
+
+constexpr std::size_t kHeaderPosition = 1;     // rows counted in the order saved, from 0
+constexpr std::size_t kFirstDataPosition = 3;
+constexpr std::int64_t kHeaderExcelRow = 2;
+constexpr std::int64_t kFirstDataExcelRow = 4;
+
+// The mapping row behind the `ordinal`-th mapping of worksheet `sheet` (mappings keep row order).
+const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view sheet, std::size_t ordinal) {
+  for (const MappingRowPlace& row : pass.mappingRows) {
+    if (row.sheet != sheet) continue;
+    if (ordinal == 0) return &row;
+    --ordinal;
+  }
+  return nullptr;
+}
+
+// Rows that Excel left out move the header and the data: the run counts rows in the order saved.
+void checkLayout(CheckPass& pass, std::string_view file, const Sheet& sheet) {
+  const std::size_t rows = sheet.rows.size();
+  if (rows > kHeaderPosition) {
+    const std::int64_t header = excelRowAt(sheet, kHeaderPosition);
+    if (header != kHeaderExcelRow) {
+      placeAtCell(addFinding(pass, kHeaderRowShifted, headerRowShiftedMessage(pass.language, header)), file,
+                  sheet.name, header, -1);
+    }
+  }
+  // Rows the designer meant as data (Excel row 4 on) that the run takes for titles or headers.
+  std::int64_t skippedFirst = 0;
+  std::int64_t skippedLast = 0;
+  for (std::size_t r = 0; r < rows && r < kFirstDataPosition; ++r) {
+    const std::int64_t excelRow = excelRowAt(sheet, r);
+    if (excelRow < kFirstDataExcelRow) continue;
+    if (skippedFirst == 0) skippedFirst = excelRow;
+    skippedLast = excelRow;
+  }
+  const std::int64_t firstData = rows > kFirstDataPosition ? excelRowAt(sheet, kFirstDataPosition) : 0;
+  if ((firstData != 0 && firstData != kFirstDataExcelRow) || skippedFirst != 0) {
+    const std::int64_t at = firstData != 0 ? firstData : skippedFirst;
+    placeAtCell(addFinding(pass, kDataRowShifted,
+                           dataRowShiftedMessage(pass.language, firstData, skippedFirst, skippedLast)),
+                file, sheet.name, at, -1);
+  }
+}
+
+std::optional<HeaderHint> nearHeader(const Row& header, std::int64_t headerRow, std::string_view wanted) {
+  for (RowColumns walk(header); walk.next();) {
+    const NearMatch difference = nearMatch(wanted, walk.cell().value);
+    if (difference.any()) {
+      return HeaderHint{cellAddress(walk.column(), headerRow), std::string(walk.cell().value), difference};
+    }
+  }
+  return std::nullopt;
+}
+
+void checkHeader(CheckPass& pass, std::string_view file, const Sheet& sheet, HeaderRole role, std::string_view wanted,
+                 const MappingRowPlace* mappingRow) {
+  const bool hasHeaderRow = sheet.rows.size() > kHeaderPosition;
+  const std::int64_t headerRow = hasHeaderRow ? excelRowAt(sheet, kHeaderPosition) : kHeaderExcelRow;
+  std::string rowLocation;
+  if (mappingRow != nullptr) {
+    const std::size_t cell = role == HeaderRole::Key ? kKeyHeaderCell : kValueHeaderCell;
+    rowLocation = cellLocation(kMappingWorkbookPath, pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
+  }
+  std::optional<HeaderHint> hint;
+  if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);
+  placeAtCell(addFinding(pass, kHeaderNotFound,
+                         headerNotFoundMessage(pass.language, role, wanted, rowLocation, headerRow, hint)),
+              file, sheet.name, headerRow, -1);
+}
+
+// A header text standing in more than one cell: the first one is used.
+void checkRepeatedHeader(CheckPass& pass, std::string_view file, const Sheet& sheet, std::string_view text,
+                         std::set<std::string, std::less<>>& warned) {
+  if (sheet.rows.size() <= kHeaderPosition || warned.count(text) != 0) return;
+  const std::int64_t headerRow = excelRowAt(sheet, kHeaderPosition);
+  std::int64_t used = -1;
+  for (RowColumns walk(sheet.rows[kHeaderPosition]); walk.next();) {
+    if (walk.cell().value != text) continue;
+    if (used < 0) {
+      used = walk.column();
+      continue;
+    }
+    warned.emplace(text);
+    placeAtCell(addFinding(pass, kDuplicateHeader,
+                           duplicateHeaderMessage(pass.language, text, cellAddress(used, headerRow),
+                                                  cellAddress(walk.column(), headerRow))),
+                file, sheet.name, headerRow, walk.column());
+    return;
+  }
+}
+
+bool isEdgeSpace(std::string_view text, bool atEnd) {
+  if (text.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(atEnd ? text.back() : text.front());
+  if (c == ' ' || c == '\t') return true;
+  // The ideographic space (U+3000) and the no-break space (U+00A0) look like nothing in a cell too.
+  const std::string_view ideographic = "\xE3\x80\x80";
+  const std::string_view noBreak = "\xC2\xA0";
+  return atEnd ? (text.ends_with(ideographic) || text.ends_with(noBreak))
+               : (text.starts_with(ideographic) || text.starts_with(noBreak));
+}
+
+// What the check says of each data row's key and value, once per key column and value column.
+struct RowRules {
+  bool key = false;         // key findings (comma, spaces, line breaks)
+  bool emptyKey = false;    // a value under an empty key
+  bool valueComma = false;  // a value holding a comma
+};
+
+void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
+                   std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules) {
+  // Rows of a table outside the table folder are dropped, so their keys land nowhere.
+  const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
+  const auto place = static_cast<std::uint32_t>(pass.keyPlaces.size());
+  if (keysCount) {
+    pass.keyPlaces.push_back(KeyPlace{std::string(workbookName), std::string(file), std::string(sheet.name), sheetIndex,
+                                      columns, mapping.table});
+  }
+  std::string cleaned;
+  for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
+    const RowTexts texts = rowTexts(sheet.rows[r], columns);
+    const std::int64_t excelRow = excelRowAt(sheet, r);
+    const bool keyEmpty = cleansToNothing(texts.key);
+    if (keysCount && !keyEmpty) {
+      std::string_view written = texts.key;
+      if (written.find('\n') != std::string_view::npos) {
+        cleaned = cleanValue(written);
+        written = cleaned;
+      }
+      pass.keys.add(mapping.table, written, place, static_cast<std::uint32_t>(r), excelRow);
+    }
+    const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
+      placeAtCell(addFinding(pass, kind, std::move(message)), file, sheet.name, excelRow, column);
+    };
+    if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) {
+      at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
+    }
+    if (rules.key) {
+      if (texts.key.find(',') != std::string_view::npos) at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
+      if (isEdgeSpace(texts.key, false) || isEdgeSpace(texts.key, true)) {
+        at(kKeyWhiteSpace, keyWhiteSpaceMessage(pass.language, texts.key), columns.keyColumn);
+      }
+      if (texts.key.find_first_of("\r\n") != std::string_view::npos) {
+        at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
+      }
+    }
+    if (rules.valueComma && texts.value.find(',') != std::string_view::npos) {
+      at(kValueComma, valueCommaMessage(pass.language, texts.value), columns.valueColumn);
+    }
+  }
+}
+
+}  // namespace
+
+void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
+                std::size_t sheetIndex, const std::vector<SheetMapping>& mappings) {
+  checkLayout(pass, file, sheet);
+  std::set<std::string, std::less<>> repeatedHeaders;
+  std::set<std::int64_t> keyColumns;
+  std::set<std::int64_t> valueColumns;
+  std::set<std::pair<std::int64_t, std::int64_t>> columnPairs;
+  for (std::size_t k = 0; k < mappings.size(); ++k) {
+    const SheetMapping& mapping = mappings[k];
+    if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
+    const ColumnPositions columns = columnsOf(sheet, mapping);
+    const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
+    if (columns.keyColumn < 0) checkHeader(pass, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
+    if (columns.valueColumn < 0) checkHeader(pass, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
+    checkRepeatedHeader(pass, file, sheet, mapping.keyHeader, repeatedHeaders);
+    checkRepeatedHeader(pass, file, sheet, mapping.valueHeader, repeatedHeaders);
+
+    RowRules rules;
+    rules.key = columns.keyColumn >= 0 && keyColumns.insert(columns.keyColumn).second;
+    rules.emptyKey = columns.keyColumn >= 0 && columns.valueColumn >= 0 &&
+                     columnPairs.emplace(columns.keyColumn, columns.valueColumn).second;
+    rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
+    checkDataRows(pass, workbookName, file, sheet, sheetIndex, mapping, columns, rules);
+  }
+}
+
+}  // namespace langexport

@@ -1,0 +1,69 @@
+// One selected workbook's findings: can it be read and decoded, does it hold the worksheets
+// the list names, and then each of its mapped worksheets.
+#include <algorithm>
+
+#include "check/check_pass.h"
+#include "check/file_format.h"
+#include "config/paths.h"
+#include "project/load_project.h"
+
+namespace langexport {
+namespace {
+
+const ListLine* firstLineNaming(const CheckPass& pass, std::string_view name) {
+  for (const ListLine& line : pass.listLines) {
+    if (line.fits && line.file == name) return &line;
+  }
+  return nullptr;
+}
+
+bool holdsSheet(const Workbook& book, std::string_view name) {
+  return std::any_of(book.sheets.begin(), book.sheets.end(), [name](const Sheet& s) { return s.name == name; });
+}
+
+void reportDecodeFailure(CheckPass& pass, const WorkbookLoad& load) {
+  const FileFormat format = fileFormat(pass.buffer.bytes());
+  if (format.kind != FileKind::LooksLikeXml) {
+    placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), load.path);
+    return;
+  }
+  placeAtFile(addFinding(pass, kDecodeFailed, decodeFailedMessage(pass.language, load.decoded.error, 0)), load.path);
+}
+
+}  // namespace
+
+void checkWorkbook(CheckPass& pass, const std::string& name) {
+  Workbook book;
+  const WorkbookLoad load = loadWorkbook(name, pass.mappings, pass.buffer, book);
+  if (!load.read.ok()) {
+    Finding& f = addFinding(pass, kWorkbookUnreadable, workbookUnreadableMessage(pass.language, load.read.error));
+    const ListLine* line = firstLineNaming(pass, name);
+    if (line != nullptr) {
+      placeAtLine(f, kWorkbookListPath, line->number);
+    } else {
+      placeAtFile(f, load.path);
+    }
+    return;
+  }
+  if (!load.decoded.ok()) reportDecodeFailure(pass, load);
+
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    const auto mapped = pass.mappings.find(sheet.name);
+    if (mapped == pass.mappings.end()) continue;
+    pass.sheetsFound.emplace(sheet.name);
+    checkSheet(pass, name, load.path, sheet, k, mapped->second);
+  }
+
+  // After a failure the worksheets past it are unknown, so none is missing for sure.
+  if (!load.decoded.ok()) return;
+  for (const ListLine& line : pass.listLines) {
+    if (!line.fits || line.file != name) continue;
+    const std::string sheet = sheetNameOf(line.sheetField);
+    if (holdsSheet(book, sheet)) continue;
+    placeAtLine(addFinding(pass, kListSheetMissing, listSheetMissingMessage(pass.language, load.path, sheet)),
+                kWorkbookListPath, line.number);
+  }
+}
+
+}  // namespace langexport
