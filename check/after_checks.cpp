@@ -17,7 +17,8 @@ namespace {
 void checkMissingSheets(CheckPass& pass) {
   std::set<std::string_view> reported;
   for (const MappingRowPlace& row : pass.mappingRows) {
-    if (pass.sheetsFound.count(row.sheet) != 0 || !reported.insert(row.sheet).second) continue;
+    if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
+    if (!reported.insert(row.sheet).second) continue;
     placeAtCell(addFinding(pass, kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet)),
                 kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]);
   }

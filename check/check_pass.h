@@ -52,7 +52,8 @@ struct CheckPass {
   std::vector<ListLine> listLines;
   std::set<std::string> selectedWorkbooks;
 
-  std::set<std::string, std::less<>> sheetsFound;  // mapped worksheets some selected workbook holds
+  std::set<std::string, std::less<>> sheetsFound;      // mapped worksheets some selected workbook holds
+  std::set<std::string, std::less<>> sheetsUncertain;  // listed with a workbook that failed: may be there
   std::set<std::string> tablesWritten;             // table names some mapping writes in this run
   std::vector<KeyPlace> keyPlaces;
   DuplicateKeys keys;

@@ -70,7 +70,8 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     }
     for (std::size_t earlier = 0; earlier < k; ++earlier) {
       const MappingRowPlace& other = pass.mappingRows[earlier];
-      if (other.mapping.table == table || tableFileForm(other.mapping.table) != tableFileForm(table)) continue;
+      // A name outside the folder names no table: its rows are dropped.
+      if (other.mapping.table == table || !tableNameStaysInside(other.mapping.table) || tableFileForm(other.mapping.table) != tableFileForm(table)) continue;
       if (!clashes.emplace(other.mapping.table, table).second) continue;
       Finding& f = addFinding(pass, kTableNameClash,
                               tableNameClashMessage(pass.language, table, other.mapping.table,

@@ -21,6 +21,13 @@ bool holdsSheet(const Workbook& book, std::string_view name) {
   return std::any_of(book.sheets.begin(), book.sheets.end(), [name](const Sheet& s) { return s.name == name; });
 }
 
+// The worksheets the list pairs with a workbook that failed are not known to be missing.
+void noteUncertainSheets(CheckPass& pass, std::string_view name) {
+  for (const ListLine& line : pass.listLines) {
+    if (line.fits && line.file == name) pass.sheetsUncertain.insert(sheetNameOf(line.sheetField));
+  }
+}
+
 void reportDecodeFailure(CheckPass& pass, const WorkbookLoad& load) {
   const FileFormat format = fileFormat(pass.buffer.bytes());
   if (format.kind != FileKind::LooksLikeXml) {
@@ -43,9 +50,13 @@ void checkWorkbook(CheckPass& pass, const std::string& name) {
     } else {
       placeAtFile(f, load.path);
     }
+    noteUncertainSheets(pass, name);
     return;
   }
-  if (!load.decoded.ok()) reportDecodeFailure(pass, load);
+  if (!load.decoded.ok()) {
+    reportDecodeFailure(pass, load);
+    noteUncertainSheets(pass, name);
+  }
 
   for (std::size_t k = 0; k < book.sheets.size(); ++k) {
     const Sheet& sheet = book.sheets[k];

@@ -1,0 +1,213 @@
+// `langexport check`, run as a user runs it in scratch project folders: the findings,
+// located, in order, with the summary and the exit status; and nothing written.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/finding_kinds.h"
+#include "check/messages.h"
+#include "tests/support/project_dir.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/system_reasons.h"
+#include "tests/support/workbook_xml.h"
+
+namespace langexport {
+namespace {
+
+using testing::dataSheet;
+using testing::mappingXml;
+using testing::ProjectDir;
+using testing::workbookXml;
+using testing::XmlCell;
+using testing::XmlSheet;
+
+constexpr MessageLanguage kEn = MessageLanguage::English;
+const std::string kMap = "策划脚本/clientConfig/language.xml";
+const std::string kList = "工具库文件/LuaConfig.txt";
+const std::string kItems = "策划脚本/items.xml";
+const std::string kSkills = "策划脚本/sub/skills.xml";
+
+std::string table(const std::string& name) { return "工具库文件/client_csv_config/" + name + ".csv"; }
+
+std::string error(const std::string& where, const std::string& message) { return where + ": error: " + message + "\n"; }
+std::string warning(const std::string& where, const std::string& message) {
+  return where + ": warning: " + message + "\n";
+}
+std::string summary(int errors, int warnings) {
+  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+}
+
+// Puts ss:Index="number" on the `ordinal`-th Row (from 0) of the document, as Excel does
+// after rows it left out.
+std::string withRowIndex(std::string xml, int ordinal, int number) {
+  std::size_t at = 0;
+  for (int k = 0; k <= ordinal; ++k) at = xml.find("<Row>", at + (k == 0 ? 0 : 1));
+  xml.replace(at, 5, "<Row ss:Index=\"" + std::to_string(number) + "\">");
+  return xml;
+}
+
+// The text with its double quotes escaped as JSON writes them (the messages hold no other escapes).
+std::string jsonQuotes(std::string text) {
+  for (std::size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 2)) text.insert(at, "\\");
+  return text;
+}
+
+XmlSheet itemsSheet(const std::vector<std::string>& headers, const std::vector<std::vector<XmlCell>>& data) {
+  return dataSheet("道具", headers, data);
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string out;
+  int status = 0;
+  std::vector<std::string> args = {"check"};
+};
+
+std::vector<std::pair<std::string, std::string>> project(std::string items,
+                                                         std::vector<testing::MappingRow> mapping = {
+                                                             {"道具", "id", "名称", "item"}}) {
+  return {{kMap, mappingXml(mapping)}, {kList, "items.xml:道具\n"}, {kItems, std::move(items)}};
+}
+
+std::vector<Case> cases() {
+  const std::string itemsOk = workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})});
+  std::vector<Case> all;
+  all.push_back({"a sound project", project(itemsOk), summary(0, 0), 0});
+
+  {
+    auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "item"}});
+    files[1].second = "items.xml:道具\nsub/skills.xml:技能\n";
+    files.emplace_back(kSkills, workbookXml({dataSheet("技能", {"id", "名称"}, {{{"1003"}, {"火球"}}, {{"1001"}, {"冰箭"}}})}));
+    all.push_back({"a key twice in one table, across workbooks", files,
+                   error(kSkills + ":技能!A5", duplicateKeyMessage(kEn, "1001", "item", kItems + ":道具!A4")) +
+                       summary(1, 0),
+                   1});
+  }
+  all.push_back({"a header with a trailing space",
+                 project(workbookXml({itemsSheet({"id", "名称 "}, {{{"1001"}, {"木剑"}}})})),
+                 error(kItems + ":道具!2:2",
+                       headerNotFoundMessage(kEn, HeaderRole::Value, "名称", kMap + ":language!D4", 2,
+                                             HeaderHint{"B2", "名称 ", NearMatch{false, true, false, false}})) +
+                     summary(1, 0),
+                 1});
+  all.push_back({"a blank row above the header",
+                 project(withRowIndex(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, {{"string"}}, {{"1"}, {"a"}}}}}),
+                                      1, 3)),
+                 error(kItems + ":道具!3:3", headerRowShiftedMessage(kEn, 3)) +
+                     error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(2, 0),
+                 1});
+  all.push_back({"a blank type row: the first data row falls into the unread row",
+                 project(withRowIndex(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, {{"1"}, {"a"}}, {{"2"}, {"b"}}}}}),
+                                      2, 4)),
+                 error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(1, 0), 1});
+  all.push_back({"keys and values that the table cannot hold as they are",
+                 project(workbookXml({itemsSheet({"id", "名称"},
+                                                 {{{""}, {"无键"}},
+                                                  {{"a,b"}, {"v"}},
+                                                  {{" k"}, {"v"}},
+                                                  {{"k\nl"}, {"v"}},
+                                                  {{"k2"}, {"甲,乙"}}})})),
+                 error(kItems + ":道具!A4", emptyKeyMessage(kEn, "无键")) +
+                     error(kItems + ":道具!A5", keyCommaMessage(kEn, "a,b")) +
+                     warning(kItems + ":道具!A6", keyWhiteSpaceMessage(kEn, " k")) +
+                     warning(kItems + ":道具!A7", keyLineBreakMessage(kEn, "k\nl")) +
+                     warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙")) + summary(2, 3),
+                 1});
+  all.push_back({"a header text twice in the header row",
+                 project(workbookXml({itemsSheet({"id", "名称", "名称"}, {{{"1"}, {"a"}}})})),
+                 warning(kItems + ":道具!C2", duplicateHeaderMessage(kEn, "名称", "B2", "C2")) + summary(0, 1), 0});
+  {
+    auto files = project(itemsOk, {{"道具", "id", "名称", "../item"}, {"道具", "id", "名称", "Item"},
+                                   {"道具", "id", "名称", "item"}, {"商店", "id", "名称", "shop"}});
+    all.push_back({"table names and worksheets of the mapping workbook", files,
+                   error(kMap + ":language!E4", tableNameOutsideMessage(kEn, "../item")) +
+                       warning(kMap + ":language!E6", tableNameClashMessage(kEn, "item", "Item", kMap + ":language!E5")) +
+                       warning(kMap + ":language!B7", mappingSheetMissingMessage(kEn, "商店")) + summary(1, 2),
+                   1});
+  }
+  {
+    XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"x", 2}, {"道具"}, {"id"}, {"名称"}}}};
+    auto files = project(itemsOk);
+    files[0].second = workbookXml({mapping});
+    all.push_back({"a short mapping row whose first cell was left blank", files,
+                   error(kMap + ":language!4:4", shortMappingRowMessage(kEn, 4, true)) + summary(1, 0), 1});
+  }
+  {
+    auto files = project(itemsOk);
+    XmlSheet notes{"说明", {{{"t"}}}};
+    const std::string mappingSheet = mappingXml({{"道具", "id", "名称", "item"}});
+    XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"1"}, {"道具"}, {"id"}, {"名称"}, {"item"}}}};
+    files[0].second = workbookXml({notes, mapping});
+    all.push_back({"mappings on a worksheet that is not the first", files,
+                   warning(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(0, 1), 0});
+  }
+  {
+    auto files = project(itemsOk);
+    files.emplace_back(table("old"), "Key,Value\nx,y\n");
+    files.emplace_back(table("item"), "Key,Value\n");
+    files.emplace_back("工具库文件/client_csv_config/README.txt", "not a table");
+    all.push_back({"a table that no mapping writes", files,
+                   warning(table("old"), staleTableMessage(kEn)) + summary(0, 1), 0});
+  }
+  {
+    auto files = project(itemsOk);
+    files[1].second = "items.xml:道具\nitems.xml 道具\nitems.xml:商店\nmissing.xml:道具\n\n";
+    all.push_back({"the workbook list", files,
+                   warning(kList + ":2", listLineMalformedMessage(kEn, "items.xml 道具")) +
+                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "商店")) +
+                       error(kList + ":4", workbookUnreadableMessage(
+                                               kEn, "open 策划脚本/missing.xml: No such file or directory")) +
+                       summary(1, 2),
+                   1});
+  }
+  all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),
+                 error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::ZipArchive, ""})) + summary(1, 0), 1});
+  all.push_back({"a workbook in GB2312",
+                 project("<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<Workbook/>"),
+                 error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::OtherEncoding, "gb2312"})) + summary(1, 0),
+                 1});
+  all.push_back({"JSON Lines", project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"v"}}})})),
+                 "{\"severity\":\"error\",\"code\":\"key-comma\",\"message\":\"" + jsonQuotes(keyCommaMessage(kEn, "a,b")) +
+                     "\",\"file\":\"策划脚本/items.xml\",\"sheet\":\"道具\",\"row\":4,\"column\":\"A\",\"cell\":\"A4\"}\n"
+                     "{\"errors\":1,\"warnings\":0}\n",
+                 1, {"check", "--json", "--lang", "en"}});
+  return all;
+}
+
+TEST(CheckEndToEnd, FindingsLocatedInOrder) {
+  for (const Case& c : cases()) {
+    ProjectDir dir;
+    testing::makeProjectTrees(dir);
+    for (const auto& [path, bytes] : c.files) dir.write(path, bytes);
+    std::vector<std::string> args = c.args;
+    if (args.size() == 1) args.insert(args.end(), {"--lang", "en"});
+    const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), args);
+    ASSERT_TRUE(run.failure.empty()) << c.name << ": " << run.failure;
+    EXPECT_EQ(testing::withPosixReasons(run.out), c.out) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_EQ(run.exitStatus, c.status) << c.name;
+  }
+}
+
+// The check reads what the run reads and writes nothing: no table begun, none changed.
+TEST(CheckEndToEnd, WritesNothing) {
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  for (const auto& [path, bytes] : project(workbookXml({itemsSheet({"id", "名称"}, {{{"1"}, {"a"}}})}),
+                                           {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "other"}})) {
+    dir.write(path, bytes);
+  }
+  dir.write(table("item"), "Key,Value\nold,text\n");
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {"check"});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(dir.read(table("item")), "Key,Value\nold,text\n");
+  EXPECT_FALSE(dir.exists(table("other")));
+}
+
+}  // namespace
+}  // namespace langexport
