@@ -24,7 +24,8 @@ struct Outcome {
 
 Outcome decodeWith(std::string_view bytes, bool replay, const SheetFilter& keep = {}) {
   Workbook excel;
-  const Status status = replay ? decodeWorkbook(bytes, excel, keep) : decodeWorkbookAfresh(bytes, excel, keep);
+  const DecodeOptions options{replay, replay};
+  const Status status = decodeWorkbook(bytes, excel, keep, options);
   return Outcome{picture(excel), status.error};
 }
 

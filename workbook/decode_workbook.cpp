@@ -21,7 +21,7 @@ std::string_view attributeText(Decoder& d, const XmlAttribute& a) {
 void beginSheet(Decoder& d) {
   d.sheet = Sheet{};
   d.rowSizes.clear();
-  for (const XmlAttribute& a : d.xml.attributes) {
+  for (const XmlAttribute& a : d.xml.attributes()) {
     if (!hasLocalName(a.name, "Name")) continue;
     d.sheet.name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
   }
@@ -43,11 +43,11 @@ void endSheet(Decoder& d) {
 // Index and MergeAcross; every written copy is applied in turn, so the last one stands.
 bool beginCell(Decoder& d) {
   d.cell = Cell{};
-  for (const XmlAttribute& a : d.xml.attributes) {
+  for (const XmlAttribute& a : d.xml.attributes()) {
     if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
       if (!readIndex(text, d.cell.index)) {
-        failXml(d.xml, static_cast<std::size_t>(a.raw.data() - d.xml.input.data()),
+        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()),
                 "invalid Index \"" + std::string(text) + "\"");
         return false;
       }
@@ -64,7 +64,7 @@ bool beginCell(Decoder& d) {
 void reserveCells(Decoder& d) {
   std::int64_t rows = 0;
   std::int64_t columns = 0;
-  for (const XmlAttribute& a : d.xml.attributes) {
+  for (const XmlAttribute& a : d.xml.attributes()) {
     if (hasLocalName(a.name, "ExpandedRowCount")) {
       rows = readMergeAcross(attributeText(d, a));
     } else if (hasLocalName(a.name, "ExpandedColumnCount")) {
@@ -73,33 +73,33 @@ void reserveCells(Decoder& d) {
   }
   if (rows <= 0 || columns <= 0) return;
   constexpr std::size_t kLeastCellBytes = 16;
-  const std::size_t most = (d.xml.input.size() - d.xml.pos) / kLeastCellBytes;
+  const std::size_t most = (d.xml.input().size() - d.xml.pos()) / kLeastCellBytes;
   const auto wanted = static_cast<std::uint64_t>(rows) > most / static_cast<std::uint64_t>(columns)
                           ? most
                           : static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
   d.sheet.cellStore.reserve(wanted);
 }
 
-void addText(Decoder& d) {
-  const XmlReader& x = d.xml;
+// A piece of a Data element's text: `raw` as written, `plain` when it is the text itself.
+void addText(Decoder& d, std::string_view raw, bool plain, bool cdata) {
   if (!d.valueGathered) {
-    if (d.valueView.empty() && x.textPlain) {
-      d.valueView = x.text;
+    if (d.valueView.empty() && plain) {
+      d.valueView = raw;
       return;
     }
     d.value.assign(d.valueView);
     d.valueGathered = true;
   }
-  if (x.textPlain) {
-    d.value.append(x.text);
+  if (plain) {
+    d.value.append(raw);
   } else {
-    appendXmlText(d.value, x.text, !x.textCData);
+    appendXmlText(d.value, raw, !cdata);
   }
 }
 
 void endData(Decoder& d) {
   if (d.keepSheet) d.cell.value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
-  d.xml.wantText = false;
+  d.xml.setWantText(false);
 }
 
 void endCell(Decoder& d) {
@@ -108,7 +108,7 @@ void endCell(Decoder& d) {
 }
 
 // An element the decoder does not read at this place: pass over it and all inside it.
-void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
+void skip(Decoder& d) { d.skipDepth = d.xml.depth(); }
 
 }  // namespace
 
@@ -117,13 +117,13 @@ void beginData(Decoder& d) {
   d.valueView = {};
   d.value.clear();
   d.valueGathered = false;
-  d.dataDepth = d.xml.depth;
-  d.xml.wantText = d.keepSheet;
+  d.dataDepth = d.xml.depth();
+  d.xml.setWantText(d.keepSheet);
   d.place = Place::Data;
 }
 
 void decodeStartTag(Decoder& d) {
-  const std::string_view name = d.xml.name;
+  const std::string_view name = d.xml.name();
   switch (d.place) {
     case Place::Prolog:
       d.place = Place::Root;
@@ -179,7 +179,7 @@ void onEnd(Decoder& d) {
       endCell(d);
       return;
     case Place::Data:
-      if (d.xml.depth != d.dataDepth) return;
+      if (d.xml.depth() != d.dataDepth) return;
       endData(d);
       d.place = Place::Cell;
       return;
@@ -193,35 +193,30 @@ void onEnd(Decoder& d) {
 // without being read one by one.
 void readPlainData(Decoder& d) {
   std::string_view text;
-  if (!readPlainContent(d.xml, text)) return;
-  if (!text.empty() && d.xml.wantText) {
-    d.xml.text = text;
-    d.xml.textPlain = true;
-    d.xml.textCData = false;
-    addText(d);
-  }
+  if (!d.xml.readPlainContent(text)) return;
+  if (!text.empty() && d.xml.wantText()) addText(d, text, true, false);
   // What onEnd does for Data, kept apart so that onEnd stays inline in the main loop.
-  if (d.xml.depth != d.dataDepth) return;
+  if (d.xml.depth() != d.dataDepth) return;
   endData(d);
   d.place = Place::Cell;
   // Mostly </Cell> follows at once.
-  if (readEndTagHere(d.xml)) endCell(d);
+  if (d.xml.readEndTagHere()) endCell(d);
 }
 
 namespace {
 
-Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, bool replay) {
+Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
   out = Workbook{};
   // Large (the kept tags), so on the heap rather than the caller's stack.
   const auto decoder = std::make_unique<Decoder>();
   Decoder& d = *decoder;
   d.out = &out;
   d.keep = &keep;
-  startXml(d.xml, bytes);
-  d.xml.rememberTags = replay;
+  d.replayRows = options.replayRows;
+  d.xml.start(bytes, options.replayTags);
   for (;;) {
-    if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0) readPlainRows(d);
-    switch (nextXml(d.xml)) {
+    if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0 && d.replayRows) readPlainRows(d);
+    switch (d.xml.next()) {
       case XmlEvent::StartTag:
         if (d.skipDepth == 0) {
           decodeStartTag(d);
@@ -231,29 +226,25 @@ Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, bo
       case XmlEvent::EndTag:
         if (d.skipDepth == 0) {
           onEnd(d);
-        } else if (d.xml.depth == d.skipDepth) {
+        } else if (d.xml.depth() == d.skipDepth) {
           d.skipDepth = 0;
         }
         break;
       case XmlEvent::Text:
-        addText(d);
+        addText(d, d.xml.text(), d.xml.textPlain(), d.xml.textCData());
         break;
       case XmlEvent::End:
         return Status::success();
       case XmlEvent::Failed:
-        return Status::failure(d.xml.error);
+        return Status::failure(describeXmlFailure(bytes, d.xml.failure()));
     }
   }
 }
 
 }  // namespace
 
-Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
-  return decode(bytes, out, keep, true);
-}
-
-Status decodeWorkbookAfresh(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
-  return decode(bytes, out, keep, false);
+Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
+  return decode(bytes, out, keep, options);
 }
 
 }  // namespace langexport

@@ -20,6 +20,7 @@ struct Decoder {
   XmlReader xml;
   Workbook* out = nullptr;
   const SheetFilter* keep = nullptr;
+  bool replayRows = true;
 
   Place place = Place::Prolog;
   std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none

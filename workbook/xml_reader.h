@@ -8,65 +8,74 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/xml_tag_memo.h"
+#include "workbook/xml_reader_state.h"
 
 namespace langexport {
 
-enum class XmlEvent { StartTag, EndTag, Text, End, Failed };
+// "XML syntax error on line N: <reason>" (N = 1 + line feeds before the failure's offset),
+// or "EOF" for a document with no element.
+std::string describeXmlFailure(std::string_view input, const XmlFailure& failure);
 
-struct XmlAttribute {
-  std::string_view name;  // as written, prefix included
-  std::string_view raw;   // the bytes between the quotes
-  bool plain = true;      // raw is the value itself (no reference, no carriage return)
-};
+class XmlReader {
+ public:
+  // Points the reader at a document, which must outlive it; a UTF-8 byte-order mark is
+  // passed over. With `replayTags` off every start tag is read afresh (to show that
+  // replaying changes nothing).
+  void start(std::string_view input, bool replayTags = true);
 
-struct XmlReader {
-  std::string_view input;
-  std::size_t pos = 0;      // next byte to read
-  bool wantText = false;    // set by the caller: report character data inside elements
+  // Reads up to the next event. After the root's end tag it gives End and reads nothing
+  // more; after a failure it keeps giving Failed.
+  XmlEvent next();
+
+  // Right after a start tag, when the element holds nothing but character data that needs
+  // no rewriting (no reference, no carriage return) and then its end tag, as most cells'
+  // Data elements do: reads both at once and gives what the Text and EndTag events would
+  // have given (`text` the data, empty when there is none; name and depth of the closed
+  // element). Otherwise returns false and changes nothing, for next() to read it.
+  bool readPlainContent(std::string_view& text);
+
+  // When the end tag of the innermost open element stands right where the reader is (as
+  // </Cell> right after </Data>), reads it and gives what the EndTag event would have given.
+  // Otherwise returns false and changes nothing.
+  bool readEndTagHere();
+
+  // Stops the reader with a syntax failure found by the caller at byte `at` of the input.
+  XmlEvent fail(std::size_t at, std::string_view reason);
+
+  // For a caller that reads well-known tags itself, between two events (ready()):
+  // go on reading at byte `offset`, where the next tag or text starts ...
+  void resumeAt(std::size_t offset) { s_.pos = offset; }
+  // ... after a start tag it read, whose element `name` (a view into the input) is now
+  // open; name() and depth() then give what the StartTag event would have given.
+  void openElement(std::string_view name) {
+    s_.open.push_back(name);
+    s_.name = name;
+    s_.depth = s_.open.size();
+  }
+  // Whether the next event is still to be read from the input: no failure and no owed end
+  // tag of a self-closing element.
+  bool ready() const { return !s_.failed && !s_.closePending; }
+
+  void setWantText(bool want) { s_.wantText = want; }  // report character data inside elements
+  bool wantText() const { return s_.wantText; }
+  bool replaysTags() const { return s_.replayTags; }
+
+  std::string_view input() const { return s_.input; }
+  std::size_t pos() const { return s_.pos; }  // next byte to read
 
   // The current event.
-  std::string_view name;                 // StartTag, EndTag: the element's written name
-  std::vector<XmlAttribute> attributes;  // StartTag
-  std::size_t depth = 0;                 // StartTag, EndTag: the element's depth, root = 1
-  std::string_view text;                 // Text: the raw bytes
-  bool textPlain = true;                 // Text: raw is the text itself
-  bool textCData = false;                // Text: a CDATA section (no references in it)
-  std::string error;                     // Failed: the failure text
+  std::string_view name() const { return s_.name; }  // StartTag, EndTag: the written name
+  const std::vector<XmlAttribute>& attributes() const { return s_.attributes; }  // StartTag
+  std::size_t depth() const { return s_.depth; }  // StartTag, EndTag: root = 1
+  bool closesAtOnce() const { return s_.closePending; }  // StartTag: self-closing
+  std::string_view text() const { return s_.text; }  // Text: the raw bytes
+  bool textPlain() const { return s_.textPlain; }    // Text: raw is the text itself
+  bool textCData() const { return s_.textCData; }    // Text: a CDATA section
+  const XmlFailure& failure() const { return s_.failure; }  // Failed
 
-  bool rememberTags = true;  // replay short start tags read before (off only to test that it changes nothing)
-
-  // Internal state.
-  std::vector<std::string_view> open;  // names of the open elements, root first
-  TagMemo memo;                        // recent short start tags, by their bytes
-  bool closePending = false;           // a self-closing tag still owes its EndTag
-  bool rootSeen = false;
-  bool rootDone = false;
-  bool doctypeSeen = false;
-  bool failed = false;
+ private:
+  XmlReaderState s_;
 };
-
-// Points the reader at a document; a UTF-8 byte-order mark is passed over.
-void startXml(XmlReader& r, std::string_view input);
-
-// Reads up to the next event. After the root's end tag it gives End and reads nothing more;
-// after a failure it keeps giving Failed.
-XmlEvent nextXml(XmlReader& r);
-
-// Right after a start tag, when the element holds nothing but character data that needs
-// no rewriting (no reference, no carriage return) and then its end tag, as most cells'
-// Data elements do: reads both at once and gives what the Text and EndTag events would
-// have given (`text` the data, empty when there is none; name and depth of the closed
-// element). Otherwise returns false and changes nothing, for nextXml to read it.
-bool readPlainContent(XmlReader& r, std::string_view& text);
-
-// When the end tag of the innermost open element stands right where the reader is (as
-// </Cell> right after </Data>), reads it and gives what the EndTag event would have given.
-// Otherwise returns false and changes nothing.
-bool readEndTagHere(XmlReader& r);
-
-// Stops the reader with a syntax failure found by the caller at byte `at` of the input.
-XmlEvent failXml(XmlReader& r, std::size_t at, std::string_view reason);
 
 // Writes the value of `raw` (attribute value or text) into `out`, resolving references
 // (unless `cdata`) and line ends.
