@@ -45,9 +45,9 @@ bool loadMappingTable(RunState& run) {
     return false;
   }
   Workbook book;
-  status = decodeWorkbook(run.buffer.bytes(), book);
-  if (!status.ok()) {
-    reportProblem(run.log, withPrefix(status.error));
+  const DecodeFailure failure = decodeWorkbook(run.buffer.bytes(), book);
+  if (!failure.ok()) {
+    reportProblem(run.log, withPrefix(describeDecodeFailure(run.buffer.bytes(), failure)));
     return false;
   }
   if (book.sheets.empty()) {
@@ -88,9 +88,9 @@ void exportWorkbook(RunState& run, const std::string& i) {
   const MappingTable& s = run.s;
   SheetFilter keep = [&s](std::string_view name) { return s.find(name) != s.end(); };
   Workbook book;
-  Status decoded = decodeWorkbook(run.buffer.bytes(), book, keep);
+  const DecodeFailure decoded = decodeWorkbook(run.buffer.bytes(), book, keep);
   // After a failed read the decoder only sees a fragment; one report is enough.
-  if (!decoded.ok() && read.ok()) reportProblem(run.log, reportLine("decode " + path + ": " + decoded.error));
+  if (!decoded.ok() && read.ok()) reportProblem(run.log, reportLine("decode " + path + ": " + describeDecodeFailure(run.buffer.bytes(), decoded)));
   // Whatever decoded completely is exported, even after a failure.
   for (const Sheet& ii : book.sheets) {
     auto mapped = s.find(ii.name);

@@ -148,13 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkPlainContent(bytes);
 
   Workbook all;
-  const Status status = decodeWorkbook(bytes, all);
-  require(status.ok() || !status.error.empty());
+  const DecodeFailure status = decodeWorkbook(bytes, all);
+  require(status.ok() || !describeDecodeFailure(bytes, status).empty());
   checkExcel(all);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;
-  require(decodeWorkbook(bytes, afresh, {}, DecodeOptions{false, false}).error == status.error);
+  require(sameFailure(decodeWorkbook(bytes, afresh, {}, DecodeOptions{false, false}), status));
   require(afresh.sheets.size() == all.sheets.size());
   for (std::size_t s = 0; s < all.sheets.size(); ++s) {
     const Sheet& x = all.sheets[s];
@@ -173,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A filter changes which rows are stored, never whether or how decoding ends.
   Workbook some;
   const SheetFilter evenNames = [](std::string_view name) { return name.size() % 2 == 0; };
-  const Status filtered = decodeWorkbook(bytes, some, evenNames);
-  require(filtered.error == status.error);
+  const DecodeFailure filtered = decodeWorkbook(bytes, some, evenNames);
+  require(filtered.failed == status.failed && filtered.offset == status.offset && filtered.reason == status.reason);
   require(some.sheets.size() == all.sheets.size());
   checkExcel(some);
   return 0;

@@ -164,7 +164,10 @@ TEST(DecodeFailures, Index) {
       {"too small", sheet("<Row><Cell ss:Index=\"-9223372036854775809\"/></Row>"),
        syntax(3, "invalid Index \"-9223372036854775809\"")},
       {"fullwidth digit", sheet("<Row><Cell ss:Index=\"\xEF\xBC\x97\"/></Row>"), syntax(3, "invalid Index \"\xEF\xBC\x97\"")},
-      {"line feed only, counted on its own line", sheet("<Row><Cell\nss:Index=\"\n\"/></Row>"), syntax(4, "invalid Index \"\n\"")},
+      // Texts from the file are quoted on one line, control characters escaped.
+      {"line feed only, counted on its own line", sheet("<Row><Cell\nss:Index=\"\n\"/></Row>"), syntax(4, "invalid Index \"\\n\"")},
+      {"tab and carriage return", sheet("<Row><Cell ss:Index=\"1\t&#13;2\"/></Row>"), syntax(3, "invalid Index \"1\\t\\r2\"")},
+      {"delete, backslash", sheet("<Row><Cell ss:Index=\"\x7F\\\"/></Row>"), syntax(3, "invalid Index \"\\x7f\\\"")},
   });
 }
 

@@ -25,8 +25,8 @@ struct Outcome {
 Outcome decodeWith(std::string_view bytes, bool replay, const SheetFilter& keep = {}) {
   Workbook excel;
   const DecodeOptions options{replay, replay};
-  const Status status = decodeWorkbook(bytes, excel, keep, options);
-  return Outcome{picture(excel), status.error};
+  const DecodeFailure failure = decodeWorkbook(bytes, excel, keep, options);
+  return Outcome{picture(excel), testing::errorText(bytes, failure)};
 }
 
 void expectSameAsAfresh(std::string_view document, const SheetFilter& keep = {}) {

@@ -1,9 +1,11 @@
 #pragma once
 // decodeWorkbook: one forward pass over an XML Spreadsheet 2003 document.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
-#include "platform/status.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -18,11 +20,27 @@ struct DecodeOptions {
   bool replayRows = true;  // rows and cells whose start tags were read before are taken whole
 };
 
+// Why and where decoding stopped.
+struct DecodeFailure {
+  bool failed = false;
+  bool noElement = false;      // the document holds no element: text "EOF"
+  std::size_t offset = 0;      // byte of the input where the failure was found
+  std::string reason;          // e.g. `invalid Index "x"`
+  // How far decoding got, for a designer who cannot read XML line numbers:
+  bool inSheet = false;        // the failure stands inside a worksheet
+  std::string sheetName;       // that worksheet's name (copied: the sheet is dropped)
+  std::int64_t rowNumber = 0;  // Excel row number (1-based) of the row being read; 0 when none
+  std::int64_t column = -1;    // column position (0 = A) of the cell being read; -1 when none or unknown
+  bool ok() const { return !failed; }
+};
+
+// "XML syntax error on line N: <reason>" (N = 1 + line feeds before offset), or "EOF".
+std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& failure);
+
 // Decodes `bytes` into `out` (which is cleared first). On failure `out` keeps every
-// worksheet completed before it, and the text reads "XML syntax error on line N: ..."
-// (or "EOF" when the document holds no element). Worksheets that `keep` turns down
-// are checked as strictly and still listed, but with no rows. `bytes` must outlive `out`.
-Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
-                      const DecodeOptions& options = {});
+// worksheet completed before it. Worksheets that `keep` turns down are checked as strictly
+// and still listed, but with no rows. `bytes` must outlive `out`.
+DecodeFailure decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
+                             const DecodeOptions& options = {});
 
 }  // namespace langexport

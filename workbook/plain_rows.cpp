@@ -53,6 +53,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::Row;
     head.nameLength = static_cast<std::uint8_t>(x.name().size());
+    head.rowIndex = d.rowIndex;
     return true;
   }
   if (d.place != Place::Cell || x.pos() != at + firstGt + 1) return false;
@@ -62,8 +63,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     if (length != firstGt + 1) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
-    head.index = d.cell.index;
-    head.mergeAcross = d.cell.mergeAcross;
+    head.cell = d.cell;
     return true;
   }
   if (!startTagAt(s, x.pos())) return false;
@@ -78,8 +78,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.nameLength = static_cast<std::uint8_t>(cellName.size());
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
-    head.index = d.cell.index;
-    head.mergeAcross = d.cell.mergeAcross;
+    head.cell = d.cell;
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -88,12 +87,12 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
 
 // A kept cell head whose content needs the general reading: the cell and its Data are
 // opened as the general reading would have opened them, for the event loop to go on.
-void openCell(Decoder& d, const char* p, const TableHead& head) {
+void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
   x.openElement(std::string_view(p + 1, head.nameLength));
   x.openElement(std::string_view(p + head.dataNameAt, head.dataNameLength));
-  d.cell = Cell{{}, head.index, head.mergeAcross};
-  beginData(d);
+  openCell(d, head.cell);
+  openData(d);
 }
 
 }  // namespace
@@ -116,8 +115,7 @@ void readPlainRows(Decoder& d) {
       if (d.place != Place::Row) break;
       x.resumeAt(at);
       if (!x.readEndTagHere()) break;
-      if (d.keepSheet) d.rowSizes.push_back(d.sheet.cellStore.size() - d.rowStart);
-      d.place = Place::Table;
+      closeRow(d);
       pos = x.pos();
       continue;
     }
@@ -149,13 +147,12 @@ void readPlainRows(Decoder& d) {
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));
-      d.rowStart = d.sheet.cellStore.size();
-      d.place = Place::Row;
+      openRow(d, head.rowIndex);
       pos = at + length;
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      if (d.keepSheet) d.sheet.cellStore.push_back(Cell{{}, head.index, head.mergeAcross});
+      appendCell(d, head.cell);
       pos = at + length;
       continue;
     }
@@ -167,17 +164,17 @@ void readPlainRows(Decoder& d) {
     if (textEnd == 0 || head.endTagsLength == 0 || n - textEnd < kCellEndBytes ||
         !sameBytes16(s + textEnd, head.endTags, head.endTagsLength)) {
       x.resumeAt(textAt);
-      openCell(d, p, head);
+      openCellAndData(d, p, head);
       return;
     }
     if (d.keepSheet) {
-      std::string_view value;
+      Cell cell = head.cell;
       if (rewritten) {
-        value = keepText(*d.out, d.value);
+        cell.value = keepText(*d.out, d.value);
       } else if (textEnd != textAt) {
-        value = std::string_view(s + textAt, textEnd - textAt);
+        cell.value = std::string_view(s + textAt, textEnd - textAt);
       }
-      d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
+      appendCell(d, cell);
     }
     pos = textEnd + head.endTagsLength;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "workbook/xml_chars.h"
+#include "workbook/xml_quote.h"
 #include "workbook/xml_scan.h"
 #include "workbook/xml_text.h"
 
@@ -283,9 +284,9 @@ bool checkDeclaration(XmlReaderState& r, std::string_view content, std::size_t a
       if (close == std::string_view::npos) continue;
       const std::string_view value = content.substr(eq + 2, close - eq - 2);
       if (key == kVersion && value != "1.0")
-        return fail(r, at + eq + 2, "unsupported XML version \"" + std::string(value) + "\"");
+        return fail(r, at + eq + 2, "unsupported XML version " + quoteFileText(value));
       if (key == kEncoding && !equalsIgnoringCase(value, "utf-8"))
-        return fail(r, at + eq + 2, "unsupported encoding \"" + std::string(value) + "\"");
+        return fail(r, at + eq + 2, "unsupported encoding " + quoteFileText(value));
     }
   }
   return true;
