@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "workbook/decode_workbook.h"
-#include "workbook/xml_chars.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_scan.h"
+#include "xml/chars.h"
+#include "xml/reader.h"
+#include "xml/scan.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tests/support/test_random.h"
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
 
 namespace langexport {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "workbook/xml_quote.h"
+#include "xml/quote.h"
 
 namespace langexport {
 namespace {

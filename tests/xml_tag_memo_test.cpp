@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support/test_random.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_tag_match.h"
+#include "xml/reader.h"
+#include "xml/tag_match.h"
 
 namespace langexport {
 namespace {

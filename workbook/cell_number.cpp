@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "workbook/xml_chars.h"
+#include "xml/chars.h"
 
 namespace langexport {
 namespace {

@@ -7,8 +7,8 @@
 #include "workbook/decoder.h"
 #include "workbook/next_column.h"
 #include "workbook/plain_rows.h"
-#include "workbook/xml_quote.h"
-#include "workbook/xml_reader.h"
+#include "xml/quote.h"
+#include "xml/reader.h"
 
 namespace langexport {
 namespace {

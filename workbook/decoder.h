@@ -13,8 +13,8 @@
 #include "workbook/next_column.h"
 #include "workbook/table_memo.h"
 #include "workbook/workbook.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_text.h"
+#include "xml/reader.h"
+#include "xml/text.h"
 
 namespace langexport {
 

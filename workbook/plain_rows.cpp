@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "workbook/cell_text.h"
-#include "workbook/xml_tag_match.h"
+#include "xml/tag_match.h"
 
 namespace langexport {
 namespace {

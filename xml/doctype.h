@@ -3,7 +3,7 @@
 // grammar (internal subset included), never interpreted. Nothing it declares is used.
 #include <cstddef>
 
-#include "workbook/xml_reader_state.h"
+#include "xml/reader_state.h"
 
 namespace langexport {
 

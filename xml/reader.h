@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/xml_reader_state.h"
+#include "xml/reader_state.h"
 
 namespace langexport {
 
@@ -28,14 +28,14 @@ class XmlReader {
   XmlEvent next();
 
   // Right after a start tag, when the element holds nothing but character data that needs
-  // no rewriting (no reference, no carriage return) and then its end tag, as most cells'
-  // Data elements do: reads both at once and gives what the Text and EndTag events would
+  // no rewriting (no reference, no carriage return) and then its end tag, as most leaf
+  // elements of a data file do: reads both at once and gives what the Text and EndTag events would
   // have given (`text` the data, empty when there is none; name and depth of the closed
   // element). Otherwise returns false and changes nothing, for next() to read it.
   bool readPlainContent(std::string_view& text);
 
   // When the end tag of the innermost open element stands right where the reader is (as
-  // </Cell> right after </Data>), reads it and gives what the EndTag event would have given.
+  // a parent's end tag right after its last child's), reads it and gives what the EndTag event would have given.
   // Otherwise returns false and changes nothing.
   bool readEndTagHere();
 

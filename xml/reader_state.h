@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/xml_tag_memo.h"
+#include "xml/tag_memo.h"
 
 namespace langexport {
 

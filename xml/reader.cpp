@@ -1,15 +1,15 @@
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "workbook/xml_doctype.h"
-#include "workbook/xml_lex.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_tag_match.h"
-#include "workbook/xml_text.h"
+#include "xml/doctype.h"
+#include "xml/lex.h"
+#include "xml/scan.h"
+#include "xml/tag_match.h"
+#include "xml/text.h"
 
 namespace langexport {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "workbook/xml_reader_state.h"
+#include "xml/reader_state.h"
 
 namespace langexport::xmllex {
 

@@ -1,12 +1,12 @@
-#include "workbook/xml_lex.h"
+#include "xml/lex.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "workbook/xml_chars.h"
-#include "workbook/xml_quote.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_text.h"
+#include "xml/chars.h"
+#include "xml/quote.h"
+#include "xml/scan.h"
+#include "xml/text.h"
 
 namespace langexport::xmllex {
 namespace {

@@ -1,4 +1,4 @@
-#include "workbook/xml_quote.h"
+#include "xml/quote.h"
 
 namespace langexport {
 

@@ -1,11 +1,11 @@
-#include "workbook/xml_doctype.h"
+#include "xml/doctype.h"
 
 #include <string_view>
 #include <vector>
 
-#include "workbook/xml_lex.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_text.h"
+#include "xml/lex.h"
+#include "xml/scan.h"
+#include "xml/text.h"
 
 namespace langexport {
 namespace {
