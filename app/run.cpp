@@ -35,7 +35,8 @@ bool report(ExportRun& run, const Problem& problem) {
 
 bool loadMappingTable(ExportRun& run) {
   Workbook book;
-  if (auto problem = loadMappingWorkbook(run.buffer, book)) return report(run, *problem);
+  DecodeFailure decoded;
+  if (auto problem = loadMappingWorkbook(run.buffer, book, decoded)) return report(run, *problem);
   std::vector<Problem> shortRows;
   run.mappings = loadMappings(book, shortRows);
   for (const Problem& problem : shortRows) report(run, problem);

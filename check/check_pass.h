@@ -17,6 +17,7 @@
 #include "config/workbook_list.h"
 #include "export/row_texts.h"
 #include "platform/read_buffer.h"
+#include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -70,10 +71,15 @@ void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet
                  std::int64_t column);
 
 // Excel's number of the row at `position` of the sheet's rows.
-std::int64_t excelRowAt(const Sheet& sheet, std::size_t position);
+inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return sheet.rows[position].number; }
 
 // The location text of a cell, as a finding shows it.
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column);
+
+// A workbook in the buffer that failed to decode: a file of another format is named for what
+// it is (`kind` is not used then), else the failure is placed where decoding stopped.
+void reportDecodeFailure(CheckPass& pass, std::string_view file, const DecodeFailure& failure,
+                         const FindingKind& kind);
 
 // The stages, in the order the check runs them.
 // Reads the mapping workbook; false when it can't be read or decoded (nothing else can be checked).

@@ -1,7 +1,9 @@
 #include "check/check_project.h"
 
 #include "check/check_pass.h"
+#include "check/file_format.h"
 #include "check/finding_format.h"
+#include "xml/reader.h"
 
 namespace langexport {
 
@@ -30,9 +32,27 @@ void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet
   finding.column = column;
 }
 
-std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) {
-  (void)sheet;
-  return static_cast<std::int64_t>(position) + 1;
+void reportDecodeFailure(CheckPass& pass, std::string_view file, const DecodeFailure& failure,
+                         const FindingKind& kind) {
+  const std::string_view bytes = pass.buffer.bytes();
+  const FileFormat format = fileFormat(bytes);
+  if (format.kind != FileKind::LooksLikeXml) {
+    placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), file);
+    return;
+  }
+  const std::string reason = failure.noElement ? "the file holds no XML element" : failure.reason;
+  const std::int64_t line = failure.noElement ? 0 : xmlLineAt(bytes, failure.offset);
+  std::string message = kind.code == kMappingWorkbookFailed.code
+                            ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
+                            : decodeFailedMessage(pass.language, reason, line);
+  Finding& finding = addFinding(pass, kind, std::move(message));
+  if (!failure.inSheet) {
+    placeAtFile(finding, file);
+  } else if (failure.rowNumber > 0) {
+    placeAtCell(finding, file, failure.sheetName, failure.rowNumber, failure.column);
+  } else {
+    placeAtSheet(finding, file, failure.sheetName);
+  }
 }
 
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column) {

@@ -7,6 +7,7 @@
 #include "config/paths.h"
 #include "export/table_path.h"
 #include "platform/files.h"
+#include "project/load_project.h"
 #include "workbook/decode_workbook.h"
 
 namespace langexport {
@@ -87,27 +88,17 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
 
 bool checkMappingWorkbook(CheckPass& pass) {
   const std::string file(kMappingWorkbookPath);
-  const Status read = readWholeFile(file, pass.buffer);
-  if (!read.ok()) {
-    placeAtFile(addFinding(pass, kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, read.error)), file);
-    return false;
-  }
   Workbook book;
-  const Status decoded = decodeWorkbook(pass.buffer.bytes(), book);
-  if (!decoded.ok()) {
-    const FileFormat format = fileFormat(pass.buffer.bytes());
-    if (format.kind != FileKind::LooksLikeXml) {
-      placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), file);
+  DecodeFailure decoded;
+  const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);
+  if (problem) {
+    if (problem->kind == ProblemKind::MappingWorkbookUndecodable) {
+      reportDecodeFailure(pass, file, decoded, kMappingWorkbookFailed);
     } else {
-      placeAtFile(addFinding(pass, kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, decoded.error)),
-                  file);
+      const std::string reason =
+          problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
+      placeAtFile(addFinding(pass, kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason)), file);
     }
-    return false;
-  }
-  if (book.sheets.empty()) {
-    placeAtFile(addFinding(pass, kMappingWorkbookFailed,
-                           mappingWorkbookFailedMessage(pass.language, "the workbook holds no worksheet")),
-                file);
     return false;
   }
 

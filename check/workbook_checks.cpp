@@ -28,15 +28,6 @@ void noteUncertainSheets(CheckPass& pass, std::string_view name) {
   }
 }
 
-void reportDecodeFailure(CheckPass& pass, const WorkbookLoad& load) {
-  const FileFormat format = fileFormat(pass.buffer.bytes());
-  if (format.kind != FileKind::LooksLikeXml) {
-    placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), load.path);
-    return;
-  }
-  placeAtFile(addFinding(pass, kDecodeFailed, decodeFailedMessage(pass.language, load.decoded.error, 0)), load.path);
-}
-
 }  // namespace
 
 void checkWorkbook(CheckPass& pass, const std::string& name) {
@@ -54,7 +45,7 @@ void checkWorkbook(CheckPass& pass, const std::string& name) {
     return;
   }
   if (!load.decoded.ok()) {
-    reportDecodeFailure(pass, load);
+    reportDecodeFailure(pass, load.path, load.decoded, kDecodeFailed);
     noteUncertainSheets(pass, name);
   }
 

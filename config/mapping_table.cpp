@@ -16,7 +16,7 @@ MappingTable buildMappingTable(const Workbook& book, std::vector<std::int64_t>& 
   for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
     const Row& row = sheet.rows[r];
     if (!isMappingRow(row)) {
-      if (!isBlankRow(row)) shortRows.push_back(static_cast<std::int64_t>(r + 1));
+      if (!isBlankRow(row)) shortRows.push_back(row.number);
       continue;
     }
     const std::span<const Cell> cells = row.cells;

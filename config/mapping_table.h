@@ -38,7 +38,7 @@ bool isBlankRow(const Row& row);
 // Reads the first worksheet from its fourth row on (other worksheets are not read);
 // cells by ordinal: 1 sheet name, 2 key header, 3 value header, 4 table. Texts are
 // copied, so `book` may go. A row of fewer than five cells is skipped; when it is not
-// blank its Excel row number goes to `shortRows` so that the run can report it. No
+// blank its Excel row number (as Excel shows it) goes to `shortRows` so that the run can report it. No
 // worksheet: empty table.
 MappingTable buildMappingTable(const Workbook& book, std::vector<std::int64_t>& shortRows);
 

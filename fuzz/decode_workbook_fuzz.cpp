@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "workbook/decode_workbook.h"
-#include "workbook/xml_chars.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_scan.h"
+#include "xml/chars.h"
+#include "xml/reader.h"
+#include "xml/scan.h"
 
 namespace {
 
@@ -78,25 +78,25 @@ void checkScan(std::string_view bytes) {
 void checkTagReplay(std::string_view bytes) {
   XmlReader fresh;
   XmlReader replaying;
-  startXml(fresh, bytes);
-  startXml(replaying, bytes);
-  fresh.rememberTags = false;
-  fresh.wantText = replaying.wantText = true;
+  fresh.start(bytes, false);
+  replaying.start(bytes);
+  fresh.setWantText(true);
+  replaying.setWantText(true);
   for (;;) {
-    const XmlEvent a = nextXml(fresh);
-    const XmlEvent b = nextXml(replaying);
-    require(a == b && fresh.pos == replaying.pos && fresh.name == replaying.name && fresh.depth == replaying.depth);
+    const XmlEvent a = fresh.next();
+    const XmlEvent b = replaying.next();
+    require(a == b && fresh.pos() == replaying.pos() && fresh.name() == replaying.name() && fresh.depth() == replaying.depth());
     if (a == XmlEvent::StartTag) {
-      require(fresh.attributes.size() == replaying.attributes.size());
-      for (std::size_t k = 0; k < fresh.attributes.size(); ++k) {
-        const XmlAttribute& x = fresh.attributes[k];
-        const XmlAttribute& y = replaying.attributes[k];
+      require(fresh.attributes().size() == replaying.attributes().size());
+      for (std::size_t k = 0; k < fresh.attributes().size(); ++k) {
+        const XmlAttribute& x = fresh.attributes()[k];
+        const XmlAttribute& y = replaying.attributes()[k];
         require(x.name.data() == y.name.data() && x.name.size() == y.name.size() && x.raw.data() == y.raw.data() &&
                 x.raw.size() == y.raw.size() && x.plain == y.plain);
       }
     }
-    if (a == XmlEvent::Text) require(fresh.text.data() == replaying.text.data() && fresh.text.size() == replaying.text.size());
-    if (a == XmlEvent::Failed) require(fresh.error == replaying.error);
+    if (a == XmlEvent::Text) require(fresh.text().data() == replaying.text().data() && fresh.text().size() == replaying.text().size());
+    if (a == XmlEvent::Failed) require(describeXmlFailure(bytes, fresh.failure()) == describeXmlFailure(bytes, replaying.failure()));
     if (a == XmlEvent::End || a == XmlEvent::Failed) return;
   }
 }
@@ -106,35 +106,36 @@ void checkTagReplay(std::string_view bytes) {
 void checkPlainContent(std::string_view bytes) {
   XmlReader stepping;
   XmlReader taking;
-  startXml(stepping, bytes);
-  startXml(taking, bytes);
-  stepping.wantText = taking.wantText = true;
+  stepping.start(bytes);
+  taking.start(bytes);
+  stepping.setWantText(true);
+  taking.setWantText(true);
   for (;;) {
-    const XmlEvent a = nextXml(stepping);
-    const XmlEvent b = nextXml(taking);
-    require(a == b && stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
-    if (a == XmlEvent::Text) require(stepping.text.data() == taking.text.data() && stepping.text.size() == taking.text.size());
-    if (a == XmlEvent::Failed) require(stepping.error == taking.error);
+    const XmlEvent a = stepping.next();
+    const XmlEvent b = taking.next();
+    require(a == b && stepping.pos() == taking.pos() && stepping.name() == taking.name() && stepping.depth() == taking.depth());
+    if (a == XmlEvent::Text) require(stepping.text().data() == taking.text().data() && stepping.text().size() == taking.text().size());
+    if (a == XmlEvent::Failed) require(describeXmlFailure(bytes, stepping.failure()) == describeXmlFailure(bytes, taking.failure()));
     if (a == XmlEvent::End || a == XmlEvent::Failed) return;
     if (a != XmlEvent::StartTag) continue;
-    const std::size_t before = taking.pos;
+    const std::size_t before = taking.pos();
     std::string_view text;
-    if (!readPlainContent(taking, text)) {
-      require(taking.pos == before);
+    if (!taking.readPlainContent(text)) {
+      require(taking.pos() == before);
       continue;
     }
     if (!text.empty()) {
-      require(nextXml(stepping) == XmlEvent::Text && stepping.textPlain && !stepping.textCData);
-      require(stepping.text.data() == text.data() && stepping.text.size() == text.size());
+      require(stepping.next() == XmlEvent::Text && stepping.textPlain() && !stepping.textCData());
+      require(stepping.text().data() == text.data() && stepping.text().size() == text.size());
     }
-    require(nextXml(stepping) == XmlEvent::EndTag);
-    require(stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
-    if (!readEndTagHere(taking)) {
-      require(taking.pos == stepping.pos);
+    require(stepping.next() == XmlEvent::EndTag);
+    require(stepping.pos() == taking.pos() && stepping.name() == taking.name() && stepping.depth() == taking.depth());
+    if (!taking.readEndTagHere()) {
+      require(taking.pos() == stepping.pos());
       continue;
     }
-    require(nextXml(stepping) == XmlEvent::EndTag);
-    require(stepping.pos == taking.pos && stepping.name == taking.name && stepping.depth == taking.depth);
+    require(stepping.next() == XmlEvent::EndTag);
+    require(stepping.pos() == taking.pos() && stepping.name() == taking.name() && stepping.depth() == taking.depth());
   }
 }
 
@@ -147,13 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkPlainContent(bytes);
 
   Workbook all;
-  const Status status = decodeWorkbook(bytes, all);
-  require(status.ok() || !status.error.empty());
+  const DecodeFailure status = decodeWorkbook(bytes, all);
+  require(status.ok() || !describeDecodeFailure(bytes, status).empty());
   checkExcel(all);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;
-  require(decodeWorkbookAfresh(bytes, afresh).error == status.error);
+  require(sameFailure(decodeWorkbook(bytes, afresh, {}, DecodeOptions{false, false}), status));
   require(afresh.sheets.size() == all.sheets.size());
   for (std::size_t s = 0; s < all.sheets.size(); ++s) {
     const Sheet& x = all.sheets[s];
@@ -172,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A filter changes which rows are stored, never whether or how decoding ends.
   Workbook some;
   const SheetFilter evenNames = [](std::string_view name) { return name.size() % 2 == 0; };
-  const Status filtered = decodeWorkbook(bytes, some, evenNames);
-  require(filtered.error == status.error);
+  const DecodeFailure filtered = decodeWorkbook(bytes, some, evenNames);
+  require(filtered.failed == status.failed && filtered.offset == status.offset && filtered.reason == status.reason);
   require(some.sheets.size() == all.sheets.size());
   checkExcel(some);
   return 0;

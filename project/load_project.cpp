@@ -6,12 +6,14 @@
 
 namespace langexport {
 
-std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book) {
+std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, DecodeFailure& decoded) {
   const std::string path(kMappingWorkbookPath);
   const Status read = readWholeFile(path, buffer);
   if (!read.ok()) return Problem{ProblemKind::MappingWorkbookUnreadable, path, read.error};
-  const Status decoded = decodeWorkbook(buffer.bytes(), book);
-  if (!decoded.ok()) return Problem{ProblemKind::MappingWorkbookUndecodable, path, decoded.error};
+  decoded = decodeWorkbook(buffer.bytes(), book);
+  if (!decoded.ok()) {
+    return Problem{ProblemKind::MappingWorkbookUndecodable, path, describeDecodeFailure(buffer.bytes(), decoded)};
+  }
   if (book.sheets.empty()) return Problem{ProblemKind::MappingWorkbookEmpty, path, ""};
   return std::nullopt;
 }
@@ -41,12 +43,13 @@ WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, R
   // Sheets that no mapping names are still checked but keep no rows.
   const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
   load.decoded = decodeWorkbook(buffer.bytes(), book, keep);
+  if (!load.decoded.ok()) load.decodeText = describeDecodeFailure(buffer.bytes(), load.decoded);
   return load;
 }
 
 std::optional<Problem> workbookProblem(const WorkbookLoad& load) {
   if (!load.read.ok()) return Problem{ProblemKind::WorkbookUnreadable, load.path, load.read.error};
-  if (!load.decoded.ok()) return Problem{ProblemKind::WorkbookUndecodable, load.path, load.decoded.error};
+  if (!load.decoded.ok()) return Problem{ProblemKind::WorkbookUndecodable, load.path, load.decodeText};
   return std::nullopt;
 }
 

@@ -19,8 +19,9 @@
 namespace langexport {
 
 // Reads the mapping workbook into `buffer` and decodes it into `book`, whose texts then
-// point into `buffer`: keep it unchanged while `book` is used. A problem here ends the run.
-std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book);
+// point into `buffer`: keep it unchanged while `book` is used. A problem here ends the run;
+// `decoded` tells where a decoding failure stood.
+std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, DecodeFailure& decoded);
 
 // The mapping table of a decoded mapping workbook; each short mapping row with text adds
 // a problem. The table owns its texts.
@@ -39,7 +40,8 @@ std::string workbookPath(std::string_view name);
 struct WorkbookLoad {
   std::string path;
   Status read;
-  Status decoded;
+  DecodeFailure decoded;
+  std::string decodeText;  // the decoder's failure text ("XML syntax error on line N: ..."), when it failed
 };
 
 // Reads "策划脚本/<name>" into `buffer` and decodes it into `book`, storing rows only for

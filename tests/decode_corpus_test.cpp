@@ -28,13 +28,14 @@ using testing::readFile;
 struct Decoded {
   std::string bytes;
   Workbook excel;
-  Status status;
+  std::string error;  // empty on success
 };
 
 Decoded decodeFile(const std::string& relative) {
   Decoded d;
   d.bytes = readFile(kCorpus / relative);
-  d.status = decodeWorkbook(d.bytes, d.excel);
+  const DecodeFailure failure = decodeWorkbook(d.bytes, d.excel);
+  d.error = testing::errorText(d.bytes, failure);
   return d;
 }
 
@@ -137,7 +138,7 @@ TEST_F(Corpus, EveryFileHasItsExpectedOutcome) {
     }
     ++seen;
     const Decoded d = decodeFile(relative);
-    EXPECT_EQ(d.status.error, it->second.error) << relative;
+    EXPECT_EQ(d.error, it->second.error) << relative;
     EXPECT_EQ(d.excel.sheets.size(), it->second.sheets) << relative;
   }
   EXPECT_EQ(seen, expected.size());

@@ -164,7 +164,10 @@ TEST(DecodeFailures, Index) {
       {"too small", sheet("<Row><Cell ss:Index=\"-9223372036854775809\"/></Row>"),
        syntax(3, "invalid Index \"-9223372036854775809\"")},
       {"fullwidth digit", sheet("<Row><Cell ss:Index=\"\xEF\xBC\x97\"/></Row>"), syntax(3, "invalid Index \"\xEF\xBC\x97\"")},
-      {"line feed only, counted on its own line", sheet("<Row><Cell\nss:Index=\"\n\"/></Row>"), syntax(4, "invalid Index \"\n\"")},
+      // Texts from the file are quoted on one line, control characters escaped.
+      {"line feed only, counted on its own line", sheet("<Row><Cell\nss:Index=\"\n\"/></Row>"), syntax(4, "invalid Index \"\\n\"")},
+      {"tab and carriage return", sheet("<Row><Cell ss:Index=\"1\t&#13;2\"/></Row>"), syntax(3, "invalid Index \"1\\t\\r2\"")},
+      {"delete, backslash", sheet("<Row><Cell ss:Index=\"\x7F\\\"/></Row>"), syntax(3, "invalid Index \"\\x7f\\\"")},
   });
 }
 
@@ -234,6 +237,61 @@ TEST(DecodeDeepNesting, AMillionLevels) {
   // Closed by the wrong name at the bottom.
   got = decode("<W>" + open + "</b>");
   EXPECT_EQ(got.error, "XML syntax error on line 1: expected </a>");
+}
+
+}  // namespace
+}  // namespace langexport
+
+namespace langexport {
+namespace {
+
+// Where decoding stopped, as "sheet/row/column" ("-" when not in a worksheet).
+std::string location(std::string_view doc, const DecodeOptions& options, const SheetFilter& keep) {
+  Workbook excel;
+  const DecodeFailure f = decodeWorkbook(doc, excel, keep, options);
+  EXPECT_TRUE(f.failed) << doc;
+  if (!f.inSheet) return "-/" + std::to_string(f.rowNumber) + "/" + std::to_string(f.column);
+  return f.sheetName + "/" + std::to_string(f.rowNumber) + "/" + std::to_string(f.column);
+}
+
+std::string excelRow(std::string_view cells) {
+  return "\n   <Row ss:AutoFitHeight=\"0\">\n    " + std::string(cells) + "\n   </Row>";
+}
+
+TEST(DecodeFailureLocation, SheetRowAndColumn) {
+  const std::string cell = "<Cell ss:StyleID=\"s62\"><Data ss:Type=\"String\">text</Data></Cell>";
+  const std::string rows = excelRow(cell + cell) + excelRow(cell);
+  const struct {
+    const char* name;
+    std::string input;
+    std::string kept;     // with every worksheet kept
+    std::string dropped;  // with none kept: no cells, so no column
+  } cases[] = {
+      {"before any worksheet", workbook("<Styles>&x;</Styles>"), "-/0/-1", "-/0/-1"},
+      {"in a worksheet, outside its table", workbook("<Worksheet ss:Name=\"W\"><Options>&x;</Options></Worksheet>"),
+       "W/0/-1", "W/0/-1"},
+      {"between rows", sheet(rows + "&#1;"), "S/0/-1", "S/0/-1"},
+      {"in a cell's text, third column", sheet(rows + excelRow(cell + cell + "<Cell><Data>&#1;</Data></Cell>")), "S/3/2",
+       "S/3/-1"},
+      {"in a row, between cells", sheet(rows + excelRow(cell + "<x>&#1;</x>")), "S/3/-1", "S/3/-1"},
+      {"bad cell Index", sheet(rows + excelRow(cell + "<Cell ss:Index=\"a\n\"/>")), "S/3/-1", "S/3/-1"},
+      {"after an Index and a merge",
+       sheet(excelRow("<Cell ss:Index=\"4\" ss:MergeAcross=\"2\"/>" + cell + "<Cell><Data>&y;</Data></Cell>")),
+       "S/1/7", "S/1/-1"},
+      {"row with an Index", sheet(rows + "<Row ss:Index=\"40\"><Cell ss:Index=\"2\"><Data>&#1;</Data></Cell></Row>"),
+       "S/40/1", "S/40/-1"},
+      {"second worksheet, name with a reference",
+       workbook("<Worksheet ss:Name=\"A\"><Table>" + rows + "</Table></Worksheet><Worksheet ss:Name=\"a&amp;b\"><Table>" +
+                rows + excelRow("<Cell><Data>\xFF</Data></Cell>") + "</Table></Worksheet>"),
+       "a&b/3/0", "a&b/3/-1"},
+  };
+  const SheetFilter none = [](std::string_view) { return false; };
+  for (const auto& c : cases) {
+    for (const DecodeOptions options : {DecodeOptions{}, DecodeOptions{false, false}}) {
+      EXPECT_EQ(location(c.input, options, {}), c.kept) << c.name << (options.replayRows ? "" : ", read afresh");
+      EXPECT_EQ(location(c.input, options, none), c.dropped) << c.name << (options.replayRows ? "" : ", read afresh");
+    }
+  }
 }
 
 }  // namespace

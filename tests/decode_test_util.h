@@ -54,10 +54,15 @@ struct Decoded {
   std::string error;  // empty on success
 };
 
+// The failure's text, empty on success.
+inline std::string errorText(std::string_view bytes, const DecodeFailure& failure) {
+  return failure.ok() ? std::string() : describeDecodeFailure(bytes, failure);
+}
+
 inline Decoded decode(std::string_view bytes, const SheetFilter& keep = {}) {
   Workbook excel;
-  const Status status = decodeWorkbook(bytes, excel, keep);
-  return Decoded{picture(excel), status.error};
+  const DecodeFailure failure = decodeWorkbook(bytes, excel, keep);
+  return Decoded{picture(excel), errorText(bytes, failure)};
 }
 
 // A workbook the way Excel starts one, around `body` (the root's content).

@@ -355,3 +355,62 @@ TEST(DecodeColumns, PositionsOfDecodedCells) {
 
 }  // namespace
 }  // namespace langexport
+
+namespace langexport {
+namespace {
+
+// Every worksheet's row numbers, as "Name:1,2,3" joined by ';'.
+std::string rowNumbers(std::string_view doc, const DecodeOptions& options) {
+  Workbook excel;
+  EXPECT_TRUE(decodeWorkbook(doc, excel, {}, options).ok()) << doc;
+  std::string s;
+  for (const Sheet& sh : excel.sheets) {
+    if (!s.empty()) s += ';';
+    s.append(sh.name).append(":");
+    for (std::size_t r = 0; r < sh.rows.size(); ++r) s.append(r == 0 ? "" : ",").append(std::to_string(sh.rows[r].number));
+  }
+  return s;
+}
+
+// A row the way Excel writes it, one tag or cell per line, so that the fast path takes it
+// once its head has been read.
+std::string excelRow(std::string_view head) {
+  return "\n   " + std::string(head) + "\n    <Cell ss:StyleID=\"s62\"><Data ss:Type=\"String\">text</Data></Cell>\n   </Row>";
+}
+
+TEST(DecodeRowNumbers, IndexOrOneBelowThePrevious) {
+  const std::string plain = excelRow("<Row>");
+  const std::string at5 = excelRow("<Row ss:AutoFitHeight=\"0\" ss:Index=\"5\">");
+  const struct {
+    const char* name;
+    std::string input;
+    std::string numbers;
+  } cases[] = {
+      {"no Index", sheet(plain + plain + plain), "S:1,2,3"},
+      {"Index, then one below", sheet(plain + at5 + plain + plain), "S:1,5,6,7"},
+      {"the same head replayed", sheet(at5 + at5 + at5 + plain), "S:5,5,5,6"},
+      {"any prefix", sheet("<Row x:Index=\"3\"/><Row Index=\"8\"/><Row/>"), "S:3,8,9"},
+      {"last copy stands", sheet("<Row ss:Index=\"3\" ss:Index=\"6\"/><Row/>"), "S:6,7"},
+      {"lower than before", sheet("<Row ss:Index=\"10\"/><Row ss:Index=\"3\"/><Row/>"), "S:10,3,4"},
+      {"trimmed, with a reference", sheet("<Row ss:Index=\" 4&#10;\"/><Row ss:Index=\"&#55;\"/>"), "S:4,7"},
+      {"unusable ones count as absent",
+       sheet("<Row ss:Index=\"0\"/><Row ss:Index=\"-3\"/><Row ss:Index=\"x\"/><Row ss:Index=\"\"/>"
+             "<Row ss:Index=\"a&#10;b\"/><Row ss:Index=\"99999999999999999999\"/>"),
+       "S:1,2,3,4,5,6"},
+      {"a second table continues the count",
+       workbook("<Worksheet ss:Name=\"S\"><Table>" + plain + plain + "</Table><Table>" + plain + "</Table></Worksheet>"),
+       "S:1,2,3"},
+      {"each worksheet counts afresh",
+       workbook("<Worksheet ss:Name=\"A\"><Table>" + at5 + "</Table></Worksheet><Worksheet ss:Name=\"B\"><Table>" +
+                plain + "</Table></Worksheet>"),
+       "A:5;B:1"},
+      {"skipped rows are no rows", sheet("<x><Row/></x><Row/>"), "S:1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rowNumbers(c.input, DecodeOptions{}), c.numbers) << c.name;
+    EXPECT_EQ(rowNumbers(c.input, DecodeOptions{false, false}), c.numbers) << c.name << ", read afresh";
+  }
+}
+
+}  // namespace
+}  // namespace langexport

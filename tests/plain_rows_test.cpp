@@ -24,8 +24,9 @@ struct Outcome {
 
 Outcome decodeWith(std::string_view bytes, bool replay, const SheetFilter& keep = {}) {
   Workbook excel;
-  const Status status = replay ? decodeWorkbook(bytes, excel, keep) : decodeWorkbookAfresh(bytes, excel, keep);
-  return Outcome{picture(excel), status.error};
+  const DecodeOptions options{replay, replay};
+  const DecodeFailure failure = decodeWorkbook(bytes, excel, keep, options);
+  return Outcome{picture(excel), testing::errorText(bytes, failure)};
 }
 
 void expectSameAsAfresh(std::string_view document, const SheetFilter& keep = {}) {

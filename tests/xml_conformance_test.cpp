@@ -243,9 +243,10 @@ TEST_F(Conformance, Xml10StandaloneDocuments) {
         continue;
       }
       Workbook excel;
-      const Status status = decodeWorkbook(bytes, excel);
+      const DecodeFailure status = decodeWorkbook(bytes, excel);
+      const std::string error = testing::errorText(bytes, status);
       const bool wellFormed = type == "valid" || type == "invalid";
-      if (!encoding && wellFormed && !status.ok() && needsDeclaredEntity(bytes, status.error)) {
+      if (!encoding && wellFormed && !status.ok() && needsDeclaredEntity(bytes, error)) {
         ++needEntities;
         continue;
       }
@@ -264,7 +265,7 @@ TEST_F(Conformance, Xml10StandaloneDocuments) {
         continue;
       }
       ADD_FAILURE() << id << " (" << type << (encoding ? ", other encoding" : "") << ") " << test.file.string()
-                    << ": " << (status.ok() ? "accepted" : status.error);
+                    << ": " << (status.ok() ? "accepted" : error);
     }
   }
   std::printf(

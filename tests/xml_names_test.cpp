@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
 
 namespace langexport {
 namespace {

@@ -8,22 +8,26 @@
 #include <string_view>
 
 #include "tests/support/test_random.h"
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
 
 namespace langexport {
 namespace {
 
+void logText(std::string& log, std::size_t pos, std::string_view text, bool plain, bool cdata) {
+  log.append(std::to_string(static_cast<int>(XmlEvent::Text))).append(" @").append(std::to_string(pos)).append(" ");
+  log.append("'").append(text).append(plain ? "'" : "' rewrite").append(cdata ? " cdata" : "").append("\n");
+}
+
 void logEvent(std::string& log, XmlEvent event, std::size_t pos, const XmlReader& r) {
+  if (event == XmlEvent::Text) return logText(log, pos, r.text(), r.textPlain(), r.textCData());
   log.append(std::to_string(static_cast<int>(event))).append(" @").append(std::to_string(pos)).append(" ");
   if (event == XmlEvent::StartTag) {
-    log.append("<").append(r.name).append(" d").append(std::to_string(r.depth));
-    for (const XmlAttribute& a : r.attributes) log.append(" [").append(a.name).append("=").append(a.raw).append("]");
+    log.append("<").append(r.name()).append(" d").append(std::to_string(r.depth()));
+    for (const XmlAttribute& a : r.attributes()) log.append(" [").append(a.name).append("=").append(a.raw).append("]");
   } else if (event == XmlEvent::EndTag) {
-    log.append("</").append(r.name).append(" d").append(std::to_string(r.depth));
-  } else if (event == XmlEvent::Text) {
-    log.append("'").append(r.text).append(r.textPlain ? "'" : "' rewrite").append(r.textCData ? " cdata" : "");
+    log.append("</").append(r.name()).append(" d").append(std::to_string(r.depth()));
   } else if (event == XmlEvent::Failed) {
-    log.append(r.error);
+    log.append(describeXmlFailure(r.input(), r.failure()));
   }
   log.append("\n");
 }
@@ -32,34 +36,30 @@ void logEvent(std::string& log, XmlEvent event, std::size_t pos, const XmlReader
 // at once wherever that is offered.
 std::string readAll(std::string_view document, bool plainContent) {
   XmlReader r;
-  startXml(r, document);
-  r.wantText = true;
+  r.start(document);
+  r.setWantText(true);
   std::string log;
   for (;;) {
-    const XmlEvent event = nextXml(r);
-    logEvent(log, event, r.pos, r);
+    const XmlEvent event = r.next();
+    logEvent(log, event, r.pos(), r);
     if (event == XmlEvent::End || event == XmlEvent::Failed) return log;
     if (event != XmlEvent::StartTag || !plainContent) continue;
-    const std::size_t before = r.pos;
+    const std::size_t before = r.pos();
     std::string_view text;
-    if (!readPlainContent(r, text)) {
-      EXPECT_EQ(r.pos, before);
+    if (!r.readPlainContent(text)) {
+      EXPECT_EQ(r.pos(), before);
       continue;
     }
     EXPECT_EQ(text.data(), document.data() + before);
     if (!text.empty()) {
-      XmlReader shown = r;
-      shown.text = text;
-      shown.textPlain = true;
-      shown.textCData = false;
-      logEvent(log, XmlEvent::Text, before + text.size(), shown);
+      logText(log, before + text.size(), text, true, false);
     }
-    logEvent(log, XmlEvent::EndTag, r.pos, r);
-    const std::size_t closed = r.pos;
-    if (readEndTagHere(r)) {
-      logEvent(log, XmlEvent::EndTag, r.pos, r);
+    logEvent(log, XmlEvent::EndTag, r.pos(), r);
+    const std::size_t closed = r.pos();
+    if (r.readEndTagHere()) {
+      logEvent(log, XmlEvent::EndTag, r.pos(), r);
     } else {
-      EXPECT_EQ(r.pos, closed);
+      EXPECT_EQ(r.pos(), closed);
     }
   }
 }
@@ -92,13 +92,13 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
 
 TEST(XmlPlainContent, DeclinesAfterASelfClosingTag) {
   XmlReader r;
-  startXml(r, "<a><b/>x</a>");
-  ASSERT_EQ(nextXml(r), XmlEvent::StartTag);
-  ASSERT_EQ(nextXml(r), XmlEvent::StartTag);
+  r.start("<a><b/>x</a>");
+  ASSERT_EQ(r.next(), XmlEvent::StartTag);
+  ASSERT_EQ(r.next(), XmlEvent::StartTag);
   std::string_view text;
-  EXPECT_FALSE(readPlainContent(r, text));
-  EXPECT_EQ(nextXml(r), XmlEvent::EndTag);
-  EXPECT_EQ(r.name, "b");
+  EXPECT_FALSE(r.readPlainContent(text));
+  EXPECT_EQ(r.next(), XmlEvent::EndTag);
+  EXPECT_EQ(r.name(), "b");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The reader's block scan gives the same answer as the byte-at-a-time one, everywhere.
-#include "workbook/xml_scan.h"
+#include "xml/scan.h"
 
 #include "tests/support/test_random.h"
-#include "workbook/xml_chars.h"
+#include "xml/chars.h"
 
 #include <gtest/gtest.h>
 

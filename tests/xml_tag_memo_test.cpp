@@ -9,35 +9,34 @@
 #include <vector>
 
 #include "tests/support/test_random.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_tag_match.h"
+#include "xml/reader.h"
+#include "xml/tag_match.h"
 
 namespace langexport {
 namespace {
 
 // Everything the reader says, event by event, as one text.
-std::string readAll(std::string_view document, bool rememberTags) {
+std::string readAll(std::string_view document, bool replayTags) {
   XmlReader r;
-  startXml(r, document);
-  r.rememberTags = rememberTags;
-  r.wantText = true;
+  r.start(document, replayTags);
+  r.setWantText(true);
   std::string log;
   for (;;) {
-    const XmlEvent event = nextXml(r);
-    log.append(std::to_string(static_cast<int>(event))).append(" @").append(std::to_string(r.pos)).append(" ");
+    const XmlEvent event = r.next();
+    log.append(std::to_string(static_cast<int>(event))).append(" @").append(std::to_string(r.pos())).append(" ");
     if (event == XmlEvent::StartTag) {
-      log.append("<").append(r.name).append(" d").append(std::to_string(r.depth));
-      for (const XmlAttribute& a : r.attributes) {
+      log.append("<").append(r.name()).append(" d").append(std::to_string(r.depth()));
+      for (const XmlAttribute& a : r.attributes()) {
         log.append(" [").append(a.name).append("=").append(a.raw).append(a.plain ? "]" : " rewrite]");
         // Views must point into the document itself.
         EXPECT_TRUE(a.raw.data() >= document.data() && a.raw.data() + a.raw.size() <= document.data() + document.size());
       }
     } else if (event == XmlEvent::EndTag) {
-      log.append("</").append(r.name).append(" d").append(std::to_string(r.depth));
+      log.append("</").append(r.name()).append(" d").append(std::to_string(r.depth()));
     } else if (event == XmlEvent::Text) {
-      log.append("'").append(r.text).append("'");
+      log.append("'").append(r.text()).append("'");
     } else if (event == XmlEvent::Failed) {
-      log.append(r.error);
+      log.append(describeXmlFailure(document, r.failure()));
     }
     log.append("\n");
     if (event == XmlEvent::End || event == XmlEvent::Failed) return log;

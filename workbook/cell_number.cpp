@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "workbook/xml_chars.h"
+#include "xml/chars.h"
 
 namespace langexport {
 namespace {
@@ -76,9 +76,17 @@ bool readIndex(std::string_view text, std::int64_t& value) {
   return true;
 }
 
-std::int64_t readMergeAcross(std::string_view text) {
+namespace {
+
+std::int64_t readNumberOrZero(std::string_view text) {
   std::int64_t value = 0;
   return readIndex(text, value) ? value : 0;
 }
+
+}  // namespace
+
+std::int64_t readMergeAcross(std::string_view text) { return readNumberOrZero(text); }
+
+std::int64_t readSizeHint(std::string_view text) { return readNumberOrZero(text); }
 
 }  // namespace langexport

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "workbook/xml_scan.h"
-#include "workbook/xml_chars.h"
-#include "workbook/xml_text.h"
+#include "xml/scan.h"
+#include "xml/chars.h"
+#include "xml/text.h"
 
 namespace langexport {
 

@@ -5,9 +5,10 @@
 
 #include "workbook/cell_number.h"
 #include "workbook/decoder.h"
+#include "workbook/next_column.h"
 #include "workbook/plain_rows.h"
-#include "workbook/xml_reader.h"
-#include "workbook/xml_text.h"
+#include "xml/quote.h"
+#include "xml/reader.h"
 
 namespace langexport {
 namespace {
@@ -18,140 +19,89 @@ std::string_view attributeText(Decoder& d, const XmlAttribute& a) {
   return d.scratch;
 }
 
-void beginSheet(Decoder& d) {
-  d.sheet = Sheet{};
-  d.rowSizes.clear();
-  for (const XmlAttribute& a : d.xml.attributes) {
+// The worksheet's Name; the last written copy stands.
+std::string_view sheetName(Decoder& d) {
+  std::string_view name;
+  for (const XmlAttribute& a : d.xml.attributes()) {
     if (!hasLocalName(a.name, "Name")) continue;
-    d.sheet.name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
+    name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
   }
-  d.keepSheet = !*d.keep || (*d.keep)(d.sheet.name);
-}
-
-void endSheet(Decoder& d) {
-  Sheet& sheet = d.sheet;
-  // The cell store is complete and will not move again, so the rows can point into it now.
-  sheet.rows.reserve(d.rowSizes.size());
-  std::size_t first = 0;
-  for (const std::size_t size : d.rowSizes) {
-    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, size)});
-    first += size;
-  }
-  d.out->sheets.push_back(std::move(sheet));
-}
-
-// Index and MergeAcross; every written copy is applied in turn, so the last one stands.
-bool beginCell(Decoder& d) {
-  d.cell = Cell{};
-  for (const XmlAttribute& a : d.xml.attributes) {
-    if (hasLocalName(a.name, "Index")) {
-      const std::string_view text = attributeText(d, a);
-      if (!readIndex(text, d.cell.index)) {
-        failXml(d.xml, static_cast<std::size_t>(a.raw.data() - d.xml.input.data()),
-                "invalid Index \"" + std::string(text) + "\"");
-        return false;
-      }
-    } else if (hasLocalName(a.name, "MergeAcross")) {
-      d.cell.mergeAcross = readMergeAcross(attributeText(d, a));
-    }
-  }
-  return true;
+  return name;
 }
 
 // The table says how many rows and columns it spans: room for that many cells saves
 // moving the store while it fills. Only a hint, so it is held to what the rest of the
 // document could hold, and an unreadable one is passed over.
-void reserveCells(Decoder& d) {
+std::size_t tableCells(Decoder& d) {
   std::int64_t rows = 0;
   std::int64_t columns = 0;
-  for (const XmlAttribute& a : d.xml.attributes) {
+  for (const XmlAttribute& a : d.xml.attributes()) {
     if (hasLocalName(a.name, "ExpandedRowCount")) {
-      rows = readMergeAcross(attributeText(d, a));
+      rows = readSizeHint(attributeText(d, a));
     } else if (hasLocalName(a.name, "ExpandedColumnCount")) {
-      columns = readMergeAcross(attributeText(d, a));
+      columns = readSizeHint(attributeText(d, a));
     }
   }
-  if (rows <= 0 || columns <= 0) return;
+  if (rows <= 0 || columns <= 0) return 0;
   constexpr std::size_t kLeastCellBytes = 16;
-  const std::size_t most = (d.xml.input.size() - d.xml.pos) / kLeastCellBytes;
-  const auto wanted = static_cast<std::uint64_t>(rows) > most / static_cast<std::uint64_t>(columns)
-                          ? most
-                          : static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-  d.sheet.cellStore.reserve(wanted);
+  const std::size_t most = (d.xml.input().size() - d.xml.pos()) / kLeastCellBytes;
+  return static_cast<std::uint64_t>(rows) > most / static_cast<std::uint64_t>(columns)
+             ? most
+             : static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
-void addText(Decoder& d) {
-  const XmlReader& x = d.xml;
-  if (!d.valueGathered) {
-    if (d.valueView.empty() && x.textPlain) {
-      d.valueView = x.text;
-      return;
+// A row's Index, read like a cell's; one that names no row (unreadable, zero or below) is
+// passed over, since rows are only numbered, never placed, by it.
+std::int64_t rowIndex(Decoder& d) {
+  std::int64_t index = 0;
+  for (const XmlAttribute& a : d.xml.attributes()) {
+    if (!hasLocalName(a.name, "Index")) continue;
+    if (!readIndex(attributeText(d, a), index) || index < 0) index = 0;
+  }
+  return index;
+}
+
+// Index and MergeAcross; every written copy is applied in turn, so the last one stands.
+bool readCellHead(Decoder& d, Cell& cell) {
+  for (const XmlAttribute& a : d.xml.attributes()) {
+    if (hasLocalName(a.name, "Index")) {
+      const std::string_view text = attributeText(d, a);
+      if (!readIndex(text, cell.index)) {
+        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()), "invalid Index " + quoteFileText(text));
+        return false;
+      }
+    } else if (hasLocalName(a.name, "MergeAcross")) {
+      cell.mergeAcross = readMergeAcross(attributeText(d, a));
     }
-    d.value.assign(d.valueView);
-    d.valueGathered = true;
   }
-  if (x.textPlain) {
-    d.value.append(x.text);
-  } else {
-    appendXmlText(d.value, x.text, !x.textCData);
-  }
+  return true;
 }
-
-void endData(Decoder& d) {
-  if (d.keepSheet) d.cell.value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
-  d.xml.wantText = false;
-}
-
-void endCell(Decoder& d) {
-  if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
-  d.place = Place::Row;
-}
-
-// An element the decoder does not read at this place: pass over it and all inside it.
-void skip(Decoder& d) { d.skipDepth = d.xml.depth; }
 
 }  // namespace
 
-void beginData(Decoder& d) {
-  // The last Data of a cell gives its text, so each one starts afresh.
-  d.valueView = {};
-  d.value.clear();
-  d.valueGathered = false;
-  d.dataDepth = d.xml.depth;
-  d.xml.wantText = d.keepSheet;
-  d.place = Place::Data;
-}
-
 void decodeStartTag(Decoder& d) {
-  const std::string_view name = d.xml.name;
+  const std::string_view name = d.xml.name();
   switch (d.place) {
     case Place::Prolog:
-      d.place = Place::Root;
-      return;
+      return openRoot(d);
     case Place::Root:
-      if (!hasLocalName(name, "Worksheet")) return skip(d);
-      beginSheet(d);
-      d.place = Place::Sheet;
-      return;
+      if (!hasLocalName(name, "Worksheet")) return skipElement(d);
+      return openSheet(d, sheetName(d));
     case Place::Sheet:
-      if (!hasLocalName(name, "Table")) return skip(d);
-      if (d.keepSheet) reserveCells(d);
-      d.place = Place::Table;
-      return;
+      if (!hasLocalName(name, "Table")) return skipElement(d);
+      return openTable(d, d.keepSheet ? tableCells(d) : 0);
     case Place::Table:
-      if (!hasLocalName(name, "Row")) return skip(d);
-      d.rowStart = d.sheet.cellStore.size();
-      d.place = Place::Row;
+      if (!hasLocalName(name, "Row")) return skipElement(d);
+      return openRow(d, rowIndex(d));
+    case Place::Row: {
+      if (!hasLocalName(name, "Cell")) return skipElement(d);
+      Cell cell;
+      if (readCellHead(d, cell)) openCell(d, cell);
       return;
-    case Place::Row:
-      if (!hasLocalName(name, "Cell")) return skip(d);
-      if (!beginCell(d)) return;
-      d.place = Place::Cell;
-      return;
+    }
     case Place::Cell:
-      if (!hasLocalName(name, "Data")) return skip(d);
-      beginData(d);
-      return;
+      if (!hasLocalName(name, "Data")) return skipElement(d);
+      return openData(d);
     case Place::Data:
       return;  // rich-text runs: their text is part of the cell's text
   }
@@ -159,29 +109,21 @@ void decodeStartTag(Decoder& d) {
 
 namespace {
 
-void onEnd(Decoder& d) {
+void decodeEndTag(Decoder& d) {
   switch (d.place) {
     case Place::Prolog:
     case Place::Root:
       return;
     case Place::Sheet:
-      endSheet(d);
-      d.place = Place::Root;
-      return;
+      return closeSheet(d);
     case Place::Table:
-      d.place = Place::Sheet;
-      return;
+      return closeTable(d);
     case Place::Row:
-      if (d.keepSheet) d.rowSizes.push_back(d.sheet.cellStore.size() - d.rowStart);
-      d.place = Place::Table;
-      return;
+      return closeRow(d);
     case Place::Cell:
-      endCell(d);
-      return;
+      return closeCell(d);
     case Place::Data:
-      if (d.xml.depth != d.dataDepth) return;
-      endData(d);
-      d.place = Place::Cell;
+      if (d.xml.depth() == d.dataDepth) closeData(d);
       return;
   }
 }
@@ -193,35 +135,64 @@ void onEnd(Decoder& d) {
 // without being read one by one.
 void readPlainData(Decoder& d) {
   std::string_view text;
-  if (!readPlainContent(d.xml, text)) return;
-  if (!text.empty() && d.xml.wantText) {
-    d.xml.text = text;
-    d.xml.textPlain = true;
-    d.xml.textCData = false;
-    addText(d);
-  }
-  // What onEnd does for Data, kept apart so that onEnd stays inline in the main loop.
-  if (d.xml.depth != d.dataDepth) return;
-  endData(d);
-  d.place = Place::Cell;
+  if (!d.xml.readPlainContent(text)) return;
+  if (!text.empty() && d.xml.wantText()) addText(d, text, true, false);
+  // What decodeEndTag does for Data, kept apart so that decodeEndTag stays inline in the main loop.
+  if (d.xml.depth() != d.dataDepth) return;
+  closeData(d);
   // Mostly </Cell> follows at once.
-  if (readEndTagHere(d.xml)) endCell(d);
+  if (d.xml.readEndTagHere()) closeCell(d);
 }
 
 namespace {
 
-Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, bool replay) {
+// The column of the cell being read, from the cells of its row stored so far; -1 when no
+// cell is open or the sheet's cells are not stored.
+std::int64_t openColumn(const Decoder& d) {
+  if (!d.keepSheet || (d.place != Place::Cell && d.place != Place::Data)) return -1;
+  std::int64_t ordinal = 0;
+  std::int64_t offset = 0;
+  for (std::size_t k = d.rowStart; k < d.sheet.cellStore.size(); ++k, ++ordinal) {
+    offset = nextColumn(d.sheet.cellStore[k], ordinal, offset).offset;
+  }
+  return nextColumn(d.cell, ordinal, offset).column;
+}
+
+DecodeFailure failureOf(const Decoder& d) {
+  const XmlFailure& x = d.xml.failure();
+  DecodeFailure failure;
+  failure.failed = true;
+  failure.noElement = x.noElement;
+  failure.offset = x.offset;
+  failure.reason = x.reason;
+  if (d.place >= Place::Sheet) {
+    failure.inSheet = true;
+    failure.sheetName = d.sheet.name;
+  }
+  if (d.place >= Place::Row) failure.rowNumber = d.rowNumber;
+  failure.column = openColumn(d);
+  return failure;
+}
+
+}  // namespace
+
+std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& failure) {
+  return describeXmlFailure(bytes, XmlFailure{failure.offset, failure.reason, failure.noElement});
+}
+
+DecodeFailure decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep,
+                             const DecodeOptions& options) {
   out = Workbook{};
   // Large (the kept tags), so on the heap rather than the caller's stack.
   const auto decoder = std::make_unique<Decoder>();
   Decoder& d = *decoder;
   d.out = &out;
   d.keep = &keep;
-  startXml(d.xml, bytes);
-  d.xml.rememberTags = replay;
+  d.replayRows = options.replayRows;
+  d.xml.start(bytes, options.replayTags);
   for (;;) {
-    if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0) readPlainRows(d);
-    switch (nextXml(d.xml)) {
+    if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0 && d.replayRows) readPlainRows(d);
+    switch (d.xml.next()) {
       case XmlEvent::StartTag:
         if (d.skipDepth == 0) {
           decodeStartTag(d);
@@ -230,30 +201,20 @@ Status decode(std::string_view bytes, Workbook& out, const SheetFilter& keep, bo
         break;
       case XmlEvent::EndTag:
         if (d.skipDepth == 0) {
-          onEnd(d);
-        } else if (d.xml.depth == d.skipDepth) {
-          d.skipDepth = 0;
+          decodeEndTag(d);
+        } else if (d.xml.depth() == d.skipDepth) {
+          endSkip(d);
         }
         break;
       case XmlEvent::Text:
-        addText(d);
+        addText(d, d.xml.text(), d.xml.textPlain(), d.xml.textCData());
         break;
       case XmlEvent::End:
-        return Status::success();
+        return DecodeFailure{};
       case XmlEvent::Failed:
-        return Status::failure(d.xml.error);
+        return failureOf(d);
     }
   }
-}
-
-}  // namespace
-
-Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
-  return decode(bytes, out, keep, true);
-}
-
-Status decodeWorkbookAfresh(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
-  return decode(bytes, out, keep, false);
 }
 
 }  // namespace langexport

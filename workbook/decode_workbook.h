@@ -1,9 +1,11 @@
 #pragma once
 // decodeWorkbook: one forward pass over an XML Spreadsheet 2003 document.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
-#include "platform/status.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -11,14 +13,34 @@ namespace langexport {
 // Says from a worksheet's Name whether its rows are worth storing.
 using SheetFilter = std::function<bool(std::string_view name)>;
 
-// Decodes `bytes` into `out` (which is cleared first). On failure `out` keeps every
-// worksheet completed before it, and the text reads "XML syntax error on line N: ..."
-// (or "EOF" when the document holds no element). Worksheets that `keep` turns down
-// are checked as strictly and still listed, but with no rows. `bytes` must outlive `out`.
-Status decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+// How the decoder may take what it read before for the same bytes again. Both only make
+// it faster: switched off (in tests) they must change nothing.
+struct DecodeOptions {
+  bool replayTags = true;  // the reader replays short start tags it read before
+  bool replayRows = true;  // rows and cells whose start tags were read before are taken whole
+};
 
-// decodeWorkbook reading every tag afresh, never replaying what it found for the same
-// bytes before: slower, with the same results; there to show that replaying changes nothing.
-Status decodeWorkbookAfresh(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+// Why and where decoding stopped.
+struct DecodeFailure {
+  bool failed = false;
+  bool noElement = false;      // the document holds no element: text "EOF"
+  std::size_t offset = 0;      // byte of the input where the failure was found
+  std::string reason;          // e.g. `invalid Index "x"`
+  // How far decoding got, for a designer who cannot read XML line numbers:
+  bool inSheet = false;        // the failure stands inside a worksheet
+  std::string sheetName;       // that worksheet's name (copied: the sheet is dropped)
+  std::int64_t rowNumber = 0;  // Excel row number (1-based) of the row being read; 0 when none
+  std::int64_t column = -1;    // column position (0 = A) of the cell being read; -1 when none or unknown
+  bool ok() const { return !failed; }
+};
+
+// "XML syntax error on line N: <reason>" (N = 1 + line feeds before offset), or "EOF".
+std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& failure);
+
+// Decodes `bytes` into `out` (which is cleared first). On failure `out` keeps every
+// worksheet completed before it. Worksheets that `keep` turns down are checked as strictly
+// and still listed, but with no rows. `bytes` must outlive `out`.
+DecodeFailure decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
+                             const DecodeOptions& options = {});
 
 }  // namespace langexport

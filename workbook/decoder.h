@@ -1,25 +1,38 @@
 #pragma once
-// The decoder's state between the reader's events, shared by the event loop and the
-// fast path that reads whole cells at once.
+// The decoder's state between the reader's events, and the only operations that change it.
+// The event loop (decode_workbook.cpp) and the fast path through a table's rows
+// (plain_rows.cpp) both go through these, so a row or a cell is opened, closed and stored
+// in one way whichever of them read it. Inline: they run once per cell.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "workbook/table_memo.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/next_column.h"
+#include "workbook/table_memo.h"
 #include "workbook/workbook.h"
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
+#include "xml/text.h"
 
 namespace langexport {
 
 // Where the decoder stands on the one path it reads: root, Worksheet, Table, Row, Cell, Data.
 enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
 
+// A row of the sheet being read, until the sheet's cells stop moving.
+struct RowMark {
+  std::size_t size = 0;     // its cells
+  std::int64_t number = 0;  // its Excel row number
+};
+
+// Fields are written by the operations below only; anything may read them.
 struct Decoder {
   XmlReader xml;
   Workbook* out = nullptr;
   const SheetFilter* keep = nullptr;
+  bool replayRows = true;
 
   Place place = Place::Prolog;
   std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none
@@ -27,9 +40,11 @@ struct Decoder {
 
   Sheet sheet;
   bool keepSheet = true;
-  std::vector<std::size_t> rowSizes;  // cells per row of the sheet, in order
-  std::size_t rowStart = 0;           // first cell of the current row in sheet.cellStore
-  Cell cell;
+  std::vector<RowMark> rowMarks;  // rows of the sheet, in order (kept sheets only)
+  std::size_t rowStart = 0;       // first cell of the current row in sheet.cellStore
+  std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
+  std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
+  Cell cell;                      // the cell being read
 
   // The text of the Data element being read: a view while it is one verbatim piece,
   // else gathered in `value`.
@@ -41,15 +56,120 @@ struct Decoder {
   TableMemo heads;  // rows' and cells' start tags read before, for readPlainRows
 };
 
+// An element the decoder does not read at this place: it passes over it and all inside it.
+inline void skipElement(Decoder& d) { d.skipDepth = d.xml.depth(); }
+
+// The skipped element has ended.
+inline void endSkip(Decoder& d) { d.skipDepth = 0; }
+
+// The root element has been opened.
+inline void openRoot(Decoder& d) { d.place = Place::Root; }
+
+// A worksheet named `name` (a view that outlives the workbook) begins.
+inline void openSheet(Decoder& d, std::string_view name) {
+  d.sheet = Sheet{};
+  d.sheet.name = name;
+  d.rowMarks.clear();
+  d.rowNumber = 0;
+  d.keepSheet = !*d.keep || (*d.keep)(name);
+  d.place = Place::Sheet;
+}
+
+// The worksheet ends: its rows are made and it joins the workbook.
+inline void closeSheet(Decoder& d) {
+  Sheet& sheet = d.sheet;
+  // The cell store is complete and will not move again, so the rows can point into it now.
+  sheet.rows.reserve(d.rowMarks.size());
+  std::size_t first = 0;
+  for (const RowMark& mark : d.rowMarks) {
+    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, mark.size), mark.number});
+    first += mark.size;
+  }
+  d.out->sheets.push_back(std::move(sheet));
+  d.place = Place::Root;
+}
+
+// A Table begins; `cells` is how many cells it says it will hold (0: unknown).
+inline void openTable(Decoder& d, std::size_t cells) {
+  if (d.keepSheet && cells != 0) d.sheet.cellStore.reserve(cells);
+  d.place = Place::Table;
+}
+
+inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
+
+// A row begins; `index` is its Index attribute, 0 when it has none or an unusable one.
+// A row without one stands one below the previous row of the worksheet.
+inline void openRow(Decoder& d, std::int64_t index) {
+  d.rowIndex = index;
+  d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
+  d.rowStart = d.sheet.cellStore.size();
+  d.place = Place::Row;
+}
+
+inline void closeRow(Decoder& d) {
+  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.sheet.cellStore.size() - d.rowStart, d.rowNumber});
+  d.place = Place::Table;
+}
+
+// A whole cell of the current row, read at once.
+inline void appendCell(Decoder& d, const Cell& cell) {
+  if (d.keepSheet) d.sheet.cellStore.push_back(cell);
+}
+
+// A cell begins whose content is still to be read; `cell` holds what its start tag says.
+inline void openCell(Decoder& d, const Cell& cell) {
+  d.cell = cell;
+  d.place = Place::Cell;
+}
+
+// The open cell ends and joins its row.
+inline void closeCell(Decoder& d) {
+  appendCell(d, d.cell);
+  d.place = Place::Row;
+}
+
+// A Data element has just been opened inside the open cell, whether its start tag was
+// read or replayed.
+inline void openData(Decoder& d) {
+  // The last Data of a cell gives its text, so each one starts afresh.
+  d.valueView = {};
+  d.value.clear();
+  d.valueGathered = false;
+  d.dataDepth = d.xml.depth();
+  d.xml.setWantText(d.keepSheet);
+  d.place = Place::Data;
+}
+
+// A piece of the Data element's text: `raw` as written, `plain` when it is the text itself,
+// `cdata` when it is a CDATA section.
+inline void addText(Decoder& d, std::string_view raw, bool plain, bool cdata) {
+  if (!d.valueGathered) {
+    if (d.valueView.empty() && plain) {
+      d.valueView = raw;
+      return;
+    }
+    d.value.assign(d.valueView);
+    d.valueGathered = true;
+  }
+  if (plain) {
+    d.value.append(raw);
+  } else {
+    appendXmlText(d.value, raw, !cdata);
+  }
+}
+
+// The Data element ends: its text becomes the open cell's.
+inline void closeData(Decoder& d) {
+  if (d.keepSheet) d.cell.value = d.valueGathered ? keepText(*d.out, d.value) : d.valueView;
+  d.xml.setWantText(false);
+  d.place = Place::Cell;
+}
+
 // What a start tag the reader just gave means at the decoder's place (not while skipping).
 void decodeStartTag(Decoder& d);
 
 // Right after a Data start tag: when the element holds one plain run of text, takes it,
 // the Data end tag and, when it follows at once, the cell's end tag.
 void readPlainData(Decoder& d);
-
-// A Data element has just been opened inside the cell being read (d.cell): sets the state
-// decodeStartTag leaves after it, whether the start tags were read or replayed.
-void beginData(Decoder& d);
 
 }  // namespace langexport

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "workbook/cell_text.h"
-#include "workbook/xml_tag_match.h"
+#include "xml/tag_match.h"
 
 namespace langexport {
 namespace {
@@ -41,45 +41,44 @@ void keepCellEndTags(TableHead& head, std::string_view dataName, std::string_vie
 // Returns whether `head` was filled.
 bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t length, TableHead& head) {
   XmlReader& x = d.xml;
-  const char* s = x.input.data();
+  const char* s = x.input().data();
   const char* p = s + at;
-  x.pos = at;
+  x.resumeAt(at);
   const Place place = d.place;
   head.place = static_cast<std::uint8_t>(place);
-  if (nextXml(x) != XmlEvent::StartTag) return false;
+  if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (place == Place::Table) {
-    if (d.place != Place::Row || x.closePending || x.pos != at + length) return false;
+    if (d.place != Place::Row || x.closesAtOnce() || x.pos() != at + length) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::Row;
-    head.nameLength = static_cast<std::uint8_t>(x.open.back().size());
+    head.nameLength = static_cast<std::uint8_t>(x.name().size());
+    head.rowIndex = d.rowIndex;
     return true;
   }
-  if (d.place != Place::Cell || x.pos != at + firstGt + 1) return false;
-  if (x.closePending) {
+  if (d.place != Place::Cell || x.pos() != at + firstGt + 1) return false;
+  const std::string_view cellName = x.name();
+  if (x.closesAtOnce()) {
     // The event loop takes the empty cell's end from here.
     if (length != firstGt + 1) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
-    head.index = d.cell.index;
-    head.mergeAcross = d.cell.mergeAcross;
+    head.cell = d.cell;
     return true;
   }
-  if (!startTagAt(s, x.pos)) return false;
-  if (nextXml(x) != XmlEvent::StartTag) return false;
+  if (!startTagAt(s, x.pos())) return false;
+  if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (d.place != Place::Data) return false;
-  const bool kept = !x.closePending && x.pos == at + length;
+  const bool kept = !x.closesAtOnce() && x.pos() == at + length;
   if (kept) {
-    const std::string_view cellName = x.open[x.open.size() - 2];
-    const std::string_view dataName = x.open.back();
+    const std::string_view dataName = x.name();
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::Cell;
     head.nameLength = static_cast<std::uint8_t>(cellName.size());
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
-    head.index = d.cell.index;
-    head.mergeAcross = d.cell.mergeAcross;
+    head.cell = d.cell;
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -88,24 +87,22 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
 
 // A kept cell head whose content needs the general reading: the cell and its Data are
 // opened as the general reading would have opened them, for the event loop to go on.
-void openCell(Decoder& d, const char* p, const TableHead& head) {
+void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
-  x.open.emplace_back(p + 1, head.nameLength);
-  x.open.emplace_back(p + head.dataNameAt, head.dataNameLength);
-  x.name = x.open.back();
-  x.depth = x.open.size();
-  d.cell = Cell{{}, head.index, head.mergeAcross};
-  beginData(d);
+  x.openElement(std::string_view(p + 1, head.nameLength));
+  x.openElement(std::string_view(p + head.dataNameAt, head.dataNameLength));
+  openCell(d, head.cell);
+  openData(d);
 }
 
 }  // namespace
 
 void readPlainRows(Decoder& d) {
   XmlReader& x = d.xml;
-  if (x.failed || x.closePending || !x.rememberTags) return;
-  const char* s = x.input.data();
-  const std::size_t n = x.input.size();
-  std::size_t pos = x.pos;
+  if (!x.ready()) return;
+  const char* s = x.input().data();
+  const std::size_t n = x.input().size();
+  std::size_t pos = x.pos();
   // Every read below stays within the kShortHeadBytes after a tag's '<', or is checked.
   while (n - pos >= kShortHeadBytes) {
     const unsigned other = ~spaceMask16(s + pos) & 0xFFFFu;
@@ -116,11 +113,10 @@ void readPlainRows(Decoder& d) {
     if (p[0] != '<' || p[1] == '!' || p[1] == '?') break;
     if (p[1] == '/') {
       if (d.place != Place::Row) break;
-      x.pos = at;
-      if (!readEndTagHere(x)) break;
-      if (d.keepSheet) d.rowSizes.push_back(d.sheet.cellStore.size() - d.rowStart);
-      d.place = Place::Table;
-      pos = x.pos;
+      x.resumeAt(at);
+      if (!x.readEndTagHere()) break;
+      closeRow(d);
+      pos = x.pos();
       continue;
     }
     std::uint64_t closes = byteMask64(p, '>');
@@ -150,14 +146,13 @@ void readPlainRows(Decoder& d) {
     }
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {
-      x.open.emplace_back(p + 1, head.nameLength);
-      d.rowStart = d.sheet.cellStore.size();
-      d.place = Place::Row;
+      x.openElement(std::string_view(p + 1, head.nameLength));
+      openRow(d, head.rowIndex);
       pos = at + length;
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      if (d.keepSheet) d.sheet.cellStore.push_back(Cell{{}, head.index, head.mergeAcross});
+      appendCell(d, head.cell);
       pos = at + length;
       continue;
     }
@@ -168,22 +163,22 @@ void readPlainRows(Decoder& d) {
         shortLength != kNotShort ? textAt + shortLength : readCellText(s, textAt, n, d.value, rewritten);
     if (textEnd == 0 || head.endTagsLength == 0 || n - textEnd < kCellEndBytes ||
         !sameBytes16(s + textEnd, head.endTags, head.endTagsLength)) {
-      x.pos = textAt;
-      openCell(d, p, head);
+      x.resumeAt(textAt);
+      openCellAndData(d, p, head);
       return;
     }
     if (d.keepSheet) {
-      std::string_view value;
+      Cell cell = head.cell;
       if (rewritten) {
-        value = keepText(*d.out, d.value);
+        cell.value = keepText(*d.out, d.value);
       } else if (textEnd != textAt) {
-        value = std::string_view(s + textAt, textEnd - textAt);
+        cell.value = std::string_view(s + textAt, textEnd - textAt);
       }
-      d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
+      appendCell(d, cell);
     }
     pos = textEnd + head.endTagsLength;
   }
-  x.pos = pos;
+  x.resumeAt(pos);
 }
 
 }  // namespace langexport

@@ -2,11 +2,13 @@
 // A table's start tags repeat byte for byte down its rows: <Row ...>, a cell's two,
 // <Cell ...><Data ...>, and an empty cell's <Cell .../>. What they mean (a row opened; a
 // cell with this Index and MergeAcross, opened with its Data or empty) depends on those
-// bytes alone, so the decoder keeps what it found for recent ones, keyed by their bytes,
+// bytes alone (a row's Index included), so the decoder keeps what it found for recent ones, keyed by their bytes,
 // and applies it again when the same bytes come.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "workbook/workbook.h"
 
 // 64-bit x86 only: the key is folded through 64-bit registers.
 #if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
@@ -25,8 +27,8 @@ enum class HeadKind : std::uint8_t { None, Row, Cell, EmptyCell };
 struct TableHead {
   alignas(16) char bytes[kHeadBytes] = {};  // the tags, zero past them
   char endTags[kCellEndBytes] = {};         // Cell: "</" data name ">" "</" cell name ">"
-  std::int64_t index = 0;                     // Cell, EmptyCell
-  std::int64_t mergeAcross = 0;
+  Cell cell;                                // Cell, EmptyCell: what the start tag says (no value)
+  std::int64_t rowIndex = 0;                // Row: its usable Index, else 0
   HeadKind kind = HeadKind::None;
   std::uint8_t place = 0;           // the decoder's place it was read at, the only one where it means this
   std::uint8_t length = 0;          // bytes of the tags

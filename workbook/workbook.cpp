@@ -14,7 +14,8 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
   for (const auto& row : rows) sheet.cellStore.insert(sheet.cellStore.end(), row.begin(), row.end());
   std::size_t first = 0;
   for (const auto& row : rows) {
-    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, row.size())});
+    const auto number = static_cast<std::int64_t>(sheet.rows.size()) + 1;
+    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, row.size()), number});
     first += row.size();
   }
   return sheet;

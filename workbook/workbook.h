@@ -21,6 +21,9 @@ struct Cell {
 
 struct Row {
   std::span<const Cell> cells;  // points into the owning Sheet's cellStore
+  // Excel's 1-based row number: the row's own Index when it has a usable one, else one
+  // below the previous row of the worksheet (the first row: 1).
+  std::int64_t number = 0;
 };
 
 struct Sheet {
@@ -49,7 +52,8 @@ struct Workbook {
   Workbook& operator=(const Workbook&) = delete;
 };
 
-// Builds a sheet from rows of cells, pointing each Row at the sheet's own cellStore.
+// Builds a sheet from rows of cells, numbered 1, 2, ..., pointing each Row at the sheet's
+// own cellStore.
 // Texts are not copied: `name` and the cell values must outlive the sheet.
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows);
 

@@ -24,9 +24,9 @@ void decodeWorkbookBench(benchmark::State& state) {
   std::size_t cells = 0;
   for (auto _ : state) {
     langexport::Workbook excel;
-    const langexport::Status status = langexport::decodeWorkbook(bytes, excel);
-    if (!status.ok()) {
-      state.SkipWithError(status.error.c_str());
+    const langexport::DecodeFailure failure = langexport::decodeWorkbook(bytes, excel);
+    if (!failure.ok()) {
+      state.SkipWithError(langexport::describeDecodeFailure(bytes, failure).c_str());
       return;
     }
     cells = 0;

@@ -1,14 +1,15 @@
-#include "workbook/xml_reader.h"
+#include "xml/reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "workbook/xml_doctype.h"
-#include "workbook/xml_lex.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_tag_match.h"
-#include "workbook/xml_text.h"
+#include "xml/doctype.h"
+#include "xml/lex.h"
+#include "xml/scan.h"
+#include "xml/tag_match.h"
+#include "xml/text.h"
 
 namespace langexport {
 namespace {
@@ -17,7 +18,7 @@ using namespace xmllex;
 
 // The start tag at input[i] is one read before: the same name and attributes, at the same
 // offsets from its '<'.
-XmlEvent replayStartTag(XmlReader& r, std::size_t i, const MemoTag& m) {
+XmlEvent replayStartTag(XmlReaderState& r, std::size_t i, const MemoTag& m) {
   const char* p = r.input.data() + i;
   r.name = std::string_view(p + 1, m.nameLength);
   r.attributes.clear();
@@ -36,7 +37,7 @@ XmlEvent replayStartTag(XmlReader& r, std::size_t i, const MemoTag& m) {
 
 // Keeps what was read of the start tag of `length` bytes at input[i], when all its values
 // are plain and it has few attributes.
-void rememberStartTag(XmlReader& r, std::size_t i, std::size_t length, MemoTag& m) {
+void rememberStartTag(XmlReaderState& r, std::size_t i, std::size_t length, MemoTag& m) {
   if (r.attributes.size() > kMemoAttributes) return;
   // Judge every attribute before writing any: a slot left half rewritten would replay
   // its old tag with another tag's offsets.
@@ -56,10 +57,10 @@ void rememberStartTag(XmlReader& r, std::size_t i, std::size_t length, MemoTag& 
   m.selfClosing = r.closePending;
 }
 
-XmlEvent readStartTag(XmlReader& r, std::size_t i);
+XmlEvent readStartTag(XmlReaderState& r, std::size_t i);
 
-XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
-  if (!r.rememberTags || r.input.size() - i < kMemoTagBytes) return readStartTag(r, i);
+XmlEvent startTag(XmlReaderState& r, std::size_t i) {  // input[i] == '<'
+  if (!r.replayTags || r.input.size() - i < kMemoTagBytes) return readStartTag(r, i);
   const char* p = r.input.data() + i;
   const std::size_t length = shortTagLength(p);
   if (length < 3) return readStartTag(r, i);  // no '>' near, or "<>", which no tag is
@@ -72,7 +73,7 @@ XmlEvent startTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
 }
 
 // Reads the start tag at input[i] from its bytes.
-XmlEvent readStartTag(XmlReader& r, std::size_t i) {  // input[i] == '<'
+XmlEvent readStartTag(XmlReaderState& r, std::size_t i) {  // input[i] == '<'
   const std::string_view s = r.input;
   const std::size_t n = s.size();
   const std::size_t ns = i + 1;
@@ -156,7 +157,7 @@ bool sameBytes(const char* a, const char* b, std::size_t size, bool wordFits) {
 
 // The end tag of the innermost open element, as nearly every end tag is: its name is
 // compared in place. Returns the position after '>' or 0 when the tag is anything else.
-inline std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
+inline std::size_t matchingEndTag(const XmlReaderState& r, std::size_t i) {
   if (r.open.empty()) return 0;
   const std::string_view s = r.input;
   const std::string_view top = r.open.back();
@@ -171,7 +172,7 @@ inline std::size_t matchingEndTag(const XmlReader& r, std::size_t i) {
 }
 
 // Reports the innermost open element as closed by the end tag that ends before `after`.
-void closeOpenElement(XmlReader& r, std::size_t after) {
+void closeOpenElement(XmlReaderState& r, std::size_t after) {
   r.name = r.open.back();
   r.depth = r.open.size();
   r.open.pop_back();
@@ -179,7 +180,7 @@ void closeOpenElement(XmlReader& r, std::size_t after) {
   r.pos = after;
 }
 
-XmlEvent endTag(XmlReader& r, std::size_t i) {  // input[i..] == "</"
+XmlEvent endTag(XmlReaderState& r, std::size_t i) {  // input[i..] == "</"
   const std::string_view s = r.input;
   if (const std::size_t after = matchingEndTag(r, i); after != 0) {
     closeOpenElement(r, after);
@@ -215,18 +216,32 @@ XmlEvent endTag(XmlReader& r, std::size_t i) {  // input[i..] == "</"
 
 }  // namespace
 
-void startXml(XmlReader& r, std::string_view input) {
-  r = XmlReader{};
-  r.input = input;
-  if (startsWith(input, 0, "\xEF\xBB\xBF")) r.pos = 3;
+void XmlReader::start(std::string_view input, bool replayTags) {
+  s_ = XmlReaderState{};
+  s_.input = input;
+  s_.replayTags = replayTags;
+  if (startsWith(input, 0, "\xEF\xBB\xBF")) s_.pos = 3;
 }
 
-XmlEvent failXml(XmlReader& r, std::size_t at, std::string_view reason) {
-  fail(r, at, reason);
+XmlEvent XmlReader::fail(std::size_t at, std::string_view reason) {
+  xmllex::fail(s_, at, reason);
   return XmlEvent::Failed;
 }
 
-XmlEvent nextXml(XmlReader& r) {
+std::string describeXmlFailure(std::string_view input, const XmlFailure& failure) {
+  if (failure.noElement) return "EOF";
+  return "XML syntax error on line " + std::to_string(xmlLineAt(input, failure.offset)) + ": " + failure.reason;
+}
+
+std::int64_t xmlLineAt(std::string_view input, std::size_t offset) {
+  // Line numbers are only needed for a failure, so line feeds are counted here, not while reading.
+  const std::size_t at = std::min(offset, input.size());
+  return std::count(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+}
+
+namespace {
+
+XmlEvent nextEvent(XmlReaderState& r) {
   if (r.failed) return XmlEvent::Failed;
   if (r.closePending) {
     r.closePending = false;
@@ -243,7 +258,7 @@ XmlEvent nextXml(XmlReader& r) {
     const std::size_t i = r.pos;
     if (i >= n) {
       if (!r.rootSeen) {
-        r.error = "EOF";
+        r.failure = XmlFailure{i, "EOF", true};
         r.failed = true;
       } else {
         fail(r, n, "unexpected end of file, expected </" + std::string(r.open.back()) + ">");
@@ -297,7 +312,7 @@ XmlEvent nextXml(XmlReader& r) {
   }
 }
 
-bool readPlainContent(XmlReader& r, std::string_view& text) {
+bool plainContent(XmlReaderState& r, std::string_view& text) {
   if (r.failed || r.closePending || r.open.empty()) return false;
   const std::string_view s = r.input;
   const std::size_t n = s.size();
@@ -313,7 +328,7 @@ bool readPlainContent(XmlReader& r, std::string_view& text) {
   return true;
 }
 
-bool readEndTagHere(XmlReader& r) {
+bool endTagHere(XmlReaderState& r) {
   if (r.failed || r.closePending || r.open.empty()) return false;
   const std::string_view s = r.input;
   const std::size_t i = r.pos;
@@ -323,6 +338,14 @@ bool readEndTagHere(XmlReader& r) {
   closeOpenElement(r, after);
   return true;
 }
+
+}  // namespace
+
+XmlEvent XmlReader::next() { return nextEvent(s_); }
+
+bool XmlReader::readPlainContent(std::string_view& text) { return plainContent(s_, text); }
+
+bool XmlReader::readEndTagHere() { return endTagHere(s_); }
 
 void resolveXmlText(std::string& out, std::string_view raw, bool cdata) {
   out.clear();

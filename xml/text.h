@@ -20,7 +20,7 @@ struct XmlReference {
   char32_t value = 0;      // the character it stands for (a surrogate reference gives U+FFFD)
 };
 
-// The format's line break inside a cell, by far the most common reference.
+// A line break written as a reference, by far the most common one in data files.
 inline constexpr std::string_view kLineFeedReference = "&#10;";
 
 inline bool isLineFeedReference(std::string_view text, std::size_t i) {

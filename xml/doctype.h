@@ -3,11 +3,11 @@
 // grammar (internal subset included), never interpreted. Nothing it declares is used.
 #include <cstddef>
 
-#include "workbook/xml_reader.h"
+#include "xml/reader_state.h"
 
 namespace langexport {
 
 // Reads the declaration at input[i..] == "<!DOCTYPE"; on success the reader's pos is past it.
-bool readDoctype(XmlReader& r, std::size_t i);
+bool readDoctype(XmlReaderState& r, std::size_t i);
 
 }  // namespace langexport

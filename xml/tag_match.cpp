@@ -1,4 +1,4 @@
-#include "workbook/xml_tag_match.h"
+#include "xml/tag_match.h"
 
 namespace langexport {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Start tags repeat: a sheet's cells are written with a handful of distinct tags. A tag
+// Start tags repeat: data files write their records with a handful of distinct tags. A tag
 // read before, byte for byte, reads the same again (its reading depends on its bytes
 // alone), so the reader keeps what it found for recent short tags, keyed by their bytes,
 // and replays it when the same bytes come again.

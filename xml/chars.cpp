@@ -1,4 +1,4 @@
-#include "workbook/xml_chars.h"
+#include "xml/chars.h"
 
 namespace langexport {
 // Indexed by ASCII code: 1 for NameStartChar, 2 for the further NameChar ('-', '.', digits).

@@ -1,4 +1,4 @@
-#include "workbook/xml_scan.h"
+#include "xml/scan.h"
 
 #include <bit>
 #include <cstdint>

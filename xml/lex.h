@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "workbook/xml_reader.h"
+#include "xml/reader_state.h"
 
 namespace langexport::xmllex {
 
@@ -53,15 +53,15 @@ inline bool startsWith(std::string_view s, std::size_t i, std::string_view prefi
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // Stops the reader with "XML syntax error on line N: reason" for byte `at`.
-bool fail(XmlReader& r, std::size_t at, std::string_view reason);
+bool fail(XmlReaderState& r, std::size_t at, std::string_view reason);
 // Like fail, but names the byte at `at` instead when it is itself not allowed there.
-bool failAt(XmlReader& r, std::size_t at, std::string_view reason);
+bool failAt(XmlReaderState& r, std::size_t at, std::string_view reason);
 
 // Continues a name at j (j == i: at its first character) where a non-ASCII byte stands.
-std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j);
+std::size_t scanNameSlow(const XmlReaderState& r, std::size_t i, std::size_t j);
 
 // End of the name that starts at i; i itself when no name starts there.
-inline std::size_t scanName(const XmlReader& r, std::size_t i) {
+inline std::size_t scanName(const XmlReaderState& r, std::size_t i) {
   const std::string_view s = r.input;
   const std::size_t n = s.size();
   if (i >= n) return i;
@@ -74,31 +74,31 @@ inline std::size_t scanName(const XmlReader& r, std::size_t i) {
   return static_cast<Byte>(s[i]) >= 0x80 ? scanNameSlow(r, i, i) : i;
 }
 // End of the name token (name characters, any first) at i; i itself when there is none.
-std::size_t scanNmtoken(const XmlReader& r, std::size_t i);
+std::size_t scanNmtoken(const XmlReaderState& r, std::size_t i);
 
 // A byte that stopped a plain run and is not special where it stands: a carriage return
 // passes, non-ASCII characters are checked, any other control byte fails.
-bool checkOther(XmlReader& r, std::size_t& i);
+bool checkOther(XmlReaderState& r, std::size_t& i);
 // The reference at input[i] == '&'.
-bool checkReference(XmlReader& r, std::size_t& i);
+bool checkReference(XmlReaderState& r, std::size_t& i);
 
 // Character data from pos up to the next '<'; `rewrite` is set when it holds a reference
 // or a carriage return.
-bool scanCharData(XmlReader& r, std::size_t& pos, bool& rewrite);
+bool scanCharData(XmlReaderState& r, std::size_t& pos, bool& rewrite);
 // An attribute value from just after its opening quote up to the closing one.
-bool scanAttributeValue(XmlReader& r, std::size_t& pos, char quote, bool& rewrite);
+bool scanAttributeValue(XmlReaderState& r, std::size_t& pos, char quote, bool& rewrite);
 // Checked characters from pos up to `terminator` (pos ends on it).
-bool scanUntil(XmlReader& r, std::size_t& pos, std::string_view terminator, std::string_view unterminated,
+bool scanUntil(XmlReaderState& r, std::size_t& pos, std::string_view terminator, std::string_view unterminated,
                bool& rewrite);
 
 // A comment at input[i..] == "<!--"; the reader's pos moves past it.
-bool comment(XmlReader& r, std::size_t i);
+bool comment(XmlReaderState& r, std::size_t i);
 // A processing instruction at input[i..] == "<?" (an XML declaration checked for version
 // and encoding); the reader's pos moves past it.
-bool processingInstruction(XmlReader& r, std::size_t i);
+bool processingInstruction(XmlReaderState& r, std::size_t i);
 // A quoted literal at i (a public identifier's characters when `pubid`); i moves past it.
-bool literal(XmlReader& r, std::size_t& i, bool pubid);
+bool literal(XmlReaderState& r, std::size_t& i, bool pubid);
 // At least one white space byte at i; i moves past all of them.
-bool requireSpace(XmlReader& r, std::size_t& i);
+bool requireSpace(XmlReaderState& r, std::size_t& i);
 
 }  // namespace langexport::xmllex

@@ -1,11 +1,12 @@
-#include "workbook/xml_lex.h"
+#include "xml/lex.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "workbook/xml_chars.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_text.h"
+#include "xml/chars.h"
+#include "xml/quote.h"
+#include "xml/scan.h"
+#include "xml/text.h"
 
 namespace langexport::xmllex {
 namespace {
@@ -18,19 +19,16 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
-// Line numbers are only needed for a failure, so line feeds are counted then, not while reading.
-bool fail(XmlReader& r, std::size_t at, std::string_view reason) {
-  at = std::min(at, r.input.size());
-  const auto lines = std::count(r.input.begin(), r.input.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-  r.error = "XML syntax error on line " + std::to_string(lines + 1) + ": ";
-  r.error += reason;
+bool fail(XmlReaderState& r, std::size_t at, std::string_view reason) {
+  r.failure.offset = std::min(at, r.input.size());
+  r.failure.reason = reason;
   r.failed = true;
   return false;
 }
 
 // A failure at a byte that broke some construct: when the byte is itself not allowed,
 // that is the more useful reason.
-bool failAt(XmlReader& r, std::size_t at, std::string_view reason) {
+bool failAt(XmlReaderState& r, std::size_t at, std::string_view reason) {
   const std::string_view s = r.input;
   if (at >= s.size()) return fail(r, at, "unexpected end of file");
   const auto* base = reinterpret_cast<const Byte*>(s.data());
@@ -43,7 +41,7 @@ bool failAt(XmlReader& r, std::size_t at, std::string_view reason) {
 namespace {
 
 // Checks the run of non-ASCII characters at i and moves past it.
-bool checkUtf8(XmlReader& r, std::size_t& i) {
+bool checkUtf8(XmlReaderState& r, std::size_t& i) {
   const auto* base = reinterpret_cast<const Byte*>(r.input.data());
   const auto* end = base + r.input.size();
   const Byte* p = base + i;
@@ -70,7 +68,7 @@ bool checkUtf8(XmlReader& r, std::size_t& i) {
 
 // The byte at i stopped a plain run and is not special where it stands: a carriage
 // return passes, a non-ASCII character is checked, any other control byte fails.
-bool checkOther(XmlReader& r, std::size_t& i) {
+bool checkOther(XmlReaderState& r, std::size_t& i) {
   const Byte c = static_cast<Byte>(r.input[i]);
   if (c >= 0x80) return checkUtf8(r, i);
   if (c == '\r') {
@@ -101,7 +99,7 @@ std::string_view shownReference(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-bool checkReference(XmlReader& r, std::size_t& i) {
+bool checkReference(XmlReaderState& r, std::size_t& i) {
   if (isLineFeedReference(r.input, i)) {
     i += kLineFeedReference.size();
     return true;
@@ -124,7 +122,7 @@ bool checkReference(XmlReader& r, std::size_t& i) {
 }
 
 // Character data from i up to the next '<' (or the end).
-bool scanCharData(XmlReader& r, std::size_t& pos, bool& rewrite) {
+bool scanCharData(XmlReaderState& r, std::size_t& pos, bool& rewrite) {
   const char* s = r.input.data();
   const std::size_t n = r.input.size();
   std::size_t i = pos;
@@ -148,7 +146,7 @@ bool scanCharData(XmlReader& r, std::size_t& pos, bool& rewrite) {
 }
 
 // An attribute value from just after its opening quote; stops at the closing quote.
-bool scanAttributeValue(XmlReader& r, std::size_t& pos, char quote, bool& rewrite) {
+bool scanAttributeValue(XmlReaderState& r, std::size_t& pos, char quote, bool& rewrite) {
   const char* s = r.input.data();
   const std::size_t n = r.input.size();
   std::size_t i = pos;
@@ -179,7 +177,7 @@ bool scanAttributeValue(XmlReader& r, std::size_t& pos, char quote, bool& rewrit
 
 // Checks the characters from pos up to `terminator` (e.g. "?>") and moves pos onto it.
 // A CDATA section sets `rewrite` when it holds a carriage return.
-bool scanUntil(XmlReader& r, std::size_t& pos, std::string_view terminator, std::string_view unterminated,
+bool scanUntil(XmlReaderState& r, std::size_t& pos, std::string_view terminator, std::string_view unterminated,
                bool& rewrite) {
   const char* s = r.input.data();
   const std::size_t n = r.input.size();
@@ -200,7 +198,7 @@ bool scanUntil(XmlReader& r, std::size_t& pos, std::string_view terminator, std:
   return true;
 }
 
-std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j) {
+std::size_t scanNameSlow(const XmlReaderState& r, std::size_t i, std::size_t j) {
   const auto* base = reinterpret_cast<const Byte*>(r.input.data());
   const std::size_t n = r.input.size();
   while (j < n) {
@@ -219,7 +217,7 @@ std::size_t scanNameSlow(const XmlReader& r, std::size_t i, std::size_t j) {
   return j;
 }
 
-std::size_t scanNmtoken(const XmlReader& r, std::size_t i) {
+std::size_t scanNmtoken(const XmlReaderState& r, std::size_t i) {
   const std::string_view s = r.input;
   std::size_t j = i;
   while (j < s.size() && (classOf(s[j]) & kNameByte)) ++j;
@@ -234,7 +232,7 @@ std::size_t scanNmtoken(const XmlReader& r, std::size_t i) {
   return j;
 }
 
-bool comment(XmlReader& r, std::size_t i) {  // input[i..] == "<!--"
+bool comment(XmlReaderState& r, std::size_t i) {  // input[i..] == "<!--"
   const char* s = r.input.data();
   const std::size_t n = r.input.size();
   std::size_t k = i + 4;
@@ -271,7 +269,7 @@ namespace {
 
 // Version and encoding count only when written name="value" (either quote); other
 // spellings of the declaration are not examined.
-bool checkDeclaration(XmlReader& r, std::string_view content, std::size_t at) {
+bool checkDeclaration(XmlReaderState& r, std::string_view content, std::size_t at) {
   static constexpr std::string_view kVersion = "version";
   static constexpr std::string_view kEncoding = "encoding";
   for (std::size_t k = 1; k < content.size(); ++k) {
@@ -286,9 +284,9 @@ bool checkDeclaration(XmlReader& r, std::string_view content, std::size_t at) {
       if (close == std::string_view::npos) continue;
       const std::string_view value = content.substr(eq + 2, close - eq - 2);
       if (key == kVersion && value != "1.0")
-        return fail(r, at + eq + 2, "unsupported XML version \"" + std::string(value) + "\"");
+        return fail(r, at + eq + 2, "unsupported XML version " + quoteFileText(value));
       if (key == kEncoding && !equalsIgnoringCase(value, "utf-8"))
-        return fail(r, at + eq + 2, "unsupported encoding \"" + std::string(value) + "\"");
+        return fail(r, at + eq + 2, "unsupported encoding " + quoteFileText(value));
     }
   }
   return true;
@@ -296,7 +294,7 @@ bool checkDeclaration(XmlReader& r, std::string_view content, std::size_t at) {
 
 }  // namespace
 
-bool processingInstruction(XmlReader& r, std::size_t i) {  // input[i..] == "<?"
+bool processingInstruction(XmlReaderState& r, std::size_t i) {  // input[i..] == "<?"
   const std::string_view s = r.input;
   const std::size_t ts = i + 2;
   const std::size_t te = scanName(r, ts);
@@ -327,7 +325,7 @@ bool isPubidChar(char c) {
 }  // namespace
 
 // A quoted literal at i; on success moves i past the closing quote.
-bool literal(XmlReader& r, std::size_t& i, bool pubid) {
+bool literal(XmlReaderState& r, std::size_t& i, bool pubid) {
   const std::string_view s = r.input;
   if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return failAt(r, i, "expected a quoted literal");
   const char quote = s[i];
@@ -346,7 +344,7 @@ bool literal(XmlReader& r, std::size_t& i, bool pubid) {
   return true;
 }
 
-bool requireSpace(XmlReader& r, std::size_t& i) {
+bool requireSpace(XmlReaderState& r, std::size_t& i) {
   if (i >= r.input.size() || !isSpace(r.input[i])) return failAt(r, i, "expected whitespace");
   i = skipSpace(r.input, i);
   return true;

@@ -1,11 +1,11 @@
-#include "workbook/xml_doctype.h"
+#include "xml/doctype.h"
 
 #include <string_view>
 #include <vector>
 
-#include "workbook/xml_lex.h"
-#include "workbook/xml_scan.h"
-#include "workbook/xml_text.h"
+#include "xml/lex.h"
+#include "xml/scan.h"
+#include "xml/text.h"
 
 namespace langexport {
 namespace {
@@ -19,27 +19,27 @@ bool keywordAt(std::string_view s, std::size_t k, std::string_view word) {
   return e >= s.size() || !(classOf(s[e]) & kNameByte);
 }
 
-bool name(XmlReader& r, std::size_t& k, std::string_view what) {
+bool name(XmlReaderState& r, std::size_t& k, std::string_view what) {
   const std::size_t e = scanName(r, k);
   if (e == k) return failAt(r, k, "expected " + std::string(what));
   k = e;
   return true;
 }
 
-bool expect(XmlReader& r, std::size_t& k, char c, std::string_view what) {
+bool expect(XmlReaderState& r, std::size_t& k, char c, std::string_view what) {
   if (k >= r.input.size() || r.input[k] != c) return failAt(r, k, "expected " + std::string(what));
   ++k;
   return true;
 }
 
 // Optional white space, then the '>' that closes a markup declaration.
-bool closeDeclaration(XmlReader& r, std::size_t& k) {
+bool closeDeclaration(XmlReaderState& r, std::size_t& k) {
   k = skipSpace(r.input, k);
   return expect(r, k, '>', "'>' closing a markup declaration");
 }
 
 // SYSTEM literal, or PUBLIC literal literal (the system literal optional for a notation).
-bool externalId(XmlReader& r, std::size_t& k, bool notation) {
+bool externalId(XmlReaderState& r, std::size_t& k, bool notation) {
   const std::string_view s = r.input;
   if (keywordAt(s, k, "SYSTEM")) {
     k += 6;
@@ -56,7 +56,7 @@ bool externalId(XmlReader& r, std::size_t& k, bool notation) {
 }
 
 // '(' ... ')' of names or name tokens joined by '|', as in an enumeration.
-bool alternatives(XmlReader& r, std::size_t& k, bool tokens) {
+bool alternatives(XmlReaderState& r, std::size_t& k, bool tokens) {
   const std::string_view s = r.input;
   if (!expect(r, k, '(', "'('")) return false;
   for (;;) {
@@ -79,7 +79,7 @@ bool quantifier(std::string_view s, std::size_t& k) {
 
 // Element content: nested groups of names joined by ',' or '|' (one kind per group).
 // An explicit stack keeps any depth of parentheses off the call stack.
-bool children(XmlReader& r, std::size_t& k) {
+bool children(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   std::vector<char> groups;  // separator of each open group, 0 while not yet seen
   for (;;) {
@@ -113,7 +113,7 @@ bool children(XmlReader& r, std::size_t& k) {
   }
 }
 
-bool elementDeclaration(XmlReader& r, std::size_t& k) {
+bool elementDeclaration(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   k += 9;  // <!ELEMENT
   if (!requireSpace(r, k) || !name(r, k, "an element name") || !requireSpace(r, k)) return false;
@@ -150,7 +150,7 @@ bool elementDeclaration(XmlReader& r, std::size_t& k) {
   return closeDeclaration(r, k);
 }
 
-bool attributeListDeclaration(XmlReader& r, std::size_t& k) {
+bool attributeListDeclaration(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   k += 9;  // <!ATTLIST
   if (!requireSpace(r, k) || !name(r, k, "an element name")) return false;
@@ -204,7 +204,7 @@ bool attributeListDeclaration(XmlReader& r, std::size_t& k) {
 
 // A reference inside an entity value: character references must stand for allowed
 // characters; entity references are only read later, so any well-formed one will do.
-bool checkReferenceSyntax(XmlReader& r, std::size_t& i) {
+bool checkReferenceSyntax(XmlReaderState& r, std::size_t& i) {
   const XmlReference ref = readReference(r.input, i);
   if (ref.status == XmlRefStatus::Undefined) {
     i += ref.length;
@@ -215,7 +215,7 @@ bool checkReferenceSyntax(XmlReader& r, std::size_t& i) {
 
 // An entity's literal value: references must be well formed, and parameter entity
 // references may not stand inside declarations of the internal subset.
-bool entityValue(XmlReader& r, std::size_t& k) {
+bool entityValue(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   const char quote = s[k];
   std::size_t i = k + 1;
@@ -235,7 +235,7 @@ bool entityValue(XmlReader& r, std::size_t& k) {
   return true;
 }
 
-bool entityDeclaration(XmlReader& r, std::size_t& k) {
+bool entityDeclaration(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   k += 8;  // <!ENTITY
   if (!requireSpace(r, k)) return false;
@@ -259,13 +259,13 @@ bool entityDeclaration(XmlReader& r, std::size_t& k) {
   return closeDeclaration(r, k);
 }
 
-bool notationDeclaration(XmlReader& r, std::size_t& k) {
+bool notationDeclaration(XmlReaderState& r, std::size_t& k) {
   k += 10;  // <!NOTATION
   if (!requireSpace(r, k) || !name(r, k, "a notation name") || !requireSpace(r, k)) return false;
   return externalId(r, k, true) && closeDeclaration(r, k);
 }
 
-bool internalSubset(XmlReader& r, std::size_t& k) {
+bool internalSubset(XmlReaderState& r, std::size_t& k) {
   const std::string_view s = r.input;
   for (;;) {
     k = skipSpace(s, k);
@@ -302,7 +302,7 @@ bool internalSubset(XmlReader& r, std::size_t& k) {
 
 }  // namespace
 
-bool readDoctype(XmlReader& r, std::size_t i) {
+bool readDoctype(XmlReaderState& r, std::size_t i) {
   const std::string_view s = r.input;
   std::size_t k = i + 9;  // <!DOCTYPE
   if (!requireSpace(r, k) || !name(r, k, "the document type name")) return false;

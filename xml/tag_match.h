@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "workbook/xml_tag_memo.h"
+#include "xml/tag_memo.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define LANGEXPORT_TAG_MATCH_SSE2 1

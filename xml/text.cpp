@@ -1,9 +1,9 @@
-#include "workbook/xml_text.h"
+#include "xml/text.h"
 
 #include <cstdint>
 
-#include "workbook/xml_chars.h"
-#include "workbook/xml_scan.h"
+#include "xml/chars.h"
+#include "xml/scan.h"
 
 namespace langexport {
 namespace {
