@@ -33,10 +33,14 @@ TEST(ColourRule, CapturedStreamsGetPlainText) {
   // Under ctest both streams are captured, so they are no console and take no colour.
   EXPECT_FALSE(isInteractiveConsole(ConsoleStream::Out));
   EXPECT_FALSE(colourWantedOn(ConsoleStream::Out));
+#if !defined(_WIN32)
+  // Windows looks its standard handles up once per process, past the C library's
+  // descriptors that the capture swaps; there the write would miss the capture.
   ::testing::internal::CaptureStdout();
   writeConsoleColoured(ConsoleStream::Out, ConsoleColour::Red, "plain\n");
   writeConsoleColoured(ConsoleStream::Out, ConsoleColour::Yellow, "文本\n");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "plain\n文本\n");
+#endif
 }
 
 }  // namespace
