@@ -3,11 +3,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace langexport {
 
+namespace {
+
+int descriptor(ConsoleStream stream) { return stream == ConsoleStream::Out ? STDOUT_FILENO : STDERR_FILENO; }
+
+}  // namespace
+
 void writeConsole(ConsoleStream stream, std::string_view text) {
-  int fd = stream == ConsoleStream::Out ? STDOUT_FILENO : STDERR_FILENO;
+  int fd = descriptor(stream);
   // Straight to the descriptor: no buffer, so both streams interleave in print order.
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
@@ -15,6 +22,20 @@ void writeConsole(ConsoleStream stream, std::string_view text) {
     if (n <= 0) return;  // a closed console is nothing the run can mend
     text.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+bool isInteractiveConsole(ConsoleStream stream) { return ::isatty(descriptor(stream)) == 1; }
+
+void writeConsoleColoured(ConsoleStream stream, ConsoleColour colour, std::string_view text) {
+  if (!isInteractiveConsole(stream)) {
+    writeConsole(stream, text);
+    return;
+  }
+  // One write for colour, text and reset, so the other stream cannot land in between.
+  std::string framed(colour == ConsoleColour::Red ? "\x1b[31m" : "\x1b[33m");
+  framed.append(text);
+  framed.append("\x1b[0m");
+  writeConsole(stream, framed);
 }
 
 }  // namespace langexport

@@ -71,10 +71,12 @@ void writeBytes(HANDLE handle, std::string_view text) {
   }
 }
 
+const Stream& streamFor(ConsoleStream stream) { return stream == ConsoleStream::Out ? streams().out : streams().err; }
+
 }  // namespace
 
 void writeConsole(ConsoleStream stream, std::string_view text) {
-  const Stream& s = stream == ConsoleStream::Out ? streams().out : streams().err;
+  const Stream& s = streamFor(stream);
   if (s.handle == nullptr || s.handle == INVALID_HANDLE_VALUE || text.empty()) return;
   // Straight to the handle, no buffer: both streams keep the order the run prints in.
   if (s.isConsole) {
@@ -82,6 +84,24 @@ void writeConsole(ConsoleStream stream, std::string_view text) {
   } else {
     writeBytes(s.handle, text);
   }
+}
+
+bool isInteractiveConsole(ConsoleStream stream) { return streamFor(stream).isConsole; }
+
+void writeConsoleColoured(ConsoleStream stream, ConsoleColour colour, std::string_view text) {
+  const Stream& s = streamFor(stream);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!s.isConsole || !::GetConsoleScreenBufferInfo(s.handle, &info)) {
+    writeConsole(stream, text);
+    return;
+  }
+  // Only the text colour changes; the background the user chose stays.
+  const WORD foreground = colour == ConsoleColour::Red ? FOREGROUND_RED | FOREGROUND_INTENSITY
+                                                       : FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_INTENSITY;
+  const WORD old = info.wAttributes;
+  ::SetConsoleTextAttribute(s.handle, static_cast<WORD>((old & ~0x0F) | foreground));
+  writeToConsole(s.handle, text);
+  ::SetConsoleTextAttribute(s.handle, old);
 }
 
 }  // namespace langexport

@@ -1,0 +1,40 @@
+# What `cmake --install` puts where, and the packages CPack makes from it:
+# Windows: langexport-<version>-win64.zip; Linux: langexport-<version>-Linux.tar.gz and a .deb.
+include(GNUInstallDirs)
+
+install(TARGETS langexport RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # A zip is unpacked anywhere by hand: the README sits at its top where it is seen first.
+  set(langexport_doc_dir .)
+else()
+  set(langexport_doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES README.md DESTINATION ${langexport_doc_dir})
+# The README links the guide as docs/designer-guide.zh.md; the same place keeps the link working.
+install(FILES docs/designer-guide.zh.md DESTINATION ${langexport_doc_dir}/docs)
+
+set(CPACK_PACKAGE_NAME langexport)
+set(CPACK_PACKAGE_VENDOR "langexport")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Exports the text columns of design workbooks into Key,Value CSV tables")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_FILE_NAME "langexport-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "langexport-${PROJECT_VERSION}-win64")
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "langexport developers <langexport@localhost>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Exports the text columns of XML Spreadsheet 2003 workbooks into the\nKey,Value CSV tables that a game client loads.")
+  # The dependencies on the C and C++ runtimes come from the binary itself.
+  find_program(LANGEXPORT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(LANGEXPORT_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6")
+  endif()
+endif()
+include(CPack)
