@@ -2,10 +2,11 @@
 // `langexport check`: the check's findings on standard output, then their counts.
 
 #include "app/command_line.h"
+#include "app/startup.h"
 
 namespace langexport {
 
 // Returns the exit status: 1 when any finding is an error, else 0.
-int runCheck(const CommandLine& line);
+int runCheck(const CommandLine& line, const Startup& startup);
 
 }  // namespace langexport

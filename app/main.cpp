@@ -4,22 +4,39 @@
 
 #include "app/check_command.h"
 #include "app/command_line.h"
+#include "app/help_text.h"
+#include "app/key_press.h"
 #include "app/run.h"
+#include "app/startup.h"
+#include "app/version.h"
 #include "platform/console.h"
 
 namespace langexport {
 namespace {
 
-int exportCommand(const CommandLine&) { return runExport(); }
+int exportCommand(const CommandLine&, const Startup& startup) { return runExport(startup); }
+
+int helpCommand(const CommandLine&, const Startup&) {
+  writeConsole(ConsoleStream::Out, helpText());
+  return 0;
+}
+
+int versionCommand(const CommandLine&, const Startup&) {
+  writeConsole(ConsoleStream::Out, versionText() + "\n");
+  return 0;
+}
 
 struct Command {
   CommandName name;
-  int (*run)(const CommandLine& line);
+  bool inProject;  // works in the project folder, found from wherever it was started
+  int (*run)(const CommandLine& line, const Startup& startup);
 };
 
 constexpr Command kCommands[] = {
-    {CommandName::Export, exportCommand},
-    {CommandName::Check, runCheck},
+    {CommandName::Export, true, exportCommand},
+    {CommandName::Check, true, runCheck},
+    {CommandName::Help, false, helpCommand},
+    {CommandName::Version, false, versionCommand},
 };
 
 int runCommandLine(const std::vector<std::string_view>& args) {
@@ -30,8 +47,14 @@ int runCommandLine(const std::vector<std::string_view>& args) {
     return 2;
   }
   for (const Command& command : kCommands) {
-    if (command.name == line.command) return command.run(line);
+    if (command.name != line.command) continue;
+    const Startup startup = command.inProject ? enterProjectFolder() : Startup{};
+    const int status = command.run(line, startup);
+    // Started by double-click, the window would close before anyone read it.
+    if (command.inProject) waitForKeyPressIfWindowCloses(line.language.value_or(startup.language));
+    return status;
   }
+  writeConsole(ConsoleStream::Err, "langexport: this command is not available in this build\n");
   return 2;
 }
 

@@ -33,10 +33,17 @@ bool report(ExportRun& run, const Problem& problem) {
   return !problemEndsRun(problem.kind);
 }
 
-bool loadMappingTable(ExportRun& run) {
+bool loadMappingTable(ExportRun& run, const Startup& startup) {
   Workbook book;
   DecodeFailure decoded;
-  if (auto problem = loadMappingWorkbook(run.buffer, book, decoded)) return report(run, *problem);
+  if (auto problem = loadMappingWorkbook(run.buffer, book, decoded)) {
+    const bool goesOn = report(run, *problem);
+    // Started outside any project: say where to start, where a person reads it.
+    if (problem->kind == ProblemKind::MappingWorkbookUnreadable && !startup.projectFound && run.log.style.interactive) {
+      writeConsole(ConsoleStream::Out, projectNotFoundLine(startup));
+    }
+    return goesOn;
+  }
   std::vector<Problem> shortRows;
   run.mappings = loadMappings(book, shortRows);
   for (const Problem& problem : shortRows) report(run, problem);
@@ -75,13 +82,14 @@ void exportWorkbook(ExportRun& run, const std::string& name) {
 
 }  // namespace
 
-int runExport() {
+int runExport(const Startup& startup) {
   const std::int64_t origin = monotonicNanoseconds();
   const LocalTime now = localNow();
   writeConsole(ConsoleStream::Err, formatStartLine(now, monotonicNanoseconds() - origin + 1));
 
   ExportRun run;
-  if (!loadMappingTable(run)) return exitStatus(run.log);
+  run.log.style = reportStyleOfConsole();
+  if (!loadMappingTable(run, startup)) return exitStatus(run.log);
   if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
   for (const std::string& name : run.selectedWorkbooks) exportWorkbook(run, name);
   return exitStatus(run.log);

@@ -10,10 +10,9 @@
 
 #include "check/file_format.h"
 #include "check/near_match.h"
+#include "platform/language.h"
 
 namespace langexport {
-
-enum class MessageLanguage { English, Chinese };
 
 enum class HeaderRole { Key, Value };
 

@@ -31,10 +31,13 @@ void writeConsoleColoured(ConsoleStream stream, ConsoleColour colour, std::strin
     writeConsole(stream, text);
     return;
   }
-  // One write for colour, text and reset, so the other stream cannot land in between.
+  // One write for colour, text and reset, so the other stream cannot land in between; the
+  // reset comes before the line end, so that the next line starts in the console's own colours.
+  const bool ended = text.ends_with('\n');
   std::string framed(colour == ConsoleColour::Red ? "\x1b[31m" : "\x1b[33m");
-  framed.append(text);
+  framed.append(ended ? text.substr(0, text.size() - 1) : text);
   framed.append("\x1b[0m");
+  if (ended) framed.push_back('\n');
   writeConsole(stream, framed);
 }
 

@@ -19,4 +19,10 @@ struct ToolRun {
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                 const std::vector<std::string>& args = {}, bool mergeStreams = false);
 
+// Runs `exe` with `args` in `workDir` on a terminal of its own (all three streams), with
+// `environment` ("NAME=value" texts) as its whole environment; `out` gets what the terminal
+// showed, its carriage returns removed. POSIX only: elsewhere `failure` says so.
+ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                          const std::vector<std::string>& args, const std::vector<std::string>& environment);
+
 }  // namespace langexport::testing

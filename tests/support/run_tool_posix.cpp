@@ -1,6 +1,7 @@
 #include "tests/support/run_tool.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,54 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
   }
   std::error_code ignored;
   std::filesystem::remove_all(captureDir, ignored);
+  return run;
+}
+
+ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                          const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+  ToolRun run;
+  const std::string exeText = exe.string();
+  const std::string dirText = workDir.string();
+  std::vector<std::string> argText{exeText};
+  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envText = environment;
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) {
+    run.failure = std::string("forkpty: ") + std::strerror(errno);
+    return run;
+  }
+  if (child == 0) {
+    if (::chdir(dirText.c_str()) != 0) ::_exit(126);
+    ::execve(exeText.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  // The terminal reports an error once the child has closed its side: that is the end.
+  char block[4096];
+  for (;;) {
+    const ssize_t n = ::read(terminal, block, sizeof block);
+    if (n > 0) {
+      run.out.append(block, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::close(terminal);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  if (run.exitStatus == 126 || run.exitStatus == 127) run.failure = "the tool could not be started";
+  std::erase(run.out, '\r');
   return run;
 }
 

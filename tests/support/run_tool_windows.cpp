@@ -129,4 +129,11 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
   return run;
 }
 
+ToolRun runToolOnTerminal(const std::filesystem::path&, const std::filesystem::path&, const std::vector<std::string>&,
+                          const std::vector<std::string>&) {
+  ToolRun run;
+  run.failure = "no terminal of its own for a child here";
+  return run;
+}
+
 }  // namespace langexport::testing

@@ -1,0 +1,26 @@
+#include "app/startup.h"
+
+#include "app/project_folder.h"
+#include "platform/folders.h"
+
+namespace langexport {
+
+Startup enterProjectFolder() {
+  Startup startup;
+  startup.language = systemMessageLanguage();
+  if (!currentWorkingFolder(startup.startFolder).ok()) return startup;
+  const std::optional<std::string> project = findProjectFolderOnDisk(startup.startFolder);
+  if (project && (*project == startup.startFolder || changeWorkingFolder(*project).ok())) startup.projectFound = true;
+  return startup;
+}
+
+std::string projectNotFoundLine(const Startup& startup) {
+  if (startup.language == MessageLanguage::Chinese) {
+    return "从 " + startup.startFolder +
+           " 向上没有找到项目文件夹：请在包含 策划脚本 和 工具库文件 的文件夹（或其中任一子文件夹）内运行 langexport\n";
+  }
+  return "no project folder found from " + startup.startFolder +
+         " upwards: run langexport inside the folder that holds 策划脚本 and 工具库文件 (or any folder below it)\n";
+}
+
+}  // namespace langexport

@@ -1,0 +1,25 @@
+#pragma once
+// What every command settles before it reads anything: the project folder it works in,
+// the language of its messages and how its reports look.
+#include <string>
+
+#include "platform/language.h"
+
+namespace langexport {
+
+struct Startup {
+  std::string startFolder;     // where the tool was started
+  bool projectFound = false;   // a project folder was found and the tool works there now
+  MessageLanguage language = MessageLanguage::English;
+};
+
+// Walks up from the working folder to the project folder and makes it the working folder,
+// so that every path stays relative to it. When none is found the tool stays where it was
+// started, as if it were the project folder.
+Startup enterProjectFolder();
+
+// The line said when the mapping workbook can't be opened and no project folder was found:
+// where the search started and where the tool must run. Line end included.
+std::string projectNotFoundLine(const Startup& startup);
+
+}  // namespace langexport
