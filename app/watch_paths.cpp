@@ -8,10 +8,14 @@ namespace {
 constexpr std::string_view kDesignTree = "策划脚本";
 constexpr std::string_view kWorkbookList = "工具库文件/LuaConfig.txt";
 
+// `suffix` in lower case; only ASCII letters fold, as in Windows file names.
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) { return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b); });
+  const std::string_view end = text.substr(text.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(), [](char fromText, char fromSuffix) {
+    const char folded = fromText >= 'A' && fromText <= 'Z' ? static_cast<char>(fromText - 'A' + 'a') : fromText;
+    return folded == fromSuffix;
+  });
 }
 
 // Files an editor keeps beside the one it edits: Excel's lock file and save file, and
