@@ -11,21 +11,16 @@
 #include <map>
 #include <system_error>
 
-#include "platform/change_polling.h"
-#include "platform/clock.h"
-#include "platform/interrupt.h"
+#include "platform/change_watch_system.h"
 #include "platform/posix/interrupt_wake.h"
 
 namespace langexport {
 
 struct ChangeWatchState {
-  WatchOptions options;
-  int notify = -1;                      // the inotify descriptor; -1 while polling
+  WatchCommon common;
+  int notify = -1;                      // the inotify descriptor; -1 while scanning
   std::map<int, std::string> folders;   // watch descriptor -> folder relative to the root
   std::map<int, std::string> treeTops;  // watch descriptor -> tree, for the trees' own folders
-  bool polling = false;
-  PollingWatch poller;
-  std::string notice;  // said in the next batch
 };
 
 void ChangeWatchStateDeleter::operator()(ChangeWatchState* state) const {
@@ -39,11 +34,11 @@ constexpr std::uint32_t kEvents = IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_AT
                                   IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 std::string onDisk(const ChangeWatchState& state, const std::string& relative) {
-  return state.options.root + "/" + relative;
+  return state.common.options.root + "/" + relative;
 }
 
 const WatchedTree* treeOf(const ChangeWatchState& state, const std::string& relative) {
-  for (const WatchedTree& tree : state.options.trees) {
+  for (const WatchedTree& tree : state.common.options.trees) {
     if (relative == tree.path || relative.starts_with(tree.path + "/")) return &tree;
   }
   return nullptr;
@@ -51,15 +46,12 @@ const WatchedTree* treeOf(const ChangeWatchState& state, const std::string& rela
 
 // Gives up on notification for good: from here on the trees are scanned.
 void fallBackToPolling(ChangeWatchState& state, const std::string& reason) {
-  if (state.polling) return;
+  if (state.common.polling) return;
   if (state.notify >= 0) ::close(state.notify);
   state.notify = -1;
   state.folders.clear();
   state.treeTops.clear();
-  state.polling = true;
-  startPolling(state.poller, state.options.root, state.options.trees, state.options.pollIntervalMilliseconds);
-  state.notice = "change notification stopped (" + reason + "); scanning for changes every " +
-                 std::to_string(state.options.pollIntervalMilliseconds) + " ms instead";
+  startScanning(state.common, reason);
 }
 
 // Watches one folder: its watch descriptor, or -1 with errno set when the system refuses.
@@ -115,7 +107,7 @@ void handleEvent(ChangeWatchState& state, const inotify_event& event, ChangeBatc
   if (event.mask & IN_Q_OVERFLOW) {
     fallBackToPolling(state, "too many changes at once");
     // What the lost events said is unknown: the trees themselves count as changed.
-    for (const WatchedTree& tree : state.options.trees) appendChange(out.changes, tree.path, ChangeKind::Unknown);
+    for (const WatchedTree& tree : state.common.options.trees) appendChange(out.changes, tree.path, ChangeKind::Unknown);
     return;
   }
   const auto folder = state.folders.find(event.wd);
@@ -155,14 +147,14 @@ void handleEvent(ChangeWatchState& state, const inotify_event& event, ChangeBatc
 // Takes every event the system holds now, without waiting.
 void readEvents(ChangeWatchState& state, ChangeBatch& out) {
   alignas(inotify_event) char buffer[64 * 1024];
-  while (!state.polling) {
+  while (!state.common.polling) {
     const ssize_t length = ::read(state.notify, buffer, sizeof buffer);
     if (length <= 0) {
       if (length < 0 && errno == EINTR) continue;
       if (length < 0 && errno != EAGAIN) fallBackToPolling(state, std::string("read: ") + ::strerror(errno));
       return;
     }
-    for (ssize_t at = 0; at < length && !state.polling;) {
+    for (ssize_t at = 0; at < length && !state.common.polling;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       handleEvent(state, *event, out);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
@@ -172,7 +164,7 @@ void readEvents(ChangeWatchState& state, ChangeBatch& out) {
 
 Status watchTrees(ChangeWatchState& state) {
   std::vector<Change> ignored;
-  for (const WatchedTree& tree : state.options.trees) {
+  for (const WatchedTree& tree : state.common.options.trees) {
     const int descriptor = watchFolder(state, tree.path);
     if (descriptor < 0) {
       if (errno == ENOSPC) {
@@ -194,54 +186,30 @@ Status watchTrees(ChangeWatchState& state) {
 
 Status startChangeWatch(const WatchOptions& options, ChangeWatch& out) {
   auto state = std::unique_ptr<ChangeWatchState, ChangeWatchStateDeleter>(new ChangeWatchState{});
-  state->options = options;
+  state->common.options = options;
   if (options.polling) {
-    state->polling = true;
-    startPolling(state->poller, options.root, options.trees, options.pollIntervalMilliseconds);
+    startScanning(state->common, "");
+  } else if ((state->notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) < 0) {
+    fallBackToPolling(*state, std::string("inotify: ") + ::strerror(errno));
   } else {
-    state->notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (state->notify < 0) {
-      fallBackToPolling(*state, std::string("inotify: ") + ::strerror(errno));
-    } else {
-      Status status = watchTrees(*state);
-      if (!status.ok()) return status;
-    }
+    Status status = watchTrees(*state);
+    if (!status.ok()) return status;
   }
   out.state = std::move(state);
   return Status::success();
 }
 
-ChangeBatch waitForChanges(ChangeWatch& watch, int timeoutMilliseconds) {
-  ChangeWatchState& state = *watch.state;
-  ChangeBatch batch;
-  const std::int64_t deadline = monotonicNanoseconds() + std::int64_t{std::max(timeoutMilliseconds, 0)} * 1'000'000;
-  for (;;) {
-    if (interruptRequested()) {
-      batch.interrupted = true;
-      break;
-    }
-    if (!state.polling) readEvents(state, batch);
-    if (state.polling) {
-      if (batch.changes.empty()) {
-        const std::int64_t left = deadline - monotonicNanoseconds();
-        waitByPolling(state.poller, static_cast<int>(std::max<std::int64_t>(left, 0) / 1'000'000), batch);
-      }
-      break;
-    }
-    const std::int64_t left = deadline - monotonicNanoseconds();
-    if (!batch.changes.empty() || left <= 0) break;
-    struct pollfd ends[2] {};
-    ends[0].fd = state.notify;
-    ends[0].events = POLLIN;
-    ends[1].fd = posix::interruptWakeDescriptor();
-    ends[1].events = POLLIN;
-    ::poll(ends, 2, static_cast<int>((left + 999'999) / 1'000'000));
-  }
-  batch.notice = std::move(state.notice);
-  state.notice.clear();
-  return batch;
-}
+WatchCommon& commonOf(ChangeWatchState& state) { return state.common; }
 
-bool isPolling(const ChangeWatch& watch) { return watch.state->polling; }
+void takeNotified(ChangeWatchState& state, ChangeBatch& out) { readEvents(state, out); }
+
+void waitForNotified(ChangeWatchState& state, int milliseconds) {
+  struct pollfd ends[2] {};
+  ends[0].fd = state.notify;
+  ends[0].events = POLLIN;
+  ends[1].fd = posix::interruptWakeDescriptor();
+  ends[1].events = POLLIN;
+  ::poll(ends, 2, milliseconds);
+}
 
 }  // namespace langexport

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "platform/posix/interrupt_wake.h"
@@ -16,16 +15,17 @@
 namespace langexport {
 namespace {
 
-// The process-wide state a signal handler needs: the flag, and a pipe whose read end
-// turns readable on the first interrupt so that poll() calls wake. Both are only ever
-// set, never cleared: once asked to stop, the process stays asked.
+// The process-wide state a signal handler needs: the flag, and the write end of a pipe whose
+// read end turns readable on the first interrupt, so that poll() calls wake. Only ever set,
+// never cleared: once asked to stop, the process stays asked.
 std::atomic<bool> requested{false};
-std::atomic<int> wakeRead{-1};
 std::atomic<int> wakeWrite{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
 
-void wake() {
+// Sets the flag and wakes the waits; only async-signal-safe calls.
+void setAndWake() {
+  requested.store(true);
   const int descriptor = wakeWrite.load();
   if (descriptor < 0) return;
   const int savedErrno = errno;  // the interrupted code may be about to read errno
@@ -35,29 +35,33 @@ void wake() {
   errno = savedErrno;
 }
 
-extern "C" void onInterruptSignal(int) {
-  requested.store(true);
-  wake();
-}
+extern "C" void onInterruptSignal(int) { setAndWake(); }
 
-bool makeNonBlocking(int descriptor) {
+bool configure(int descriptor) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   return flags >= 0 && ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) == 0 &&
          ::fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;
 }
 
+// The pipe's read end, made once on first use (never from the signal handler: the handler
+// is installed only after this has run); -1 when the system would not give a pipe.
+int wakeRead() {
+  static const int readEnd = [] {
+    int ends[2];
+    if (::pipe(ends) != 0) return -1;
+    if (!configure(ends[0]) || !configure(ends[1])) {
+      ::close(ends[0]);
+      ::close(ends[1]);
+      return -1;
+    }
+    wakeWrite.store(ends[1]);
+    return ends[0];
+  }();
+  return readEnd;
+}
+
 Status install() {
-  int ends[2];
-  if (::pipe(ends) != 0) return Status::failure(std::string("pipe: ") + ::strerror(errno));
-  if (!makeNonBlocking(ends[0]) || !makeNonBlocking(ends[1])) {
-    const int error = errno;
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return Status::failure(std::string("pipe: ") + ::strerror(error));
-  }
-  wakeRead.store(ends[0]);
-  wakeWrite.store(ends[1]);
-  if (requested.load()) wake();  // asked before the pipe existed
+  if (wakeRead() < 0) return Status::failure(std::string("pipe: ") + ::strerror(errno));
   struct sigaction action {};
   action.sa_handler = onInterruptSignal;
   ::sigemptyset(&action.sa_mask);
@@ -73,28 +77,28 @@ Status install() {
 }  // namespace
 
 Status installInterruptHandler() {
-  static std::once_flag once;
-  static Status result;
-  std::call_once(once, [] { result = install(); });
+  static const Status result = install();
   return result;
 }
 
 bool interruptRequested() { return requested.load(); }
 
-void requestInterrupt() { onInterruptSignal(0); }
+void requestInterrupt() {
+  wakeRead();
+  setAndWake();
+}
 
 bool sleepUnlessInterrupted(int milliseconds) {
-  if (requested.load()) return true;
   struct pollfd wakeEnd {};
-  wakeEnd.fd = wakeRead.load();  // poll() skips a negative descriptor: then a plain sleep
+  wakeEnd.fd = wakeRead();  // poll() skips a negative descriptor: then a plain sleep
   wakeEnd.events = POLLIN;
-  ::poll(&wakeEnd, 1, milliseconds < 0 ? 0 : milliseconds);
+  if (!requested.load()) ::poll(&wakeEnd, 1, milliseconds < 0 ? 0 : milliseconds);
   return requested.load();
 }
 
 namespace posix {
 
-int interruptWakeDescriptor() { return wakeRead.load(); }
+int interruptWakeDescriptor() { return wakeRead(); }
 
 }  // namespace posix
 }  // namespace langexport
