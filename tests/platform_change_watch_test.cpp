@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -127,7 +128,15 @@ TEST_P(ChangeWatchTest, QuietFoldersGiveEmptyBatchesAfterTheTimeout) {
 
 TEST_P(ChangeWatchTest, ARemovedTreeIsSeenAndScannedFromThen) {
   ASSERT_TRUE(start().ok());
-  std::filesystem::remove_all(dir_.at("工具库文件"));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_.at("工具库文件"), ignored);
+  if (!GetParam() && std::filesystem::exists(dir_.at("工具库文件"))) {
+    // Windows may keep a folder that a watch holds open (wine does): then nothing was
+    // removed, and the watch simply goes on.
+    dir_.write("工具库文件/LuaConfig.txt", "道具表.xml:道具\n");
+    waitForPath("工具库文件/LuaConfig.txt");
+    return;
+  }
   waitForPath("工具库文件");
   waitFor([](const std::vector<Change>& seen) { return saw(seen, "工具库文件", ChangeKind::Removed); });
   if (!GetParam()) {

@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/change_watch_system.h"
+#include "platform/clock.h"
 #include "platform/windows/interrupt_wake.h"
 #include "platform/windows/wide.h"
 
@@ -13,6 +17,10 @@ namespace {
 
 constexpr DWORD kFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME | FILE_NOTIFY_CHANGE_SIZE |
                           FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_CREATION;
+// A watched folder's own removal is not reported to the watch on it (wine says nothing, and
+// Windows may keep it pending while the watch holds it open), so the trees are looked at
+// this often.
+constexpr int kTreeCheckMilliseconds = 1000;
 // 64 KiB: the most a read may ask for when the folder is on another machine.
 constexpr std::size_t kBufferWords = 64 * 1024 / sizeof(DWORD);
 
@@ -31,6 +39,7 @@ struct TreeReader {
 struct ChangeWatchState {
   WatchCommon common;
   std::vector<std::unique_ptr<TreeReader>> readers;  // held by pointer: the system writes into them
+  std::int64_t nextTreeCheckAt = 0;
 };
 
 namespace {
@@ -169,8 +178,21 @@ Status startChangeWatch(const WatchOptions& options, ChangeWatch& out) {
 
 WatchCommon& commonOf(ChangeWatchState& state) { return state.common; }
 
-// Takes every completed read.
+// Takes every completed read, and checks that the trees are still there.
 void takeNotified(ChangeWatchState& state, ChangeBatch& out) {
+  const std::int64_t now = monotonicNanoseconds();
+  if (now >= state.nextTreeCheckAt) {
+    state.nextTreeCheckAt = now + std::int64_t{kTreeCheckMilliseconds} * 1'000'000;
+    for (const auto& reader : state.readers) {
+      const std::wstring path = windows::widen(state.common.options.root + "/" + reader->tree.path);
+      const DWORD attributes = ::GetFileAttributesW(path.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+      const std::string tree = reader->tree.path;
+      appendChange(out.changes, tree, ChangeKind::Removed);
+      fallBackToPolling(state, tree + " was removed or renamed");
+      return;
+    }
+  }
   for (std::size_t i = 0; i < state.readers.size() && !state.common.polling; ++i) {
     TreeReader& reader = *state.readers[i];
     if (::WaitForSingleObject(reader.done, 0) == WAIT_OBJECT_0) finishRead(state, reader, out);
@@ -181,7 +203,8 @@ void waitForNotified(ChangeWatchState& state, int milliseconds) {
   std::vector<HANDLE> wakers;
   for (const auto& reader : state.readers) wakers.push_back(reader->done);
   if (HANDLE interrupt = windows::interruptWakeEvent()) wakers.push_back(interrupt);
-  ::WaitForMultipleObjects(static_cast<DWORD>(wakers.size()), wakers.data(), FALSE, static_cast<DWORD>(milliseconds));
+  ::WaitForMultipleObjects(static_cast<DWORD>(wakers.size()), wakers.data(), FALSE,
+                           static_cast<DWORD>(std::min(milliseconds, kTreeCheckMilliseconds)));
 }
 
 }  // namespace langexport
