@@ -14,7 +14,7 @@ namespace {
 
 void exportOnce(const WatchHooks& hooks) {
   const std::int64_t start = hooks.monotonicNanoseconds();
-  const RunSummary summary = hooks.runOnce();
+  const RunSummary summary = hooks.runOnce(hooks.interruptRequested);
   hooks.printLine(resultLine(hooks.localNow(), summary, hooks.monotonicNanoseconds() - start));
 }
 
@@ -54,7 +54,8 @@ WatchOptions projectWatchOptions() {
   return options;
 }
 
-WatchHooks systemWatchHooks(ChangeWatch& watch, std::function<RunSummary()> runOnce) {
+WatchHooks systemWatchHooks(ChangeWatch& watch,
+                            std::function<RunSummary(const std::function<bool()>& interruptRequested)> runOnce) {
   WatchHooks hooks;
   hooks.runOnce = std::move(runOnce);
   hooks.printLine = [](std::string_view line) { writeConsole(ConsoleStream::Err, line); };

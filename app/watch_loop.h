@@ -13,9 +13,10 @@
 namespace langexport {
 
 struct WatchHooks {
-  // One export. When `interruptRequested` turns true during it, it finishes the table it is
-  // writing (never leaving half a line) and returns early.
-  std::function<RunSummary()> runOnce;
+  // One export. It asks `interruptRequested` (the loop's own hook, passed in) between tables,
+  // or as often as it likes: once true, it finishes the table it is writing (never leaving
+  // half a line) and returns early.
+  std::function<RunSummary(const std::function<bool()>& interruptRequested)> runOnce;
   // Prints one status line (it ends in a line feed).
   std::function<void(std::string_view line)> printLine;
   // The change source: waits up to the given milliseconds, as waitForChanges does.
@@ -39,6 +40,7 @@ WatchOptions projectWatchOptions();
 
 // Hooks on the real system: the given watch, the platform's interrupt flag and clocks, and
 // status lines on standard error.
-WatchHooks systemWatchHooks(ChangeWatch& watch, std::function<RunSummary()> runOnce);
+WatchHooks systemWatchHooks(ChangeWatch& watch,
+                            std::function<RunSummary(const std::function<bool()>& interruptRequested)> runOnce);
 
 }  // namespace langexport

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,16 +51,17 @@ struct FakeWorld {
     return batch;
   }
 
-  RunSummary run() {
+  // An export of tables that take 10 ms each; asked to stop, it ends after the current one.
+  RunSummary run(const std::function<bool()>& stop) {
     runStarts.push_back(now);
-    // An interrupt during the export ends it early, after the table it is writing.
-    now = std::min(now + runLength, std::max(now, interruptAt));
+    const std::int64_t end = now + runLength;
+    while (now < end && !stop()) now = std::min(now + 10 * kMs, end);
     return RunSummary{static_cast<int>(runStarts.size()), 10, 0};
   }
 
   WatchHooks hooks() {
     WatchHooks hooks;
-    hooks.runOnce = [this] { return run(); };
+    hooks.runOnce = [this](const std::function<bool()>& stop) { return run(stop); };
     hooks.printLine = [this](std::string_view line) { lines.emplace_back(line); };
     hooks.waitForChanges = [this](int timeout) { return wait(timeout); };
     hooks.interruptRequested = [this] { return interrupted(); };
@@ -146,7 +147,7 @@ TEST(WatchLoop, InterruptedDuringAnExportReturnsOnceItEnds) {
   FakeWorld world;
   world.runLength = 1000 * kMs;
   world.arrivals = {{2000 * kMs, "策划脚本/道具表.xml"}, {2400 * kMs, "策划脚本/技能表.xml"}};
-  world.interruptAt = 2450 * kMs;
+  world.interruptAt = 2445 * kMs;  // during the table from 2440 to 2450
   EXPECT_EQ(runWatch(world.hooks()), 0);
   EXPECT_EQ(world.runStarts, (std::vector<std::int64_t>{0, 2300 * kMs}));
   ASSERT_EQ(world.lines.size(), 4u);
