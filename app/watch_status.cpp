@@ -1,0 +1,73 @@
+#include "app/watch_status.h"
+
+#include <algorithm>
+
+#include "app/watch_paths.h"
+
+namespace langexport {
+namespace {
+
+void appendTwoDigits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+std::string timePrefix(const LocalTime& now) {
+  std::string out = "[";
+  appendTwoDigits(out, now.hour);
+  out += ':';
+  appendTwoDigits(out, now.minute);
+  out += ':';
+  appendTwoDigits(out, now.second);
+  out += "] ";
+  return out;
+}
+
+void appendCount(std::string& out, std::int64_t count, std::string_view one, std::string_view many) {
+  out += std::to_string(count);
+  out += ' ';
+  out += count == 1 ? one : many;
+}
+
+}  // namespace
+
+void noteChangedPath(std::vector<std::string>& changedPaths, std::string_view path) {
+  if (std::find(changedPaths.begin(), changedPaths.end(), path) == changedPaths.end()) {
+    changedPaths.emplace_back(path);
+  }
+}
+
+std::string firstRunLine(const LocalTime& now) {
+  return timePrefix(now) + "exporting, then watching for changes (Ctrl+C ends)\n";
+}
+
+std::string noticeLine(const LocalTime& now, std::string_view notice) {
+  return timePrefix(now) + std::string(notice) + "\n";
+}
+
+std::string changeLine(const LocalTime& now, const std::vector<std::string>& changedPaths) {
+  std::string out = timePrefix(now);
+  if (changedPaths.empty()) return out + "changes\n";
+  const auto shown = std::find_if(changedPaths.begin(), changedPaths.end(),
+                                  [](const std::string& path) { return isWorkbookName(path); });
+  out += shown == changedPaths.end() ? changedPaths.front() : *shown;
+  out += " changed";
+  if (changedPaths.size() > 1) out += " (and " + std::to_string(changedPaths.size() - 1) + " more)";
+  return out + "\n";
+}
+
+std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int64_t elapsedNanoseconds) {
+  std::string out = timePrefix(now) + "exported ";
+  appendCount(out, summary.tables, "table", "tables");
+  out += ", ";
+  appendCount(out, summary.rows, "row", "rows");
+  out += ", ";
+  appendCount(out, summary.problems, "problem", "problems");
+  // Hundredths of a second, rounded to the nearest.
+  const std::int64_t hundredths = (std::max<std::int64_t>(elapsedNanoseconds, 0) + 5'000'000) / 10'000'000;
+  out += " in " + std::to_string(hundredths / 100) + ".";
+  appendTwoDigits(out, static_cast<int>(hundredths % 100));
+  return out + " s\n";
+}
+
+}  // namespace langexport

@@ -1,0 +1,35 @@
+#pragma once
+// The lines printed around each export while watching, each ending in a line feed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace langexport {
+
+// What one export did; rows are the data lines written, header lines not counted.
+struct RunSummary {
+  int tables = 0;
+  std::int64_t rows = 0;
+  int problems = 0;
+};
+
+// Adds `path` to the changed paths unless it is there already (first arrival keeps its place).
+void noteChangedPath(std::vector<std::string>& changedPaths, std::string_view path);
+
+// "[14:03:07] exporting, then watching for changes (Ctrl+C ends)\n": before the first export.
+std::string firstRunLine(const LocalTime& now);
+
+// "[14:03:07] <notice>\n": a word from the change watch, e.g. that it scans from now on.
+std::string noticeLine(const LocalTime& now, std::string_view notice);
+
+// "[14:03:07] 策划脚本/道具表.xml changed (and 2 more)\n": before an export for changes. It names
+// the first workbook among them (Excel's save files come first), else the first path.
+std::string changeLine(const LocalTime& now, const std::vector<std::string>& changedPaths);
+
+// "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export.
+std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int64_t elapsedNanoseconds);
+
+}  // namespace langexport

@@ -1,0 +1,21 @@
+#pragma once
+// Ctrl+C, a closed console, SIGINT/SIGTERM/SIGHUP: all become one request to stop. The
+// request is the process's one piece of global state, a flag the handler sets and nothing
+// clears; waits in the platform layer wake on it.
+#include "platform/status.h"
+
+namespace langexport {
+
+// Installs the handler; calling it again does nothing more.
+Status installInterruptHandler();
+
+// Whether an interrupt has arrived since the handler was installed (or was requested).
+bool interruptRequested();
+
+// Does what the handler does: sets the flag and wakes every wait. Safe from any thread.
+void requestInterrupt();
+
+// Sleeps up to `milliseconds`; returns early, with true, when an interrupt arrives.
+bool sleepUnlessInterrupted(int milliseconds);
+
+}  // namespace langexport

@@ -1,0 +1,65 @@
+#include "app/watch_status.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace langexport {
+namespace {
+
+LocalTime at(int hour, int minute, int second) {
+  LocalTime t;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  t.nanosecond = 999'999'999;  // the fraction never shows
+  return t;
+}
+
+TEST(WatchStatus, ChangeLineNamesTheFirstWorkbookAndCountsTheRest) {
+  struct Case {
+    std::vector<std::string> paths;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"策划脚本/道具表.xml"}, "[14:03:07] 策划脚本/道具表.xml changed\n"},
+      {{"策划脚本/道具表.xml", "策划脚本/技能表.xml", "工具库文件/LuaConfig.txt"},
+       "[14:03:07] 策划脚本/道具表.xml changed (and 2 more)\n"},
+      // Excel's save file comes before the workbook it becomes.
+      {{"策划脚本/6F4B3C20", "策划脚本/道具表.xml"}, "[14:03:07] 策划脚本/道具表.xml changed (and 1 more)\n"},
+      {{"工具库文件/LuaConfig.txt", "策划脚本/界面"}, "[14:03:07] 工具库文件/LuaConfig.txt changed (and 1 more)\n"},
+      {{}, "[14:03:07] changes\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(changeLine(at(14, 3, 7), c.paths), c.line);
+}
+
+TEST(WatchStatus, ResultLineCountsAndRoundsToHundredths) {
+  struct Case {
+    RunSummary summary;
+    std::int64_t elapsed;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{17, 12034, 0}, 210'000'000, "[09:05:01] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n"},
+      {{1, 1, 1}, 4'999'999, "[09:05:01] exported 1 table, 1 row, 1 problem in 0.00 s\n"},
+      {{0, 0, 2}, 5'000'000, "[09:05:01] exported 0 tables, 0 rows, 2 problems in 0.01 s\n"},
+      {{300, 9'000'000'000, 0}, 125'996'000'000, "[09:05:01] exported 300 tables, 9000000000 rows, 0 problems in 126.00 s\n"},
+      {{2, 5, 0}, -1, "[09:05:01] exported 2 tables, 5 rows, 0 problems in 0.00 s\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(resultLine(at(9, 5, 1), c.summary, c.elapsed), c.line);
+}
+
+TEST(WatchStatus, FirstAndNoticeLines) {
+  EXPECT_EQ(firstRunLine(at(0, 0, 0)), "[00:00:00] exporting, then watching for changes (Ctrl+C ends)\n");
+  EXPECT_EQ(noticeLine(at(23, 59, 59), "scanning"), "[23:59:59] scanning\n");
+}
+
+TEST(WatchStatus, ChangedPathsKeepTheirFirstPlace) {
+  std::vector<std::string> paths;
+  for (const char* path : {"b", "a", "b", "c", "a"}) noteChangedPath(paths, path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"b", "a", "c"}));
+}
+
+}  // namespace
+}  // namespace langexport
