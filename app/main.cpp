@@ -9,6 +9,7 @@
 #include "app/run.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "app/watch_command.h"
 #include "platform/console.h"
 
 namespace langexport {
@@ -35,6 +36,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {CommandName::Export, true, exportCommand},
     {CommandName::Check, true, runCheck},
+    {CommandName::Watch, true, runWatchCommand},
     {CommandName::Help, false, helpCommand},
     {CommandName::Version, false, versionCommand},
 };

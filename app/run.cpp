@@ -25,6 +25,7 @@ struct ExportRun {
   std::set<std::string> selectedWorkbooks;
   BegunTables begunTables;
   CsvTable table;  // reused by every mapping, with its write buffer
+  std::int64_t rows = 0;
 };
 
 // Prints the problem; returns whether the run goes on after it.
@@ -63,12 +64,15 @@ void exportMapping(ExportRun& run, std::string_view workbookName, const Sheet& s
   if (!opened.ok()) report(run, Problem{ProblemKind::TableUnopenable, path, opened.error});
   // The trace line comes whether or not the table opened.
   writeConsole(ConsoleStream::Err, traceLine(workbookName, sheet, mapping, columns));
-  exportRows(sheet, columns, run.table);
+  run.rows += static_cast<std::int64_t>(exportRows(sheet, columns, run.table));
   const Status closed = closeTable(run.table);
   if (!closed.ok()) report(run, Problem{ProblemKind::TableUnwritable, path, closed.error});
 }
 
-void exportWorkbook(ExportRun& run, const std::string& name) {
+// Whether the export should end here, between two tables.
+bool stopping(const std::function<bool()>& stopRequested) { return stopRequested && stopRequested(); }
+
+void exportWorkbook(ExportRun& run, const std::string& name, const std::function<bool()>& stopRequested) {
   Workbook book;
   const WorkbookLoad load = loadWorkbook(name, run.mappings, run.buffer, book);
   if (auto problem = workbookProblem(load)) report(run, *problem);
@@ -76,23 +80,32 @@ void exportWorkbook(ExportRun& run, const std::string& name) {
   for (const Sheet& sheet : book.sheets) {
     const auto mapped = run.mappings.find(sheet.name);
     if (mapped == run.mappings.end()) continue;
-    for (const SheetMapping& mapping : mapped->second) exportMapping(run, name, sheet, mapping);
+    for (const SheetMapping& mapping : mapped->second) {
+      if (stopping(stopRequested)) return;
+      exportMapping(run, name, sheet, mapping);
+    }
   }
 }
 
 }  // namespace
 
-int runExport(const Startup& startup) {
+ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested) {
   const std::int64_t origin = monotonicNanoseconds();
   const LocalTime now = localNow();
   writeConsole(ConsoleStream::Err, formatStartLine(now, monotonicNanoseconds() - origin + 1));
 
   ExportRun run;
   run.log.style = reportStyleOfConsole();
-  if (!loadMappingTable(run, startup)) return exitStatus(run.log);
-  if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
-  for (const std::string& name : run.selectedWorkbooks) exportWorkbook(run, name);
-  return exitStatus(run.log);
+  if (loadMappingTable(run, startup)) {
+    if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
+    for (const std::string& name : run.selectedWorkbooks) {
+      if (stopping(stopRequested)) break;
+      exportWorkbook(run, name, stopRequested);
+    }
+  }
+  return ExportOutcome{exitStatus(run.log), static_cast<int>(run.begunTables.texts.size()), run.rows, run.log.count};
 }
+
+int runExport(const Startup& startup) { return exportProject(startup).exitStatus; }
 
 }  // namespace langexport

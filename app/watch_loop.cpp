@@ -16,6 +16,7 @@ void exportOnce(const WatchHooks& hooks) {
   const std::int64_t start = hooks.monotonicNanoseconds();
   const RunSummary summary = hooks.runOnce(hooks.interruptRequested);
   hooks.printLine(resultLine(hooks.localNow(), summary, hooks.monotonicNanoseconds() - start));
+  if (hooks.afterExport && !hooks.interruptRequested()) hooks.afterExport();
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct WatchHooks {
   // or as often as it likes: once true, it finishes the table it is writing (never leaving
   // half a line) and returns early.
   std::function<RunSummary(const std::function<bool()>& interruptRequested)> runOnce;
+  // After each export and its result line (may be empty): e.g. what a check finds new.
+  std::function<void()> afterExport;
   // Prints one status line (it ends in a line feed).
   std::function<void(std::string_view line)> printLine;
   // The change source: waits up to the given milliseconds, as waitForChanges does.

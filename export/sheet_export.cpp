@@ -179,8 +179,8 @@ std::string traceLine(std::string_view workbookName, const Sheet& sheet, const S
   return line;
 }
 
-void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
-  if (!table.file.isOpen()) return;  // nothing would reach the table
+std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
+  if (!table.file.isOpen() || sheet.rows.size() <= kFirstDataRow) return 0;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
   for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {
@@ -193,6 +193,7 @@ void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
     *out++ = '\n';
     lineWritten(table, out);
   }
+  return sheet.rows.size() - kFirstDataRow;
 }
 
 }  // namespace langexport

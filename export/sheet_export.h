@@ -34,8 +34,8 @@ char* writeCleanedBytes(char* out, std::string_view text);
 std::string traceLine(std::string_view workbookName, const Sheet& sheet, const SheetMapping& mapping,
                       ColumnPositions p);
 
-// Appends "key,value\n" for every data row to the table when it is open. Both texts lose
-// their line breaks so that a row stays one line.
-void exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table);
+// Appends "key,value\n" for every data row to the table when it is open, and returns how
+// many lines that was. Both texts lose their line breaks so that a row stays one line.
+std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table);
 
 }  // namespace langexport

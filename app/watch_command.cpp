@@ -1,0 +1,71 @@
+#include "app/watch_command.h"
+
+#include <set>
+#include <string>
+
+#include "app/colour_rule.h"
+#include "app/run.h"
+#include "app/watch_loop.h"
+#include "check/check_project.h"
+#include "check/finding_format.h"
+#include "platform/console.h"
+#include "platform/interrupt.h"
+
+namespace langexport {
+namespace {
+
+// The check after an export: only what is new since the previous one, so that a save that
+// breaks something says so at once, then the counts.
+class NewFindings {
+ public:
+  NewFindings(MessageLanguage language, bool colour) : language_(language), colour_(colour) {}
+
+  void show() {
+    std::set<std::string> now;
+    std::int64_t errors = 0;
+    std::int64_t warnings = 0;
+    for (const Finding& finding : checkProject(language_)) {
+      const bool isError = finding.severity == Severity::Error;
+      ++(isError ? errors : warnings);
+      std::string line = formatFindingLine(finding);
+      if (seen_.count(line) == 0) {
+        if (colour_) {
+          writeConsoleColoured(ConsoleStream::Out, isError ? ConsoleColour::Red : ConsoleColour::Yellow, line);
+        } else {
+          writeConsole(ConsoleStream::Out, line);
+        }
+      }
+      now.insert(std::move(line));
+    }
+    writeConsole(ConsoleStream::Out, formatSummaryLine(errors, warnings));
+    seen_ = std::move(now);
+  }
+
+ private:
+  MessageLanguage language_;
+  bool colour_;
+  std::set<std::string> seen_;  // the previous check's lines
+};
+
+}  // namespace
+
+int runWatchCommand(const CommandLine& line, const Startup& startup) {
+  if (const Status handler = installInterruptHandler(); !handler.ok()) {
+    writeConsole(ConsoleStream::Err, "langexport watch: " + handler.error + "\n");
+    return 1;
+  }
+  ChangeWatch watch;
+  if (const Status started = startChangeWatch(projectWatchOptions(), watch); !started.ok()) {
+    writeConsole(ConsoleStream::Err, "langexport watch: " + started.error + "\n");
+    return 1;
+  }
+  NewFindings findings(line.language.value_or(startup.language), colourWantedOn(ConsoleStream::Out));
+  WatchHooks hooks = systemWatchHooks(watch, [&startup](const std::function<bool()>& interruptRequested) {
+    const ExportOutcome outcome = exportProject(startup, interruptRequested);
+    return RunSummary{outcome.tables, outcome.rows, outcome.problems};
+  });
+  hooks.afterExport = [&findings] { findings.show(); };
+  return runWatch(hooks);
+}
+
+}  // namespace langexport
