@@ -79,8 +79,10 @@ std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t heade
 std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDataRow, std::int64_t skippedFirst,
                                   std::int64_t skippedLast) {
   const bool one = skippedFirst == skippedLast;
-  const std::string rowsEnglish = one ? "row " + n(skippedFirst) + " is" : "rows " + n(skippedFirst) + " to " + n(skippedLast) + " are";
-  const std::string rowsChinese = one ? "第 " + n(skippedFirst) + " 行" : "第 " + n(skippedFirst) + " 到 " + n(skippedLast) + " 行";
+  const std::string first = n(skippedFirst);
+  const std::string last = n(skippedLast);
+  const std::string rowsEnglish = one ? "row " + first + " is" : "rows " + first + " to " + last + " are";
+  const std::string rowsChinese = one ? "第 " + first + " 行" : "第 " + first + " 到 " + last + " 行";
   return pick(language,
               "the first row read as data is Excel row " + n(firstDataRow) +
                   ", not row 4, because Excel leaves blank rows out when it saves; so " + rowsEnglish +
