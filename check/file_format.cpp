@@ -1,21 +1,18 @@
 #include "check/file_format.h"
 
+#include <string>
+
 namespace langexport {
 
 namespace {
 
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+bool isUtf8Name(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower == "utf-8";
 }
 
 // The value of encoding="..." (either quote, blanks allowed around '=') inside the
@@ -55,7 +52,7 @@ FileFormat fileFormat(std::string_view firstBytes) {
   const std::size_t end = rest.find("?>"sv);
   if (end == std::string_view::npos) return {};
   std::string_view encoding;
-  if (!declaredEncoding(rest.substr(5, end - 5), encoding) || equalsIgnoringAsciiCase(encoding, "utf-8")) return {};
+  if (!declaredEncoding(rest.substr(5, end - 5), encoding) || isUtf8Name(encoding)) return {};
   return {FileKind::OtherEncoding, std::string(encoding)};
 }
 

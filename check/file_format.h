@@ -25,7 +25,8 @@ inline constexpr std::size_t kFileFormatPrefix = 1024;
 
 // Looks at no more than the first kFileFormatPrefix bytes of `firstBytes`. The declaration
 // counts where the decoder would take it: after an optional UTF-8 byte-order mark and
-// XML white space.
+// XML white space. It is read more leniently than the decoder reads it (blanks around
+// '=' allowed), so ask this to explain a failed decoding, not to predict one.
 FileFormat fileFormat(std::string_view firstBytes);
 
 }  // namespace langexport

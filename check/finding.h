@@ -9,7 +9,8 @@
 //   hasSheet, row > 0, column < 0      a whole row              策划脚本/道具表.xml:道具!15:15
 //   hasSheet, row == 0, column >= 0    a whole column           策划脚本/道具表.xml:道具!C:C
 // A row or column alone is written as Excel writes a whole row or column, so that typing
-// the part after "!" into Excel's name box selects exactly what is meant.
+// the part after "!" into Excel's name box selects exactly what is meant. Row and column
+// count only with a sheet; a sheet name is written as it is, without Excel's quotes.
 #include <cstdint>
 #include <string>
 

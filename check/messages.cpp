@@ -79,8 +79,10 @@ std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t heade
 std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDataRow, std::int64_t skippedFirst,
                                   std::int64_t skippedLast) {
   const bool one = skippedFirst == skippedLast;
-  const std::string rowsEnglish = one ? "row " + n(skippedFirst) + " is" : "rows " + n(skippedFirst) + " to " + n(skippedLast) + " are";
-  const std::string rowsChinese = one ? "第 " + n(skippedFirst) + " 行" : "第 " + n(skippedFirst) + " 到 " + n(skippedLast) + " 行";
+  const std::string first = n(skippedFirst);
+  const std::string last = n(skippedLast);
+  const std::string rowsEnglish = one ? "row " + first + " is" : "rows " + first + " to " + last + " are";
+  const std::string rowsChinese = one ? "第 " + first + " 行" : "第 " + first + " 到 " + last + " 行";
   return pick(language,
               "the first row read as data is Excel row " + n(firstDataRow) +
                   ", not row 4, because Excel leaves blank rows out when it saves; so " + rowsEnglish +
@@ -95,27 +97,33 @@ std::string emptyKeyMessage(MessageLanguage language, std::string_view value) {
               "键为空，但值 " + q(value) + " 不为空；请在此单元格中填写键，或删除该值");
 }
 
+namespace {
+
+// The key findings all begin by quoting the key.
+std::string aboutKey(MessageLanguage language, std::string_view key, const char* english, const char* chinese) {
+  return pick(language, "the key " + q(key) + english, "键 " + q(key) + chinese);
+}
+
+}  // namespace
+
 std::string keyCommaMessage(MessageLanguage language, std::string_view key) {
-  return pick(language,
-              "the key " + q(key) +
+  return aboutKey(language, key,
                   " holds a comma, and the game splits Key,Value at the first comma; remove the comma from the key",
-              "键 " + q(key) + " 中含有逗号，而游戏在第一个逗号处拆分 Key,Value；请删除键中的逗号");
+                  " 中含有逗号，而游戏在第一个逗号处拆分 Key,Value；请删除键中的逗号");
 }
 
 std::string keyWhiteSpaceMessage(MessageLanguage language, std::string_view key) {
-  return pick(language,
-              "the key " + q(key) +
-                  " begins or ends with white space, which stays part of the key; delete the spaces at the start or "
-                  "end of the cell",
-              "键 " + q(key) + " 的开头或结尾有空白字符，它们会成为键的一部分；请删除单元格开头或结尾的空格");
+  return aboutKey(language, key,
+                  " begins or ends with white space, which stays part of the key; delete the spaces at the start "
+                  "or end of the cell",
+                  " 的开头或结尾有空白字符，它们会成为键的一部分；请删除单元格开头或结尾的空格");
 }
 
 std::string keyLineBreakMessage(MessageLanguage language, std::string_view key) {
-  return pick(language,
-              "the key " + q(key) +
+  return aboutKey(language, key,
                   " holds a line break, which the export removes, so the game gets another key; delete the line "
                   "break in the cell (Alt+Enter makes one)",
-              "键 " + q(key) + " 中含有换行，导出时换行会被删除，游戏得到的将是另一个键；请删除单元格中的换行（Alt+Enter 会输入换行）");
+                  " 中含有换行，导出时换行会被删除，游戏得到的将是另一个键；请删除单元格中的换行（Alt+Enter 会输入换行）");
 }
 
 std::string valueCommaMessage(MessageLanguage language, std::string_view value) {

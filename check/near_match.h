@@ -7,7 +7,7 @@ namespace langexport {
 
 struct NearMatch {
   bool letterCase = false;  // "NAME" for "name" (ASCII, Latin-1, Greek and Cyrillic letters)
-  bool whiteSpace = false;  // blanks, tabs, no-break or ideographic spaces and other Unicode spaces, added, removed or changed
+  bool whiteSpace = false;  // blanks, tabs, no-break, ideographic, zero-width or other spaces added, removed, changed
   bool lineBreak = false;   // CR or LF (also U+0085, U+2028, U+2029) added, removed or changed
   bool fullWidth = false;   // U+FF01-U+FF5E for U+0021-U+007E, or U+3000 for a blank
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,32 +72,40 @@ TEST(FileFormat, ReadsOnlyItsPrefix) {
   EXPECT_EQ(said(fileFormat(atEdge)), "encoding GBK");
 }
 
-// Real workbooks saved by spreadsheet programs: one declares ISO-8859-1, the rest are UTF-8.
+std::string firstBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(kFileFormatPrefix, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+// Real workbooks saved by spreadsheet programs: one declares ISO-8859-1, every other one is
+// UTF-8 (some with a byte-order mark, a single-quoted declaration or white space before it).
 TEST(FileFormat, CorpusFiles) {
   const fs::path corpus = fs::path(LANGEXPORT_SHARED_DIR) / "corpus" / "spreadsheetml";
-  const std::map<std::string, std::string> expected = {
+  const std::map<std::string, std::string> named = {
       {"phpspreadsheet/excel2003.iso8859-1.xml", "encoding iso-8859-1"},
-      {"phpspreadsheet/excel2003.xml", "xml"},
       {"phpspreadsheet/issue.2157.small.xml", "xml"},
-      {"phpspreadsheet/excel2003.short.bad.xml", "xml"},
       {"roo-xls/excel2003_namespace.xml", "xml"},
       {"sheetjs-test_files/artifacts__wps__write.xml", "xml"},
-      {"sheetjs-test_files/sushi.xml", "xml"},
   };
-  for (const auto& [relative, kind] : expected) {
-    std::ifstream in(corpus / relative, std::ios::binary);
-    if (!in) {
-      if (std::getenv("CI") != nullptr) {
-        ADD_FAILURE() << "corpus file missing: " << (corpus / relative).string();
-        continue;
-      }
-      GTEST_SKIP() << "corpus file missing (set CI to make this a failure): " << (corpus / relative).string();
-    }
-    std::string bytes(kFileFormatPrefix, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    EXPECT_EQ(said(fileFormat(bytes)), kind) << relative;
+  for (const auto& [relative, kind] : named) {
+    if (fs::is_regular_file(corpus / relative)) continue;
+    const std::string why = "corpus file missing: " + (corpus / relative).string();
+    if (std::getenv("CI") != nullptr) FAIL() << why;
+    GTEST_SKIP() << why << " (with CI set this fails)";
   }
+  std::size_t seen = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "README.md" || name == "LICENSE") continue;
+    const std::string relative = fs::relative(entry.path(), corpus).generic_string();
+    const auto it = named.find(relative);
+    EXPECT_EQ(said(fileFormat(firstBytes(entry.path()))), it == named.end() ? "xml" : it->second) << relative;
+    ++seen;
+  }
+  EXPECT_GE(seen, named.size());
 }
 
 }  // namespace

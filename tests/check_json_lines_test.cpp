@@ -68,7 +68,8 @@ TEST(JsonLines, WritesObjectsInOrder) {
   addInteger(object, "row", 15);
   addInteger(object, "min", std::numeric_limits<std::int64_t>::min());
   addString(object, "k\"ey", "");
-  EXPECT_EQ(jsonLine(object), "{\"code\":\"duplicate-key\",\"row\":15,\"min\":-9223372036854775808,\"k\\\"ey\":\"\"}\n");
+  EXPECT_EQ(jsonLine(object),
+            "{\"code\":\"duplicate-key\",\"row\":15,\"min\":-9223372036854775808,\"k\\\"ey\":\"\"}\n");
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ TEST(NearMatch, SaysWhichInvisibleDifferencesThereAre) {
       {"Name", "Name\t", "w"},
       {"Name", "Name\xC2\xA0", "w"},             // no-break space
       {"Name", "Name\xE2\x80\x83", "w"},         // em space
+      {"Name", "\xEF\xBB\xBFName", "w"},         // byte-order mark pasted in front
+      {"Na\xE2\x80\x8Bme", "Name", "w"},         // zero-width space
       {"Name", "Name\xE3\x80\x80", "w"},         // ideographic space where there is none
       {"a b", "a  b", "w"},
       {"a b", "a\xC2\xA0" "b", "w"},
