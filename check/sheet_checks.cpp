@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "check/cell_address.h"
+#include "workbook/cell_address.h"
 #include "check/check_pass.h"
 #include "check/near_match.h"
 #include "config/paths.h"
