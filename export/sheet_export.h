@@ -7,6 +7,7 @@
 
 #include "config/mapping_table.h"
 #include "export/csv_table.h"
+#include "simd/clean_text.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -23,13 +24,6 @@ ColumnPositions findColumns(const Row& header, const SheetMapping& a);
 
 // The text with every "\n" and "\r\n" removed; a lone "\r" stays.
 std::string cleanValue(std::string_view text);
-
-// Writes cleanValue(text) at `out` and returns its end. Stores whole blocks, so up to
-// kLineSlack bytes past that end may be overwritten; `text` is never read past its end.
-char* writeCleaned(char* out, std::string_view text);
-
-// The same, one byte at a time: the plain form writeCleaned must agree with.
-char* writeCleanedBytes(char* out, std::string_view text);
 
 // Whether cleanValue(text) is empty: the text is nothing but "\n" and "\r\n".
 bool cleansToNothing(std::string_view text);

@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define LANGEXPORT_SHORT_TEXT_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "simd/features.h"
 
 namespace langexport {
 
@@ -25,7 +22,7 @@ inline constexpr std::size_t kNotShort = 16;
 // returns that '<''s offset, the same end readCellText gives without a rewrite; else
 // kNotShort, for readCellText to judge. p[0..16) must be readable.
 inline std::size_t shortCellText(const char* p) {
-#ifdef LANGEXPORT_SHORT_TEXT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // Signed compare: bytes of 0x80 and above are negative, so they stop it too.
   const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))),

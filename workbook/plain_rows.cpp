@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "workbook/cell_text.h"
-#include "xml/tag_match.h"
+#include "simd/blocks.h"
 
 namespace langexport {
 namespace {

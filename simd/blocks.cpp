@@ -1,9 +1,9 @@
-#include "xml/tag_match.h"
+#include "simd/blocks.h"
 
 namespace langexport {
 
 std::size_t shortTagLengthBytewise(const char* p) {
-  for (std::size_t k = 0; k < kMemoTagBytes; ++k) {
+  for (std::size_t k = 0; k < kShortTagBytes; ++k) {
     if (p[k] == '>') return k + 1;
   }
   return 0;
