@@ -111,9 +111,11 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A whole cell of the current row, read at once.
-inline void appendCell(Decoder& d, const Cell& cell) {
-  if (d.keepSheet) d.sheet.cellStore.push_back(cell);
+// A whole cell of the current row, read at once: what its start tag says, and its text.
+inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
+  if (!d.keepSheet) return;
+  d.sheet.cellStore.push_back(head);
+  d.sheet.cellStore.back().value = value;
 }
 
 // A cell begins whose content is still to be read; `cell` holds what its start tag says.
@@ -124,7 +126,7 @@ inline void openCell(Decoder& d, const Cell& cell) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  appendCell(d, d.cell);
+  if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
   d.place = Place::Row;
 }
 
