@@ -27,7 +27,8 @@ struct RowMark {
   std::int64_t number = 0;  // its Excel row number
 };
 
-// Fields are written by the operations below only; anything may read them.
+// Fields are written by the operations below only (the fast path also fills the scratch
+// texts and the head memo, which hold nothing between two of its steps); anything may read them.
 struct Decoder {
   XmlReader xml;
   Workbook* out = nullptr;
@@ -55,6 +56,16 @@ struct Decoder {
 
   TableMemo heads;  // rows' and cells' start tags read before, for readPlainRows
 };
+
+// Starts decoding `bytes` into `out` (cleared).
+inline void startDecoder(Decoder& d, std::string_view bytes, Workbook& out, const SheetFilter& keep,
+                         const DecodeOptions& options) {
+  out = Workbook{};
+  d.out = &out;
+  d.keep = &keep;
+  d.replayRows = options.replayRows;
+  d.xml.start(bytes, options.replayTags);
+}
 
 // An element the decoder does not read at this place: it passes over it and all inside it.
 inline void skipElement(Decoder& d) { d.skipDepth = d.xml.depth(); }
