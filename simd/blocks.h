@@ -93,6 +93,29 @@ inline bool sameBytes16(const char* a, const char* b, std::size_t length) {
 #endif
 }
 
+inline constexpr std::size_t kNoShortText = 16;
+
+// The offset of the first '<' in p[0..16) when every byte before it is printable ASCII
+// other than '&' and ']', else kNoShortText; one byte at a time, the portable path and the
+// reference for the block one below.
+std::size_t shortTextLengthBytewise(const char* p);
+
+// The same answer, 16 bytes at once where SSE2 is there. p[0..16) must be readable.
+inline std::size_t shortTextLength(const char* p) {
+#ifdef LANGEXPORT_SIMD_SSE2
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed compare: bytes of 0x80 and above are negative, so they stop it too.
+  const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))),
+                                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+  const unsigned lt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('<'))));
+  const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(other)) | lt | 0x10000u;
+  const std::size_t at = static_cast<std::size_t>(std::countr_zero(stops));
+  return ((lt >> at) & 1u) ? at : kNoShortText;
+#else
+  return shortTextLengthBytewise(p);
+#endif
+}
+
 // Bit k set where p[k] is XML white space, for k < 16; p[0..16) must be readable.
 inline unsigned spaceMask16(const char* p) {
 #ifdef LANGEXPORT_SIMD_SSE2

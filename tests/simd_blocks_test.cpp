@@ -13,7 +13,7 @@ namespace langexport {
 namespace {
 
 TEST(SimdBlocks, AgreeWithByteLoops) {
-  const char alphabet[] = {' ', '\n', '\t', '\r', '>', '<', 'a', 'Z', '/', '\0', '\x7F', '\x80', '\xFF', '\x0B'};
+  const char alphabet[] = {' ', '\n', '\t', '\r', '>', '<', 'a', 'Z', '&', ']', '1', 'b', 'c', '/', '\0', '\x7F', '\x80', '\xFF', '\x0B'};
   testing::TestRandom next{7};
   for (int round = 0; round < 2000; ++round) {
     char a[64];
@@ -35,6 +35,7 @@ TEST(SimdBlocks, AgreeWithByteLoops) {
     const std::size_t length64 = next() % 65;
     ASSERT_EQ(sameShortTag(a, b, length64), std::memcmp(a, b, length64) == 0);
     ASSERT_EQ(shortTagLength(a), shortTagLengthBytewise(a));
+    ASSERT_EQ(shortTextLength(a + round % 48), shortTextLengthBytewise(a + round % 48));
   }
 }
 
