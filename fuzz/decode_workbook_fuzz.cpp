@@ -1,13 +1,20 @@
 // libFuzzer entry for decodeWorkbook: any bytes must decode or fail cleanly, and what
 // decodes must hold together (valid UTF-8 texts, rows inside their sheet's cell store).
+// The check's worksheet findings run over what decodes, and must point inside it.
 // It also holds the reader's fast byte scan to the byte-at-a-time one on the same input,
 // and its shortcuts (replayed tags, plain content read at once) to its plain reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/check_pass.h"
+#include "check/finding_format.h"
+#include "config/paths.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/row_columns.h"
 #include "xml/chars.h"
 #include "xml/reader.h"
 #include "simd/scan.h"
@@ -160,6 +167,113 @@ void checkPlainContent(std::string_view bytes) {
   }
 }
 
+constexpr std::string_view kFuzzFile = "策划脚本/fuzz.xml";
+constexpr std::string_view kMappingSheet = "language";
+constexpr std::int64_t kFirstMappingExcelRow = 4;
+
+bool rowHasColumn(const Row& row, std::int64_t column) {
+  for (RowColumns walk(row); walk.next();) {
+    if (walk.column() == column) return true;
+  }
+  return false;
+}
+
+// Whether `row` (Excel's number) is a row of `sheet` and, when `column` >= 0, a cell of
+// that row (or of any row, for a whole column) stands in that column.
+bool insideSheet(const Sheet& sheet, std::int64_t row, std::int64_t column) {
+  if (row == 0 && column < 0) return true;  // the whole worksheet
+  for (const Row& r : sheet.rows) {
+    if (row > 0 && r.number != row) continue;
+    if (column < 0 || rowHasColumn(r, column)) return true;
+  }
+  return false;
+}
+
+bool insideBook(const Workbook& book, std::string_view name, std::int64_t row, std::int64_t column) {
+  for (const Sheet& sheet : book.sheets) {
+    if (sheet.name == name && insideSheet(sheet, row, column)) return true;
+  }
+  return false;
+}
+
+// The mapping workbook is not decoded here: its rows are the ones the pass was given.
+bool insideMappingRows(const CheckPass& pass, const Finding& f) {
+  if (f.sheet != kMappingSheet) return false;
+  for (const MappingRowPlace& place : pass.mappingRows) {
+    if (f.row != 0 && place.excelRow != f.row) continue;
+    if (f.column < 0) return true;
+    for (const std::int64_t column : place.columns) {
+      if (column == f.column) return true;
+    }
+  }
+  return false;
+}
+
+void requireOneLine(std::string_view text) {
+  require(text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos);
+}
+
+// Header texts for the mappings: the first two cells of the header row (so that headers
+// are found), fixed words, and a near miss, so that found, missing and misspelt headers all
+// occur. Tables repeat across sheets, so keys meet keys of other sheets.
+std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
+  std::string first = "Key";
+  std::string second = "Text";
+  if (sheet.rows.size() > 1) {
+    const std::span<const Cell> cells = sheet.rows[1].cells;
+    if (!cells.empty()) first = std::string(cells[0].value);
+    if (cells.size() > 1) second = std::string(cells[1].value);
+  }
+  return {{first, second, "t1"}, {"Key", "Text", "t2"}, {" key", second + " ", "t1"}, {first, first, "../t3"}};
+}
+
+// Runs the worksheet stage of the check over every sheet of `book`, each mapped as if the
+// mapping workbook named it, and holds every finding to the document it names.
+void checkFindings(const Workbook& book, bool chinese) {
+  CheckPass pass;
+  pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
+  pass.mappingSheet = std::string(kMappingSheet);
+  std::int64_t mappingRow = kFirstMappingExcelRow;
+  for (const Sheet& sheet : book.sheets) {
+    if (pass.mappings.count(sheet.name) != 0) continue;
+    std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
+    mapped = mappingsFor(sheet);
+    for (const SheetMapping& mapping : mapped) {
+      pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
+    }
+  }
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    const auto mapped = pass.mappings.find(sheet.name);
+    pass.sheetsFound.emplace(sheet.name);
+    checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
+  }
+
+  for (const Finding& f : pass.findings) {
+    require(!f.message.empty() && !f.code.empty());
+    requireOneLine(f.message);
+    const std::string line = formatFindingLine(f);
+    require(!line.empty() && line.back() == '\n');
+    requireOneLine(std::string_view(line).substr(0, line.size() - 1));
+    require(f.line == 0 && f.hasSheet);
+    if (f.file == kMappingWorkbookPath) {
+      require(insideMappingRows(pass, f));
+    } else {
+      require(f.file == kFuzzFile && insideBook(book, f.sheet, f.row, f.column));
+    }
+  }
+  for (const DuplicateKeys::Duplicate& d : pass.keys.duplicates()) {
+    for (const DuplicateKeys::Occurrence& at : {d.later, d.first}) {
+      require(at.place < pass.keyPlaces.size());
+      const KeyPlace& place = pass.keyPlaces[at.place];
+      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet);
+      const Sheet& sheet = book.sheets[place.sheetIndex];
+      require(at.rowPosition < sheet.rows.size() && sheet.rows[at.rowPosition].number == at.excelRow);
+      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn));
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -174,6 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkFailure(status);
   const bool indexWritten = bytes.find("Index") != std::string_view::npos;
   checkExcel(all, indexWritten);
+  checkFindings(all, size % 2 == 1);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;

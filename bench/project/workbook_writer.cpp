@@ -6,10 +6,13 @@
 #include "cells.h"
 #include "excel_parts.h"
 #include "out_file.h"
+#include "testkit/workbook_xml.h"
 #include "texts.h"
 
 namespace genproject {
 namespace {
+
+namespace testkit = langexport::testkit;
 
 std::string number(long long v) { return std::to_string(v); }
 
@@ -33,21 +36,26 @@ std::string upper(const std::string& s) {
 }
 
 void openWorksheet(OutFile& o, std::string_view name) {
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(name);
-  o << "\">\r\n";
+  testkit::appendWorksheetStart(o.pending(), testkit::kExcelLayout, name);
+}
+
+void closeWorksheet(OutFile& o) {
+  testkit::appendWorksheetEnd(o.pending(), testkit::kExcelLayout);
+  o.settle();
 }
 
 // The table's end and the options Excel writes after it; the worksheet stays open.
 void closeTable(OutFile& o, Rng& r, bool selected, int frozenRows) {
-  o << "  </Table>\r\n";
+  testkit::appendTableEnd(o.pending(), testkit::kExcelLayout);
   writeWorksheetOptions(o, r, selected, frozenRows);
 }
 
 void openTable(OutFile& o, int columns, int rows) {
-  o << "  <Table ss:ExpandedColumnCount=\"" << static_cast<long long>(columns < 1 ? 1 : columns)
-    << "\" ss:ExpandedRowCount=\"" << static_cast<long long>(rows < 1 ? 1 : rows)
-    << "\" x:FullColumns=\"1\"\r\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" ss:DefaultRowHeight=\"13.5\">\r\n";
+  testkit::appendTableStart(o.pending(), testkit::kExcelLayout,
+                            " ss:ExpandedColumnCount=\"" + number(columns < 1 ? 1 : columns) +
+                                "\" ss:ExpandedRowCount=\"" + number(rows < 1 ? 1 : rows) +
+                                "\" x:FullColumns=\"1\"\r\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" "
+                                "ss:DefaultRowHeight=\"13.5\"");
 }
 
 void writeColumns(OutFile& o, Rng& r, const SheetPlan& s) {
@@ -190,13 +198,14 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
     addMerges(r, cells, s.columnCount, 30);
     std::string attrs;
     ++rowNumber;
+    std::int64_t rowIndex = 0;
     if (skipsBefore(seed, i)) {
       rowNumber += 2;
-      attrs = " ss:Index=\"" + number(rowNumber) + "\"";
+      rowIndex = rowNumber;
     }
-    if (tall) attrs += " ss:Height=\"40.5\"";
-    else if (r.permille(200)) attrs += " ss:AutoFitHeight=\"0\"";
-    writeRow(o, cells, attrs);
+    if (tall) attrs = " ss:Height=\"40.5\"";
+    else if (r.permille(200)) attrs = " ss:AutoFitHeight=\"0\"";
+    writeRow(o, cells, attrs, rowIndex);
   }
   cells.clear();
   for (int i = 0; i < trailingBlank; ++i) writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
@@ -205,7 +214,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
     o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(s.columnCount)
       << "\"\r\n   xmlns=\"urn:schemas-microsoft-com:office:excel\">\r\n  </AutoFilter>\r\n";
   }
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
 void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
@@ -238,7 +247,7 @@ void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     writeRow(o, cells, "");
   }
   closeTable(o, r, false, 2);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
 void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
@@ -255,14 +264,14 @@ void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     writeRow(o, cells, " ss:AutoFitHeight=\"0\" ss:Height=\"54\"");
   }
   closeTable(o, r, true, 0);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
 void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& s) {
   openWorksheet(o, s.name);
   openTable(o, 1, 1);
   closeTable(o, r, false, 0);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
 }  // namespace
@@ -323,7 +332,7 @@ std::size_t writeMappingWorkbook(const std::string& path, const std::vector<Mapp
     writeRow(o, cells, "");
   }
   closeTable(o, r, true, 3);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
   SheetPlan notes{"说明", false, false, 6, {}, 0};
   writeNotesSheet(o, r, notes);
   writeEpilogue(o);
