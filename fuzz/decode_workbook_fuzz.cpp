@@ -5,6 +5,7 @@
 // and its shortcuts (replayed tags, plain content read at once) to its plain reading.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,8 +24,11 @@ namespace {
 
 using namespace langexport;
 
-void require(bool condition) {
-  if (!condition) std::abort();
+// `what` names the requirement, so that a crash report says which one failed.
+void require(bool condition, const char* what = "") {
+  if (condition) return;
+  std::fprintf(stderr, "requirement failed: %s\n", what);
+  std::abort();
 }
 
 bool validUtf8(std::string_view text) {
@@ -170,6 +174,7 @@ void checkPlainContent(std::string_view bytes) {
 constexpr std::string_view kFuzzFile = "策划脚本/fuzz.xml";
 constexpr std::string_view kMappingSheet = "language";
 constexpr std::int64_t kFirstMappingExcelRow = 4;
+constexpr std::int64_t kHeaderExcelRow = 2;
 
 bool rowHasColumn(const Row& row, std::int64_t column) {
   for (RowColumns walk(row); walk.next();) {
@@ -189,9 +194,15 @@ bool insideSheet(const Sheet& sheet, std::int64_t row, std::int64_t column) {
   return false;
 }
 
+// A worksheet saved with fewer than two rows has no header row, and a missing header is
+// then shown at the whole row where Excel's header row stands: empty, but in the sheet.
+bool atMissingHeaderRow(const Sheet& sheet, std::int64_t row, std::int64_t column) {
+  return sheet.rows.size() < 2 && row == kHeaderExcelRow && column < 0;
+}
+
 bool insideBook(const Workbook& book, std::string_view name, std::int64_t row, std::int64_t column) {
   for (const Sheet& sheet : book.sheets) {
-    if (sheet.name == name && insideSheet(sheet, row, column)) return true;
+    if (sheet.name == name && (insideSheet(sheet, row, column) || atMissingHeaderRow(sheet, row, column))) return true;
   }
   return false;
 }
@@ -210,7 +221,7 @@ bool insideMappingRows(const CheckPass& pass, const Finding& f) {
 }
 
 void requireOneLine(std::string_view text) {
-  require(text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos);
+  require(text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos, "one line");
 }
 
 // Header texts for the mappings: the first two cells of the header row (so that headers
@@ -250,26 +261,28 @@ void checkFindings(const Workbook& book, bool chinese) {
   }
 
   for (const Finding& f : pass.findings) {
-    require(!f.message.empty() && !f.code.empty());
+    require(!f.message.empty() && !f.code.empty(), "a finding has a code and a message");
     requireOneLine(f.message);
     const std::string line = formatFindingLine(f);
-    require(!line.empty() && line.back() == '\n');
+    require(!line.empty() && line.back() == '\n', "a finding's line ends with a line feed");
     requireOneLine(std::string_view(line).substr(0, line.size() - 1));
-    require(f.line == 0 && f.hasSheet);
+    require(f.line == 0 && f.hasSheet, "a finding stands in a worksheet");
     if (f.file == kMappingWorkbookPath) {
-      require(insideMappingRows(pass, f));
+      require(insideMappingRows(pass, f), "a mapping finding points at a mapping row");
     } else {
-      require(f.file == kFuzzFile && insideBook(book, f.sheet, f.row, f.column));
+      require(f.file == kFuzzFile && insideBook(book, f.sheet, f.row, f.column), "a finding points inside the workbook");
     }
   }
   for (const DuplicateKeys::Duplicate& d : pass.keys.duplicates()) {
     for (const DuplicateKeys::Occurrence& at : {d.later, d.first}) {
-      require(at.place < pass.keyPlaces.size());
+      require(at.place < pass.keyPlaces.size(), "a key's place is known");
       const KeyPlace& place = pass.keyPlaces[at.place];
-      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet);
+      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
+              "a key's worksheet exists");
       const Sheet& sheet = book.sheets[place.sheetIndex];
-      require(at.rowPosition < sheet.rows.size() && sheet.rows[at.rowPosition].number == at.excelRow);
-      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn));
+      require(at.rowPosition < sheet.rows.size() && sheet.rows[at.rowPosition].number == at.excelRow,
+              "a key's row exists");
+      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
     }
   }
 }

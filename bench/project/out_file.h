@@ -26,6 +26,8 @@ class OutFile {
   OutFile& operator<<(long long v);
   // Element text or attribute value, escaped as the workbook XML builder escapes it.
   void escaped(std::string_view s);
+  // Excel writes its XML with CRLF line ends.
+  void endl() { buf_.append("\r\n"); }
   // The pending bytes, for the workbook XML builder to append to; settle() after appending.
   std::string& pending() { return buf_; }
   void settle() {
