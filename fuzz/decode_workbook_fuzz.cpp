@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -45,8 +47,8 @@ bool validUtf8(std::string_view text) {
 
 // `indexWritten`: the document holds the word Index somewhere; without it rows are
 // numbered 1, 2, 3, ... in every worksheet.
-void checkExcel(const Workbook& excel, bool indexWritten) {
-  for (const Sheet& sheet : excel.sheets) {
+void checkDecodedBook(const Workbook& book, bool indexWritten) {
+  for (const Sheet& sheet : book.sheets) {
     require(validUtf8(sheet.name));
     std::size_t cells = 0;
     std::int64_t previous = 0;
@@ -183,15 +185,35 @@ bool rowHasColumn(const Row& row, std::int64_t column) {
   return false;
 }
 
-// Whether `row` (Excel's number) is a row of `sheet` and, when `column` >= 0, a cell of
-// that row (or of any row, for a whole column) stands in that column.
-bool insideSheet(const Sheet& sheet, std::int64_t row, std::int64_t column) {
-  if (row == 0 && column < 0) return true;  // the whole worksheet
-  for (const Row& r : sheet.rows) {
-    if (row > 0 && r.number != row) continue;
-    if (column < 0 || rowHasColumn(r, column)) return true;
+// The places of one worksheet, gathered once so that each finding is looked up, not searched.
+struct SheetPlaces {
+  std::set<std::int64_t> rows;                             // Excel row numbers
+  std::set<std::int64_t> columns;                          // of any cell
+  std::set<std::int64_t> headerColumns;                    // of the header row's cells
+  std::set<std::pair<std::int64_t, std::int64_t>> cells;  // (row, column)
+};
+
+SheetPlaces placesOf(const Sheet& sheet) {
+  SheetPlaces places;
+  for (std::size_t k = 0; k < sheet.rows.size(); ++k) {
+    const Row& row = sheet.rows[k];
+    places.rows.insert(row.number);
+    for (RowColumns walk(row); walk.next();) {
+      places.columns.insert(walk.column());
+      places.cells.emplace(row.number, walk.column());
+      if (k == 1) places.headerColumns.insert(walk.column());
+    }
   }
-  return false;
+  return places;
+}
+
+// Whether `row` (Excel's number) is a row of the sheet and, when `column` >= 0, a cell of that
+// row stands in that column, or the header row's does (an empty key or value is shown at the
+// cell where it is missing, under its header). `row` 0 means any row: a whole column.
+bool insideSheet(const SheetPlaces& places, std::int64_t row, std::int64_t column) {
+  if (row == 0) return column < 0 || places.columns.count(column) != 0;
+  if (places.rows.count(row) == 0) return false;
+  return column < 0 || places.headerColumns.count(column) != 0 || places.cells.count({row, column}) != 0;
 }
 
 // A worksheet saved with fewer than two rows has no header row, and a missing header is
@@ -200,9 +222,12 @@ bool atMissingHeaderRow(const Sheet& sheet, std::int64_t row, std::int64_t colum
   return sheet.rows.size() < 2 && row == kHeaderExcelRow && column < 0;
 }
 
-bool insideBook(const Workbook& book, std::string_view name, std::int64_t row, std::int64_t column) {
-  for (const Sheet& sheet : book.sheets) {
-    if (sheet.name == name && (insideSheet(sheet, row, column) || atMissingHeaderRow(sheet, row, column))) return true;
+bool insideBook(const Workbook& book, const std::vector<SheetPlaces>& places, std::string_view name, std::int64_t row,
+                std::int64_t column) {
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    if (sheet.name != name) continue;
+    if (insideSheet(places[k], row, column) || atMissingHeaderRow(sheet, row, column)) return true;
   }
   return false;
 }
@@ -218,6 +243,12 @@ bool insideMappingRows(const CheckPass& pass, const Finding& f) {
     }
   }
   return false;
+}
+
+// Quotes the finding when it fails the requirement.
+void requireOfFinding(bool condition, const Finding& f, const char* what) {
+  if (!condition) std::fprintf(stderr, "%s", formatFindingLine(f).c_str());
+  require(condition, what);
 }
 
 void requireOneLine(std::string_view text) {
@@ -260,6 +291,8 @@ void checkFindings(const Workbook& book, bool chinese) {
     checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
   }
 
+  std::vector<SheetPlaces> places;
+  for (const Sheet& sheet : book.sheets) places.push_back(placesOf(sheet));
   for (const Finding& f : pass.findings) {
     require(!f.message.empty() && !f.code.empty(), "a finding has a code and a message");
     requireOneLine(f.message);
@@ -268,9 +301,10 @@ void checkFindings(const Workbook& book, bool chinese) {
     requireOneLine(std::string_view(line).substr(0, line.size() - 1));
     require(f.line == 0 && f.hasSheet, "a finding stands in a worksheet");
     if (f.file == kMappingWorkbookPath) {
-      require(insideMappingRows(pass, f), "a mapping finding points at a mapping row");
+      requireOfFinding(insideMappingRows(pass, f), f, "a mapping finding points at a mapping row");
     } else {
-      require(f.file == kFuzzFile && insideBook(book, f.sheet, f.row, f.column), "a finding points inside the workbook");
+      requireOfFinding(f.file == kFuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
+                       "a finding points inside the workbook");
     }
   }
   for (const DuplicateKeys::Duplicate& d : pass.keys.duplicates()) {
@@ -300,7 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(status.ok() || !describeDecodeFailure(bytes, status).empty());
   checkFailure(status);
   const bool indexWritten = bytes.find("Index") != std::string_view::npos;
-  checkExcel(all, indexWritten);
+  checkDecodedBook(all, indexWritten);
   checkFindings(all, size % 2 == 1);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
@@ -331,6 +365,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           filtered.inSheet == status.inSheet && filtered.sheetName == status.sheetName &&
           filtered.rowNumber == status.rowNumber);
   require(some.sheets.size() == all.sheets.size());
-  checkExcel(some, indexWritten);
+  checkDecodedBook(some, indexWritten);
   return 0;
 }

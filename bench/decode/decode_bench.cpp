@@ -23,15 +23,15 @@ void decodeWorkbookBench(benchmark::State& state) {
   const std::string& bytes = workbookBytes();
   std::size_t cells = 0;
   for (auto _ : state) {
-    langexport::Workbook excel;
-    const langexport::DecodeFailure failure = langexport::decodeWorkbook(bytes, excel);
+    langexport::Workbook book;
+    const langexport::DecodeFailure failure = langexport::decodeWorkbook(bytes, book);
     if (!failure.ok()) {
       state.SkipWithError(langexport::describeDecodeFailure(bytes, failure).c_str());
       return;
     }
     cells = 0;
-    for (const auto& sheet : excel.sheets) cells += sheet.cellStore.size();
-    benchmark::DoNotOptimize(excel);
+    for (const auto& sheet : book.sheets) cells += sheet.cellStore.size();
+    benchmark::DoNotOptimize(book);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
   state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
@@ -44,9 +44,9 @@ void decodeOneSheetBench(benchmark::State& state) {
   const std::string& bytes = workbookBytes();
   const langexport::SheetFilter keep = [](std::string_view name) { return name == "语言表3"; };
   for (auto _ : state) {
-    langexport::Workbook excel;
-    benchmark::DoNotOptimize(langexport::decodeWorkbook(bytes, excel, keep));
-    benchmark::DoNotOptimize(excel);
+    langexport::Workbook book;
+    benchmark::DoNotOptimize(langexport::decodeWorkbook(bytes, book, keep));
+    benchmark::DoNotOptimize(book);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }

@@ -27,7 +27,7 @@ constexpr std::array<Theme, 9> kThemes = {{
 constexpr std::array<std::string_view, 4> kSheetSuffixes = {"", "_Tips", "_Story", "_Extra"};
 constexpr std::array<std::string_view, 4> kKeyHeaders = {"Key", "键", "TextKey", "key"};
 constexpr std::array<std::string_view, 4> kNameHeaders = {"中文", "名称", "Name_CN", "name"};
-constexpr std::array<std::string_view, 4> kDescHeaders = {"描述", "Desc", "desc_cn", "说明文本"};
+constexpr std::array<std::string_view, 4> kDescriptionHeaders = {"描述", "Desc", "desc_cn", "说明文本"};
 constexpr std::array<std::string_view, 10> kNumberHeaders = {
     "攻击", "防御", "生命", "等级", "价格", "权重", "冷却", "概率", "数量", "品质"};
 
@@ -54,7 +54,7 @@ void layMappedColumns(Rng& r, SheetPlan& s) {
   add(ColumnKind::Id, "ID", "编号", false);
   add(ColumnKind::Key, pickText(r, kKeyHeaders), "文本键", false);
   add(ColumnKind::Name, pickText(r, kNameHeaders), "名字", false);
-  add(ColumnKind::Description, pickText(r, kDescHeaders), "描述（支持换行）", true);
+  add(ColumnKind::Description, pickText(r, kDescriptionHeaders), "描述（支持换行）", true);
   if (r.permille(700)) add(ColumnKind::Icon, "图标", "资源路径", true);
   int numbers = r.between(0, 3);
   for (int i = 0; i < numbers; ++i) add(ColumnKind::Number, std::string(kNumberHeaders[static_cast<std::size_t>(i * 3 + r.between(0, 2))]), "数值", true);
