@@ -10,7 +10,37 @@ void indent(std::string& out, const XmlLayout& layout, std::size_t depth) {
   if (!layout.lineEnd.empty()) out.append(depth, ' ');
 }
 
-void appendNumber(std::string& out, std::int64_t value) { out += std::to_string(value); }
+// Ends the element's line with `text` ("/>", ">", a close tag).
+void endLine(std::string& out, const XmlLayout& layout, std::string_view text) {
+  out += text;
+  out += layout.lineEnd;
+}
+
+// A whole line: a close tag at its depth.
+void appendLine(std::string& out, const XmlLayout& layout, std::size_t depth, std::string_view text) {
+  indent(out, layout, depth);
+  endLine(out, layout, text);
+}
+
+// ` name="value"`, written only when the value is above 0 (Excel leaves such attributes out).
+void appendNumberAttribute(std::string& out, std::string_view name, std::int64_t value) {
+  if (value <= 0) return;
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += std::to_string(value);
+  out += '"';
+}
+
+// ` name="text"` escaped, written only when the text is not empty.
+void appendTextAttribute(std::string& out, std::string_view name, std::string_view text) {
+  if (text.empty()) return;
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendEscaped(out, text);
+  out += '"';
+}
 
 // The comment Excel writes for a note: the author in bold, a break, then the note.
 void appendComment(std::string& out, std::string_view text) {
@@ -74,91 +104,52 @@ void appendWorkbookStart(std::string& out, const XmlLayout& layout) {
   } else {
     out += " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"";
   }
-  out += '>';
-  out += layout.lineEnd;
+  endLine(out, layout, ">");
 }
 
-void appendWorkbookEnd(std::string& out, const XmlLayout& layout) {
-  out += "</Workbook>";
-  out += layout.lineEnd;
-}
+void appendWorkbookEnd(std::string& out, const XmlLayout& layout) { appendLine(out, layout, 0, "</Workbook>"); }
 
 void appendWorksheetStart(std::string& out, const XmlLayout& layout, std::string_view name) {
   indent(out, layout, 1);
   out += "<Worksheet ss:Name=\"";
   appendEscaped(out, name);
-  out += "\">";
-  out += layout.lineEnd;
+  endLine(out, layout, "\">");
 }
 
-void appendWorksheetEnd(std::string& out, const XmlLayout& layout) {
-  indent(out, layout, 1);
-  out += "</Worksheet>";
-  out += layout.lineEnd;
-}
+void appendWorksheetEnd(std::string& out, const XmlLayout& layout) { appendLine(out, layout, 1, "</Worksheet>"); }
 
 void appendTableStart(std::string& out, const XmlLayout& layout, std::string_view attributes) {
   indent(out, layout, 2);
   out += "<Table";
   out += attributes;
-  out += '>';
-  out += layout.lineEnd;
+  endLine(out, layout, ">");
 }
 
-void appendTableEnd(std::string& out, const XmlLayout& layout) {
-  indent(out, layout, 2);
-  out += "</Table>";
-  out += layout.lineEnd;
-}
+void appendTableEnd(std::string& out, const XmlLayout& layout) { appendLine(out, layout, 2, "</Table>"); }
 
 void appendRow(std::string& out, const XmlLayout& layout, const XmlRow& row) {
   indent(out, layout, 3);
   out += "<Row";
-  if (row.index > 0) {
-    out += " ss:Index=\"";
-    appendNumber(out, row.index);
-    out += '"';
-  }
+  appendNumberAttribute(out, "ss:Index", row.index);
   out += row.attributes;
   if (row.cells.empty()) {
-    out += "/>";
-    out += layout.lineEnd;
+    endLine(out, layout, "/>");
     return;
   }
-  out += '>';
-  out += layout.lineEnd;
+  endLine(out, layout, ">");
   for (const XmlCell& cell : row.cells) appendCell(out, layout, cell);
-  indent(out, layout, 3);
-  out += "</Row>";
-  out += layout.lineEnd;
+  appendLine(out, layout, 3, "</Row>");
 }
 
 void appendCell(std::string& out, const XmlLayout& layout, const XmlCell& cell) {
   indent(out, layout, 4);
   out += "<Cell";
-  if (cell.index > 0) {
-    out += " ss:Index=\"";
-    appendNumber(out, cell.index);
-    out += '"';
-  }
-  if (cell.mergeAcross > 0) {
-    out += " ss:MergeAcross=\"";
-    appendNumber(out, cell.mergeAcross);
-    out += '"';
-  }
-  if (!cell.styleId.empty()) {
-    out += " ss:StyleID=\"";
-    appendEscaped(out, cell.styleId);
-    out += '"';
-  }
-  if (!cell.formula.empty()) {
-    out += " ss:Formula=\"";
-    appendEscaped(out, cell.formula);
-    out += '"';
-  }
+  appendNumberAttribute(out, "ss:Index", cell.index);
+  appendNumberAttribute(out, "ss:MergeAcross", cell.mergeAcross);
+  appendTextAttribute(out, "ss:StyleID", cell.styleId);
+  appendTextAttribute(out, "ss:Formula", cell.formula);
   if (cell.type == DataType::None && cell.comment.empty()) {
-    out += "/>";
-    out += layout.lineEnd;
+    endLine(out, layout, "/>");
     return;
   }
   out += '>';
@@ -178,8 +169,7 @@ void appendCell(std::string& out, const XmlLayout& layout, const XmlCell& cell) 
       break;
   }
   if (!cell.comment.empty()) appendComment(out, cell.comment);
-  out += "</Cell>";
-  out += layout.lineEnd;
+  endLine(out, layout, "</Cell>");
 }
 
 std::string workbookXml(const std::vector<XmlSheet>& sheets, const XmlLayout& layout) {

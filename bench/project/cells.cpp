@@ -17,14 +17,8 @@ void writeRow(OutFile& o, const std::vector<CellSpec>& cells, std::string_view r
   row.attributes = rowAttributes;
   int expected = 0;
   for (const CellSpec& c : cells) {
-    langexport::testkit::XmlCell& cell = row.cells.emplace_back();
-    if (c.pos != expected) cell.index = c.pos + 1;
-    cell.mergeAcross = c.merge;
-    cell.styleId = c.style;
-    cell.formula = c.formula;
-    cell.type = c.type;
-    cell.text = c.text;
-    cell.comment = c.comment;
+    const std::int64_t index = c.pos != expected ? c.pos + 1 : 0;
+    row.cells.push_back({c.text, index, c.type, c.merge, std::string(c.style), c.formula, c.comment});
     // Excel names the column again after a merged cell, so both ways of counting
     // columns (with or without the span) agree on every later cell.
     expected = c.merge > 0 ? -1 : c.pos + 1;
