@@ -27,15 +27,15 @@ struct XmlCell {
   std::int64_t index = 0;        // ss:Index (1-based column) when above 0
   DataType type = DataType::String;
   std::int64_t mergeAcross = 0;  // ss:MergeAcross when above 0
-  std::string styleId;           // ss:StyleID when not empty
-  std::string formula;           // ss:Formula when not empty
-  std::string comment;           // a comment as Excel writes one, when not empty
+  std::string styleId{};         // ss:StyleID when not empty
+  std::string formula{};         // ss:Formula when not empty
+  std::string comment{};         // a comment as Excel writes one, when not empty
 };
 
 struct XmlRow {
   std::vector<XmlCell> cells;
   std::int64_t index = 0;   // ss:Index (1-based row) when above 0, as after rows Excel left out
-  std::string attributes;   // written as given after the Index, e.g. ` ss:Height="27"`
+  std::string attributes{};  // written as given after the Index, e.g. ` ss:Height="27"`
 
   XmlRow() = default;
   XmlRow(std::initializer_list<XmlCell> list) : cells(list) {}
@@ -47,7 +47,7 @@ XmlRow atRow(std::int64_t number, XmlRow row);
 
 struct XmlSheet {
   std::string name;
-  std::vector<XmlRow> rows;
+  std::vector<XmlRow> rows{};
 };
 
 // Text for element content or a double-quoted attribute: & < > " become entities, line
