@@ -37,7 +37,7 @@ void decodeWorkbookBench(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["cells"] = static_cast<double>(cells);
 }
-BENCHMARK(decodeWorkbookBench)->name("decodeWorkbook")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeWorkbookBench)->Name("decodeWorkbook")->Unit(benchmark::kMillisecond);
 
 // Only the worksheet a run asks for keeps its rows; the rest are checked and passed over.
 void decodeOneSheetBench(benchmark::State& state) {
@@ -50,7 +50,7 @@ void decodeOneSheetBench(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(decodeOneSheetBench)->name("decodeWorkbook/oneSheetKept")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOneSheetBench)->Name("decodeWorkbook/oneSheetKept")->Unit(benchmark::kMillisecond);
 
 #ifdef LANGEXPORT_BENCH_PUGIXML
 void pugixmlBench(benchmark::State& state) {
@@ -67,7 +67,7 @@ void pugixmlBench(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(pugixmlBench)->name("pugixml/load_buffer")->Unit(benchmark::kMillisecond);
+BENCHMARK(pugixmlBench)->Name("pugixml/load_buffer")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
