@@ -58,9 +58,9 @@ void openTable(OutFile& o, int columns, int rows) {
                                 "ss:DefaultRowHeight=\"13.5\"");
 }
 
-void writeColumns(OutFile& o, Rng& r, const SheetPlan& s) {
+void writeColumns(OutFile& o, Rng& r, const SheetPlan& sheet) {
   int expected = 0;
-  for (const Column& c : s.columns) {
+  for (const Column& c : sheet.columns) {
     o << "   <Column";
     if (c.pos != expected) o << " ss:Index=\"" << static_cast<long long>(c.pos + 1) << '"';
     int width = c.kind == ColumnKind::Description ? 240 : c.kind == ColumnKind::Name ? 120 : r.between(40, 90);
@@ -89,26 +89,26 @@ CellSpec textCell(int pos, std::string text) {
   return c;
 }
 
-void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed, bool selected) {
+void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t seed, bool selected) {
   int skipped = 0;
-  for (int i = 0; i < s.rows; ++i) skipped += skipsBefore(seed, i) ? 1 : 0;
+  for (int i = 0; i < sheet.rows; ++i) skipped += skipsBefore(seed, i) ? 1 : 0;
   int trailingBlank = r.between(0, 2);
-  openWorksheet(o, s.name);
-  openTable(o, s.columnCount, 3 + s.rows + skipped * 2 + trailingBlank);
-  writeColumns(o, r, s);
+  openWorksheet(o, sheet.name);
+  openTable(o, sheet.columnCount, 3 + sheet.rows + skipped * 2 + trailingBlank);
+  writeColumns(o, r, sheet);
 
   std::vector<CellSpec> cells;
   // Row position 0: a merged title, now and then a version note after it.
-  CellSpec title = textCell(0, s.name + " 文本配置表（" + makeName(r) + "）");
+  CellSpec title = textCell(0, sheet.name + " 文本配置表（" + makeName(r) + "）");
   title.style = "s62";
-  title.merge = s.columnCount > 4 ? 3 : 0;
+  title.merge = sheet.columnCount > 4 ? 3 : 0;
   cells.push_back(title);
-  if (s.columnCount > 5 && r.permille(500)) cells.push_back(textCell(s.columnCount - 1, "版本 v1." + number(r.between(0, 9))));
+  if (sheet.columnCount > 5 && r.permille(500)) cells.push_back(textCell(sheet.columnCount - 1, "版本 v1." + number(r.between(0, 9))));
   writeRow(o, cells, " ss:AutoFitHeight=\"0\" ss:Height=\"27\"");
 
   // Row position 1: the headers the mapping names; gap columns stay out.
   cells.clear();
-  for (const Column& c : s.columns) {
+  for (const Column& c : sheet.columns) {
     CellSpec h = textCell(c.pos, c.header);
     h.style = "s63";
     if (c.headerMerged) h.merge = 1;
@@ -119,18 +119,18 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
 
   // Row position 2: captions for the designers; some left empty.
   cells.clear();
-  for (const Column& c : s.columns)
+  for (const Column& c : sheet.columns)
     if (!c.optional || r.permille(700)) cells.push_back(textCell(c.pos, c.caption));
   writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
 
-  std::string keyBase = upper(s.name);
+  std::string keyBase = upper(sheet.name);
   int rowNumber = 3;
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
     bool tall = false;
     int columnIndex = 0;
-    for (std::size_t k = 0; k < s.columns.size(); ++k) {
-      const Column& c = s.columns[k];
+    for (std::size_t k = 0; k < sheet.columns.size(); ++k) {
+      const Column& c = sheet.columns[k];
       // A cell stored in a gap column now and then; it must not move later columns.
       if (c.pos > columnIndex && r.permille(30)) cells.push_back(textCell(c.pos - 1, "内部"));
       columnIndex = c.pos + 1;
@@ -173,7 +173,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
           }
           break;
         }
-        case ColumnKind::Icon: cell = textCell(c.pos, "Icon/" + s.name + "/icon_" + number(r.between(1, 9999)) + ".png"); break;
+        case ColumnKind::Icon: cell = textCell(c.pos, "Icon/" + sheet.name + "/icon_" + number(r.between(1, 9999)) + ".png"); break;
         case ColumnKind::Number:
           cell.type = DataType::Number;
           if (r.permille(300)) {
@@ -195,7 +195,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
       }
       cells.push_back(std::move(cell));
     }
-    addMerges(r, cells, s.columnCount, 30);
+    addMerges(r, cells, sheet.columnCount, 30);
     std::string attrs;
     ++rowNumber;
     std::int64_t rowIndex = 0;
@@ -211,25 +211,25 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
   for (int i = 0; i < trailingBlank; ++i) writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
   closeTable(o, r, selected, 3);
   if (r.permille(300)) {
-    o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(s.columnCount)
+    o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(sheet.columnCount)
       << "\"\r\n   xmlns=\"urn:schemas-microsoft-com:office:excel\">\r\n  </AutoFilter>\r\n";
   }
   closeWorksheet(o);
 }
 
-void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
-  openTable(o, s.columnCount, s.rows + 2);
-  writeColumns(o, r, s);
+void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
+  openTable(o, sheet.columnCount, sheet.rows + 2);
+  writeColumns(o, r, sheet);
   std::vector<CellSpec> cells;
-  for (const Column& c : s.columns) cells.push_back(textCell(c.pos, c.header));
+  for (const Column& c : sheet.columns) cells.push_back(textCell(c.pos, c.header));
   writeRow(o, cells, "");
   cells.clear();
-  for (const Column& c : s.columns) cells.push_back(textCell(c.pos, c.caption));
+  for (const Column& c : sheet.columns) cells.push_back(textCell(c.pos, c.caption));
   writeRow(o, cells, "");
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
-    for (const Column& c : s.columns) {
+    for (const Column& c : sheet.columns) {
       if (c.optional && r.permille(250)) continue;
       CellSpec cell;
       cell.pos = c.pos;
@@ -250,12 +250,12 @@ void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
   closeWorksheet(o);
 }
 
-void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
-  openTable(o, 8, s.rows);
+void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
+  openTable(o, 8, sheet.rows);
   o << "   <Column ss:AutoFitWidth=\"0\" ss:Width=\"80.25\" ss:Span=\"7\"/>\r\n";
   std::vector<CellSpec> cells;
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
     CellSpec c = textCell(0, makeDescription(r));
     c.merge = 7;
@@ -267,8 +267,8 @@ void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
   closeWorksheet(o);
 }
 
-void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
+void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
   openTable(o, 1, 1);
   closeTable(o, r, false, 0);
   closeWorksheet(o);
@@ -276,16 +276,16 @@ void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& s) {
 
 }  // namespace
 
-std::size_t writeWorkbook(const std::string& path, const WorkbookPlan& w) {
-  Rng r{w.seed};
+std::size_t writeWorkbook(const std::string& path, const WorkbookPlan& workbook) {
+  Rng r{workbook.seed};
   OutFile o(path);
   writePrologue(o, r, r.permille(500) ? "策划" : "designer");
   bool first = true;
-  for (const SheetPlan& s : w.sheets) {
-    if (s.mapped) writeMappedSheet(o, r, s, w.seed ^ nameHash(s.name), first);
-    else if (s.numeric) writeNumericSheet(o, r, s);
-    else if (s.rows > 0) writeNotesSheet(o, r, s);
-    else writeEmptySheet(o, r, s);
+  for (const SheetPlan& sheet : workbook.sheets) {
+    if (sheet.mapped) writeMappedSheet(o, r, sheet, workbook.seed ^ nameHash(sheet.name), first);
+    else if (sheet.numeric) writeNumericSheet(o, r, sheet);
+    else if (sheet.rows > 0) writeNotesSheet(o, r, sheet);
+    else writeEmptySheet(o, r, sheet);
     first = false;
   }
   writeEpilogue(o);
