@@ -1,13 +1,24 @@
 // libFuzzer entry for decodeWorkbook: any bytes must decode or fail cleanly, and what
 // decodes must hold together (valid UTF-8 texts, rows inside their sheet's cell store).
+// The check's worksheet findings run over what decodes, and must point inside it.
 // It also holds the reader's fast byte scan to the byte-at-a-time one on the same input,
 // and its shortcuts (replayed tags, plain content read at once) to its plain reading.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "check/check_pass.h"
+#include "check/finding_format.h"
+#include "config/paths.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/row_columns.h"
 #include "xml/chars.h"
 #include "xml/reader.h"
 #include "simd/scan.h"
@@ -16,8 +27,11 @@ namespace {
 
 using namespace langexport;
 
-void require(bool condition) {
-  if (!condition) std::abort();
+// `what` names the requirement, so that a crash report says which one failed.
+void require(bool condition, const char* what = "") {
+  if (condition) return;
+  std::fprintf(stderr, "requirement failed: %s\n", what);
+  std::abort();
 }
 
 bool validUtf8(std::string_view text) {
@@ -34,8 +48,8 @@ bool validUtf8(std::string_view text) {
 
 // `indexWritten`: the document holds the word Index somewhere; without it rows are
 // numbered 1, 2, 3, ... in every worksheet.
-void checkExcel(const Workbook& excel, bool indexWritten) {
-  for (const Sheet& sheet : excel.sheets) {
+void checkDecodedBook(const Workbook& book, bool indexWritten) {
+  for (const Sheet& sheet : book.sheets) {
     require(validUtf8(sheet.name));
     std::size_t cells = 0;
     std::int64_t previous = 0;
@@ -160,6 +174,154 @@ void checkPlainContent(std::string_view bytes) {
   }
 }
 
+constexpr std::string_view kFuzzFile = "策划脚本/fuzz.xml";
+constexpr std::string_view kMappingSheet = "language";
+constexpr std::int64_t kFirstMappingExcelRow = 4;
+constexpr std::int64_t kHeaderExcelRow = 2;
+
+bool rowHasColumn(const Row& row, std::int64_t column) {
+  for (RowColumns walk(row); walk.next();) {
+    if (walk.column() == column) return true;
+  }
+  return false;
+}
+
+// The places of one worksheet, gathered once so that each finding is looked up, not searched.
+struct SheetPlaces {
+  std::set<std::int64_t> rows;                             // Excel row numbers
+  std::set<std::int64_t> columns;                          // of any cell
+  std::set<std::int64_t> headerColumns;                    // of the header row's cells
+  std::set<std::pair<std::int64_t, std::int64_t>> cells;  // (row, column)
+};
+
+SheetPlaces placesOf(const Sheet& sheet) {
+  SheetPlaces places;
+  for (std::size_t k = 0; k < sheet.rows.size(); ++k) {
+    const Row& row = sheet.rows[k];
+    places.rows.insert(row.number);
+    for (RowColumns walk(row); walk.next();) {
+      places.columns.insert(walk.column());
+      places.cells.emplace(row.number, walk.column());
+      if (k == 1) places.headerColumns.insert(walk.column());
+    }
+  }
+  return places;
+}
+
+// Whether `row` (Excel's number) is a row of the sheet and, when `column` >= 0, a cell of that
+// row stands in that column, or the header row's does (an empty key or value is shown at the
+// cell where it is missing, under its header). `row` 0 means any row: a whole column.
+bool insideSheet(const SheetPlaces& places, std::int64_t row, std::int64_t column) {
+  if (row == 0) return column < 0 || places.columns.count(column) != 0;
+  if (places.rows.count(row) == 0) return false;
+  return column < 0 || places.headerColumns.count(column) != 0 || places.cells.count({row, column}) != 0;
+}
+
+// A worksheet saved with fewer than two rows has no header row, and a missing header is
+// then shown at the whole row where Excel's header row stands: empty, but in the sheet.
+bool atMissingHeaderRow(const Sheet& sheet, std::int64_t row, std::int64_t column) {
+  return sheet.rows.size() < 2 && row == kHeaderExcelRow && column < 0;
+}
+
+bool insideBook(const Workbook& book, const std::vector<SheetPlaces>& places, std::string_view name, std::int64_t row,
+                std::int64_t column) {
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    if (sheet.name != name) continue;
+    if (insideSheet(places[k], row, column) || atMissingHeaderRow(sheet, row, column)) return true;
+  }
+  return false;
+}
+
+// The mapping workbook is not decoded here: its rows are the ones the pass was given.
+bool insideMappingRows(const CheckPass& pass, const Finding& f) {
+  if (f.sheet != kMappingSheet) return false;
+  for (const MappingRowPlace& place : pass.mappingRows) {
+    if (f.row != 0 && place.excelRow != f.row) continue;
+    if (f.column < 0) return true;
+    for (const std::int64_t column : place.columns) {
+      if (column == f.column) return true;
+    }
+  }
+  return false;
+}
+
+// Quotes the finding when it fails the requirement.
+void requireOfFinding(bool condition, const Finding& f, const char* what) {
+  if (!condition) std::fprintf(stderr, "%s", formatFindingLine(f).c_str());
+  require(condition, what);
+}
+
+void requireOneLine(std::string_view text) {
+  require(text.find('\n') == std::string_view::npos && text.find('\r') == std::string_view::npos, "one line");
+}
+
+// Header texts for the mappings: the first two cells of the header row (so that headers
+// are found), fixed words, and a near miss, so that found, missing and misspelt headers all
+// occur. Tables repeat across sheets, so keys meet keys of other sheets.
+std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
+  std::string first = "Key";
+  std::string second = "Text";
+  if (sheet.rows.size() > 1) {
+    const std::span<const Cell> cells = sheet.rows[1].cells;
+    if (!cells.empty()) first = std::string(cells[0].value);
+    if (cells.size() > 1) second = std::string(cells[1].value);
+  }
+  return {{first, second, "t1"}, {"Key", "Text", "t2"}, {" key", second + " ", "t1"}, {first, first, "../t3"}};
+}
+
+// Runs the worksheet stage of the check over every sheet of `book`, each mapped as if the
+// mapping workbook named it, and holds every finding to the document it names.
+void checkFindings(const Workbook& book, bool chinese) {
+  CheckPass pass;
+  pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
+  pass.mappingSheet = std::string(kMappingSheet);
+  std::int64_t mappingRow = kFirstMappingExcelRow;
+  for (const Sheet& sheet : book.sheets) {
+    if (pass.mappings.count(sheet.name) != 0) continue;
+    std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
+    mapped = mappingsFor(sheet);
+    for (const SheetMapping& mapping : mapped) {
+      pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
+    }
+  }
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    const auto mapped = pass.mappings.find(sheet.name);
+    pass.sheetsFound.emplace(sheet.name);
+    checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
+  }
+
+  std::vector<SheetPlaces> places;
+  for (const Sheet& sheet : book.sheets) places.push_back(placesOf(sheet));
+  for (const Finding& f : pass.findings) {
+    require(!f.message.empty() && !f.code.empty(), "a finding has a code and a message");
+    requireOneLine(f.message);
+    const std::string line = formatFindingLine(f);
+    require(!line.empty() && line.back() == '\n', "a finding's line ends with a line feed");
+    requireOneLine(std::string_view(line).substr(0, line.size() - 1));
+    require(f.line == 0 && f.hasSheet, "a finding stands in a worksheet");
+    if (f.file == kMappingWorkbookPath) {
+      requireOfFinding(insideMappingRows(pass, f), f, "a mapping finding points at a mapping row");
+    } else {
+      requireOfFinding(f.file == kFuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
+                       "a finding points inside the workbook");
+    }
+  }
+  for (const DuplicateKeys::Duplicate& d : pass.keys.duplicates()) {
+    for (const DuplicateKeys::Occurrence& at : {d.later, d.first}) {
+      require(at.place < pass.keyPlaces.size(), "a key's place is known");
+      const KeyPlace& place = pass.keyPlaces[at.place];
+      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
+              "a key's worksheet exists");
+      const Sheet& sheet = book.sheets[place.sheetIndex];
+      require(at.rowPosition < sheet.rows.size() && sheet.rows[at.rowPosition].number == at.excelRow,
+              "a key's row exists");
+      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -173,7 +335,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(status.ok() || !describeDecodeFailure(bytes, status).empty());
   checkFailure(status);
   const bool indexWritten = bytes.find("Index") != std::string_view::npos;
-  checkExcel(all, indexWritten);
+  checkDecodedBook(all, indexWritten);
+  checkFindings(all, size % 2 == 1);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;
@@ -203,6 +366,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           filtered.inSheet == status.inSheet && filtered.sheetName == status.sheetName &&
           filtered.rowNumber == status.rowNumber);
   require(some.sheets.size() == all.sheets.size());
-  checkExcel(some, indexWritten);
+  checkDecodedBook(some, indexWritten);
   return 0;
 }

@@ -17,6 +17,7 @@
 namespace langexport {
 namespace {
 
+using testing::atRow;
 using testing::dataSheet;
 using testing::mappingXml;
 using testing::ProjectDir;
@@ -38,15 +39,6 @@ std::string warning(const std::string& where, const std::string& message) {
 }
 std::string summary(int errors, int warnings) {
   return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
-}
-
-// Puts ss:Index="number" on the `ordinal`-th Row (from 0) of the document, as Excel does
-// after rows it left out.
-std::string withRowIndex(std::string xml, int ordinal, int number) {
-  std::size_t at = 0;
-  for (int k = 0; k <= ordinal; ++k) at = xml.find("<Row>", at + (k == 0 ? 0 : 1));
-  xml.replace(at, 5, "<Row ss:Index=\"" + std::to_string(number) + "\">");
-  return xml;
 }
 
 // The text with its double quotes escaped as JSON writes them (the messages hold no other escapes).
@@ -96,14 +88,12 @@ std::vector<Case> cases() {
                      summary(1, 0),
                  1});
   all.push_back({"a blank row above the header",
-                 project(withRowIndex(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, {{"string"}}, {{"1"}, {"a"}}}}}),
-                                      1, 3)),
+                 project(workbookXml({XmlSheet{"道具", {{{"标题"}}, atRow(3, {{"id"}, {"名称"}}), {{"string"}}, {{"1"}, {"a"}}}}})),
                  error(kItems + ":道具!3:3", headerRowShiftedMessage(kEn, 3)) +
                      error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(2, 0),
                  1});
   all.push_back({"a blank type row: the first data row falls into the unread row",
-                 project(withRowIndex(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, {{"1"}, {"a"}}, {{"2"}, {"b"}}}}}),
-                                      2, 4)),
+                 project(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, atRow(4, {{"1"}, {"a"}}), {{"2"}, {"b"}}}}})),
                  error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(1, 0), 1});
   all.push_back({"keys and values that the table cannot hold as they are",
                  project(workbookXml({itemsSheet({"id", "名称"},

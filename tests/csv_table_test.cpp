@@ -15,7 +15,7 @@ namespace {
 using testing::ProjectDir;
 using testing::WorkingDir;
 
-std::string tableFile(std::string_view File) { return "工具库文件/client_csv_config/" + std::string(File) + ".csv"; }
+std::string tableFile(std::string_view tableName) { return "工具库文件/client_csv_config/" + std::string(tableName) + ".csv"; }
 
 TEST(TablePath, ConcatenatesFolderNameAndExtension) {
   EXPECT_EQ(tablePath("item_cn"), "工具库文件/client_csv_config/item_cn.csv");
@@ -32,14 +32,14 @@ TEST(TablePath, RefusesNamesLeavingTheFolder) {
       {"\\item", false},       {"\\\\server\\s\\x", false}, {"//server/s/x", false}, {"C:\\x", false},
       {"c:x", false},          {"sub/.. /x", false},  {"sub/.../x", false},     {"1:x", true},
   };
-  for (const auto& [File, allowed] : cases) EXPECT_EQ(tableNameStaysInside(File), allowed) << File;
+  for (const auto& [tableName, allowed] : cases) EXPECT_EQ(tableNameStaysInside(tableName), allowed) << tableName;
 }
 
 struct TableTest : ::testing::Test {
   ProjectDir dir;
   WorkingDir cd{dir.root()};
   TableTest() { testing::makeProjectTrees(dir); }
-  std::string table(std::string_view File) { return dir.read(tableFile(File)).value_or("<missing>"); }
+  std::string table(std::string_view tableName) { return dir.read(tableFile(tableName)).value_or("<missing>"); }
 };
 
 TEST_F(TableTest, BeginsOncePerRunAndAppends) {
@@ -62,12 +62,12 @@ TEST_F(TableTest, TwoTextsForOneFileBeginItOnce) {
   dir.makeDir("工具库文件/client_csv_config/sub");
   BegunTables begunTables;
   const std::vector<std::string> names = {"sub/t", "./sub/t", "sub//t", "sub/./t", "sub\\t"};
-  for (const std::string& File : names) {
-    beginTableOnce(begunTables, File);
+  for (const std::string& tableName : names) {
+    beginTableOnce(begunTables, tableName);
     CsvTable t;
-    Status opened = openTableForAppend(tablePath(File), t);
+    Status opened = openTableForAppend(tablePath(tableName), t);
     if (!opened.ok()) continue;  // "sub\t" is another name where "\" is no separator
-    appendLine(t, File + "\n");
+    appendLine(t, tableName + "\n");
     EXPECT_TRUE(closeTable(t).ok());
   }
   const std::string written = table("sub/t");

@@ -247,8 +247,8 @@ namespace {
 
 // Where decoding stopped, as "sheet/row/column" ("-" when not in a worksheet).
 std::string location(std::string_view doc, const DecodeOptions& options, const SheetFilter& keep) {
-  Workbook excel;
-  const DecodeFailure f = decodeWorkbook(doc, excel, keep, options);
+  Workbook book;
+  const DecodeFailure f = decodeWorkbook(doc, book, keep, options);
   EXPECT_TRUE(f.failed) << doc;
   if (!f.inSheet) return "-/" + std::to_string(f.rowNumber) + "/" + std::to_string(f.column);
   return f.sheetName + "/" + std::to_string(f.rowNumber) + "/" + std::to_string(f.column);

@@ -6,15 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "testkit/workbook_xml.h"
 #include "workbook/decode_workbook.h"
 
 namespace langexport::testing {
 
 // Sheets as `Name{[cell|cell][...]}` joined by ';'. A cell shows its Value ('~' when empty), then
-// `@Idx` when Idx is not 0 and `+MergeAcross` when MergeAcross is not 0.
-inline std::string picture(const Workbook& excel) {
+// `@index` when its index is not 0 and `+merge` when its mergeAcross is not 0.
+inline std::string picture(const Workbook& book) {
   std::string s;
-  for (const Sheet& sheet : excel.sheets) {
+  for (const Sheet& sheet : book.sheets) {
     if (!s.empty()) s += ';';
     s += sheet.name;
     s += '{';
@@ -60,22 +61,30 @@ inline std::string errorText(std::string_view bytes, const DecodeFailure& failur
 }
 
 inline Decoded decode(std::string_view bytes, const SheetFilter& keep = {}) {
-  Workbook excel;
-  const DecodeFailure failure = decodeWorkbook(bytes, excel, keep);
-  return Decoded{picture(excel), errorText(bytes, failure)};
+  Workbook book;
+  const DecodeFailure failure = decodeWorkbook(bytes, book, keep);
+  return Decoded{picture(book), errorText(bytes, failure)};
 }
 
-// A workbook the way Excel starts one, around `body` (the root's content).
+// A workbook the way Excel starts one, around `body` (the root's content), all on one line
+// after the declarations.
 inline std::string workbook(std::string_view body) {
-  return "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
-         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">" +
-         std::string(body) + "</Workbook>";
+  std::string xml;
+  testkit::appendWorkbookStart(xml, testkit::kCompactLayout);
+  xml += body;
+  testkit::appendWorkbookEnd(xml, testkit::kCompactLayout);
+  return xml;
 }
 
 // One worksheet named S holding one table with `rows`.
 inline std::string sheet(std::string_view rows) {
-  return workbook("<Worksheet ss:Name=\"S\"><Table>" + std::string(rows) + "</Table></Worksheet>");
+  std::string body;
+  testkit::appendWorksheetStart(body, testkit::kCompactLayout, "S");
+  testkit::appendTableStart(body, testkit::kCompactLayout, "");
+  body += rows;
+  testkit::appendTableEnd(body, testkit::kCompactLayout);
+  testkit::appendWorksheetEnd(body, testkit::kCompactLayout);
+  return workbook(body);
 }
 
 }  // namespace langexport::testing

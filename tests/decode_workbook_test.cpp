@@ -282,9 +282,9 @@ TEST(DecodeFilter, RefusedWorksheetsStayListedWithoutRows) {
 
 TEST(DecodeValues, ViewsIntoInputOrStore) {
   const std::string doc = sheet("<Row><Cell><Data>plain</Data></Cell><Cell><Data>a&amp;b</Data></Cell></Row>");
-  Workbook excel;
-  ASSERT_TRUE(decodeWorkbook(doc, excel).ok());
-  const auto& cells = excel.sheets.at(0).rows.at(0).cells;
+  Workbook book;
+  ASSERT_TRUE(decodeWorkbook(doc, book).ok());
+  const auto& cells = book.sheets.at(0).rows.at(0).cells;
   ASSERT_EQ(cells.size(), 2u);
   const char* begin = doc.data();
   const char* end = doc.data() + doc.size();
@@ -292,7 +292,7 @@ TEST(DecodeValues, ViewsIntoInputOrStore) {
   EXPECT_EQ(cells[1].value, "a&b");
   EXPECT_FALSE(cells[1].value.data() >= begin && cells[1].value.data() < end);
   // Moving the workbook keeps every view valid.
-  Workbook moved = std::move(excel);
+  Workbook moved = std::move(book);
   EXPECT_EQ(moved.sheets.at(0).rows.at(0).cells[1].value, "a&b");
 }
 
@@ -301,9 +301,9 @@ TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
   for (int i = 0; i < 5000; ++i) rows += "<Row><Cell><Data>" + std::to_string(i) + "&amp;</Data></Cell></Row>";
   const std::string big(100000, 'x');
   rows += "<Row><Cell><Data>" + big + "&#10;</Data></Cell></Row>";
-  Workbook excel;
-  ASSERT_TRUE(decodeWorkbook(sheet(rows), excel).ok());
-  const Sheet& s = excel.sheets.at(0);
+  Workbook book;
+  ASSERT_TRUE(decodeWorkbook(sheet(rows), book).ok());
+  const Sheet& s = book.sheets.at(0);
   ASSERT_EQ(s.rows.size(), 5001u);
   for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.rows[i].cells[0].value, std::to_string(i) + "&");
   EXPECT_EQ(s.rows[5000].cells[0].value, big + "\n");
@@ -312,23 +312,23 @@ TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
 TEST(DecodeValues, OutputIsClearedFirst) {
   const std::string first = workbook("<Worksheet Name=\"A\"/>");
   const std::string second = workbook("<Worksheet Name=\"B\"/>");
-  Workbook excel;
-  ASSERT_TRUE(decodeWorkbook(first, excel).ok());
-  ASSERT_TRUE(decodeWorkbook(second, excel).ok());
-  EXPECT_EQ(testing::picture(excel), "B{}");
+  Workbook book;
+  ASSERT_TRUE(decodeWorkbook(first, book).ok());
+  ASSERT_TRUE(decodeWorkbook(second, book).ok());
+  EXPECT_EQ(testing::picture(book), "B{}");
 }
 
 
 // Decoded rows walked with nextColumn, the way the sheet export places cells.
 std::vector<std::vector<std::int64_t>> columns(const std::string& doc) {
-  Workbook excel;
-  EXPECT_TRUE(decodeWorkbook(doc, excel).ok());
+  Workbook book;
+  EXPECT_TRUE(decodeWorkbook(doc, book).ok());
   std::vector<std::vector<std::int64_t>> rows;
-  for (const Row& row : excel.sheets.at(0).rows) {
+  for (const Row& row : book.sheets.at(0).rows) {
     std::vector<std::int64_t> positions;
     std::int64_t offset = 0;  // fresh for every row
-    for (std::size_t i2 = 0; i2 < row.cells.size(); ++i2) {
-      const ColumnStep step = nextColumn(row.cells[i2], static_cast<std::int64_t>(i2), offset);
+    for (std::size_t ordinal = 0; ordinal < row.cells.size(); ++ordinal) {
+      const ColumnStep step = nextColumn(row.cells[ordinal], static_cast<std::int64_t>(ordinal), offset);
       positions.push_back(step.column);
       offset = step.offset;
     }
@@ -361,10 +361,10 @@ namespace {
 
 // Every worksheet's row numbers, as "Name:1,2,3" joined by ';'.
 std::string rowNumbers(std::string_view doc, const DecodeOptions& options) {
-  Workbook excel;
-  EXPECT_TRUE(decodeWorkbook(doc, excel, {}, options).ok()) << doc;
+  Workbook book;
+  EXPECT_TRUE(decodeWorkbook(doc, book, {}, options).ok()) << doc;
   std::string s;
-  for (const Sheet& sh : excel.sheets) {
+  for (const Sheet& sh : book.sheets) {
     if (!s.empty()) s += ';';
     s.append(sh.name).append(":");
     for (std::size_t r = 0; r < sh.rows.size(); ++r) s.append(r == 0 ? "" : ",").append(std::to_string(sh.rows[r].number));

@@ -10,7 +10,7 @@ namespace {
 
 using Rows = std::vector<std::vector<Cell>>;
 
-Cell text(std::string_view value, std::int64_t idx = 0) { return Cell{value, idx, 0}; }
+Cell text(std::string_view value, std::int64_t index = 0) { return Cell{value, index, 0}; }
 
 // Three title rows, as the mapping workbook has them.
 Rows titled(const Rows& mappingRows) {
@@ -85,17 +85,17 @@ TEST(MappingTable, NoWorksheetGivesAnEmptyTable) {
 }
 
 TEST(MappingTable, OutlivesTheWorkbook) {
-  MappingTable s;
+  MappingTable mappings;
   std::vector<std::int64_t> shortRows;
   {
     std::string sheetName = "item";
     Workbook book;
     book.sheets.push_back(makeSheet("map", titled(mappingRow(sheetName, "id", "name", "t"))));
-    s = buildMappingTable(book, shortRows);
+    mappings = buildMappingTable(book, shortRows);
     sheetName.assign("xxxx");
   }
-  ASSERT_EQ(s.count("item"), 1u);
-  EXPECT_EQ(s.at("item").front().table, "t");
+  ASSERT_EQ(mappings.count("item"), 1u);
+  EXPECT_EQ(mappings.at("item").front().table, "t");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<std::int64_t> walk(const std::vector<Cell>& cells) {
   return positions;
 }
 
-Cell at(std::int64_t idx, std::int64_t merge = 0) { return Cell{{}, idx, merge}; }
+Cell at(std::int64_t index, std::int64_t merge = 0) { return Cell{{}, index, merge}; }
 
 TEST(NextColumn, PositionsAlongARow) {
   const std::vector<Case> cases = {

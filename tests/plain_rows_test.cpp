@@ -23,10 +23,10 @@ struct Outcome {
 };
 
 Outcome decodeWith(std::string_view bytes, bool replay, const SheetFilter& keep = {}) {
-  Workbook excel;
+  Workbook book;
   const DecodeOptions options{replay, replay};
-  const DecodeFailure failure = decodeWorkbook(bytes, excel, keep, options);
-  return Outcome{picture(excel), testing::errorText(bytes, failure)};
+  const DecodeFailure failure = decodeWorkbook(bytes, book, keep, options);
+  return Outcome{picture(book), testing::errorText(bytes, failure)};
 }
 
 void expectSameAsAfresh(std::string_view document, const SheetFilter& keep = {}) {
@@ -109,9 +109,9 @@ TEST(PlainRows, ReplayedCellsHoldTheirValues) {
       "<Cell ss:StyleID=\"s67\"/><Cell ss:Index=\"3\" ss:MergeAcross=\"1\"><Data ss:Type=\"String\">a&#10;b</Data></Cell>"
       "\n    <Cell><Data ss:Type=\"Number\">42</Data></Cell>";
   const std::string document = layout(row, 3);  // the cells' texts point into it
-  Workbook excel;
-  ASSERT_TRUE(decodeWorkbook(document, excel).ok());
-  EXPECT_EQ(picture(excel), "S{[~|a\nb@3+1|42][~|a\nb@3+1|42][~|a\nb@3+1|42]}");
+  Workbook book;
+  ASSERT_TRUE(decodeWorkbook(document, book).ok());
+  EXPECT_EQ(picture(book), "S{[~|a\nb@3+1|42][~|a\nb@3+1|42][~|a\nb@3+1|42]}");
 }
 
 TEST(PlainRows, FailuresMatchTheirReading) {

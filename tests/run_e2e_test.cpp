@@ -30,7 +30,7 @@ const std::string kMap = "策划脚本/clientConfig/language.xml";
 const std::string kList = "工具库文件/LuaConfig.txt";
 const std::string kTableDir = "工具库文件/client_csv_config/";
 
-std::string table(const std::string& File) { return kTableDir + File + ".csv"; }
+std::string table(const std::string& tableName) { return kTableDir + tableName + ".csv"; }
 std::string design(const std::string& name) { return "策划脚本/" + name; }
 
 // Date, time with its fraction (no trailing zero), offset, zone, monotonic part.

@@ -16,7 +16,7 @@ namespace {
 
 using Rows = std::vector<std::vector<Cell>>;
 
-Cell text(std::string_view value, std::int64_t idx = 0) { return Cell{value, idx, 0}; }
+Cell text(std::string_view value, std::int64_t index = 0) { return Cell{value, index, 0}; }
 
 TEST(CleanValue, RemovesLineBreaksOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -109,7 +109,7 @@ TEST(FindColumns, ByHeaderTextAndPosition) {
   struct Case {
     const char* name;
     std::vector<Cell> header;
-    SheetMapping a;
+    SheetMapping mapping;
     ColumnPositions expected;
   };
   const std::vector<Case> cases = {
@@ -124,7 +124,7 @@ TEST(FindColumns, ByHeaderTextAndPosition) {
   };
   for (const Case& c : cases) {
     Sheet sheet = makeSheet("s", {c.header});
-    EXPECT_EQ(findColumns(sheet.rows[0], c.a), c.expected) << c.name;
+    EXPECT_EQ(findColumns(sheet.rows[0], c.mapping), c.expected) << c.name;
   }
 }
 
@@ -135,20 +135,20 @@ TEST(TraceLine, SpacesAndPositions) {
 }
 
 // Exports one sheet into a fresh table and returns the table's bytes after the header.
-std::string exportedLines(const Rows& rows, const SheetMapping& a) {
+std::string exportedLines(const Rows& rows, const SheetMapping& mapping) {
   testing::ProjectDir dir;
   const std::string path = testing::utf8Text(dir.root() / "t.csv");
   EXPECT_TRUE(writeWholeFile(path, "").ok());
   CsvTable table;
   EXPECT_TRUE(openTableForAppend(path, table).ok());
   Sheet sheet = makeSheet("s", rows);
-  exportRows(sheet, columnsOf(sheet, a), table);
+  exportRows(sheet, columnsOf(sheet, mapping), table);
   EXPECT_TRUE(closeTable(table).ok());
   return dir.read("t.csv").value_or("<missing>");
 }
 
 TEST(ExportRows, OneLinePerDataRow) {
-  const SheetMapping a{"id", "desc", "t"};
+  const SheetMapping mapping{"id", "desc", "t"};
   const std::vector<Cell> header = {text("id"), text("name"), text("desc")};
   struct Case {
     const char* name;
@@ -183,7 +183,7 @@ TEST(ExportRows, OneLinePerDataRow) {
        {{}, {text("id"), text("x"), text("desc")}, {}, {text("k1", 1), text("k2", 1), text("v", 3)}},
        "k2,v\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(exportedLines(c.rows, a), c.lines) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(exportedLines(c.rows, mapping), c.lines) << c.name;
 }
 
 TEST(ExportRows, ColumnNotFoundGivesEmptyTexts) {

@@ -243,8 +243,8 @@ TEST_F(Conformance, Xml10StandaloneDocuments) {
         ++outOfScope;
         continue;
       }
-      Workbook excel;
-      const DecodeFailure status = decodeWorkbook(bytes, excel);
+      Workbook book;
+      const DecodeFailure status = decodeWorkbook(bytes, book);
       const std::string error = testing::errorText(bytes, status);
       const bool wellFormed = type == "valid" || type == "invalid";
       if (!encoding && wellFormed && !status.ok() && needsDeclaredEntity(bytes, error)) {

@@ -23,34 +23,34 @@ void decodeWorkbookBench(benchmark::State& state) {
   const std::string& bytes = workbookBytes();
   std::size_t cells = 0;
   for (auto _ : state) {
-    langexport::Workbook excel;
-    const langexport::DecodeFailure failure = langexport::decodeWorkbook(bytes, excel);
+    langexport::Workbook book;
+    const langexport::DecodeFailure failure = langexport::decodeWorkbook(bytes, book);
     if (!failure.ok()) {
       state.SkipWithError(langexport::describeDecodeFailure(bytes, failure).c_str());
       return;
     }
     cells = 0;
-    for (const auto& sheet : excel.sheets) cells += sheet.cellStore.size();
-    benchmark::DoNotOptimize(excel);
+    for (const auto& sheet : book.sheets) cells += sheet.cellStore.size();
+    benchmark::DoNotOptimize(book);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
   state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["cells"] = static_cast<double>(cells);
 }
-BENCHMARK(decodeWorkbookBench)->name("decodeWorkbook")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeWorkbookBench)->Name("decodeWorkbook")->Unit(benchmark::kMillisecond);
 
 // Only the worksheet a run asks for keeps its rows; the rest are checked and passed over.
 void decodeOneSheetBench(benchmark::State& state) {
   const std::string& bytes = workbookBytes();
   const langexport::SheetFilter keep = [](std::string_view name) { return name == "语言表3"; };
   for (auto _ : state) {
-    langexport::Workbook excel;
-    benchmark::DoNotOptimize(langexport::decodeWorkbook(bytes, excel, keep));
-    benchmark::DoNotOptimize(excel);
+    langexport::Workbook book;
+    benchmark::DoNotOptimize(langexport::decodeWorkbook(bytes, book, keep));
+    benchmark::DoNotOptimize(book);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(decodeOneSheetBench)->name("decodeWorkbook/oneSheetKept")->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOneSheetBench)->Name("decodeWorkbook/oneSheetKept")->Unit(benchmark::kMillisecond);
 
 #ifdef LANGEXPORT_BENCH_PUGIXML
 void pugixmlBench(benchmark::State& state) {
@@ -67,7 +67,7 @@ void pugixmlBench(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(pugixmlBench)->name("pugixml/load_buffer")->Unit(benchmark::kMillisecond);
+BENCHMARK(pugixmlBench)->Name("pugixml/load_buffer")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

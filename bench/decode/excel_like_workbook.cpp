@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "testkit/workbook_xml.h"
+
 namespace langexport::bench {
 namespace {
+
+// Excel's layout with LF line ends, as the workbook reads after a trip through Git.
+constexpr testkit::XmlLayout kLayout{"\n", true};
 
 // A fixed pseudo-random sequence, so every run times the same bytes.
 struct Random {
@@ -38,14 +43,8 @@ void phrase(std::string& out, Random& r, std::size_t words) {
 }
 
 void header(std::string& out) {
+  testkit::appendWorkbookStart(out, kLayout);
   out +=
-      "<?xml version=\"1.0\"?>\n"
-      "<?mso-application progid=\"Excel.Sheet\"?>\n"
-      "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-      " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\n"
-      " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\n"
-      " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
-      " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\n"
       " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\n"
       "  <Author>策划</Author>\n  <LastAuthor>策划组</LastAuthor>\n"
       "  <Created>2024-03-01T08:00:00Z</Created>\n  <LastSaved>2024-06-18T10:24:31Z</LastSaved>\n"
@@ -71,62 +70,75 @@ void header(std::string& out) {
   out += " </Styles>\n";
 }
 
+// Phrases are appended straight to a cell's text, so the sequence of draws stays fixed.
+testkit::XmlCell textCell(std::string_view style) {
+  testkit::XmlCell cell;
+  cell.styleId = style;
+  return cell;
+}
+
 void row(std::string& out, Random& r, std::size_t n) {
-  out += "   <Row ss:AutoFitHeight=\"0\" ss:Height=\"16.5\">\n";
-  out += "    <Cell ss:StyleID=\"s63\"><Data ss:Type=\"String\">ui_text_" + std::to_string(n) + "</Data></Cell>\n";
-  out += "    <Cell><Data ss:Type=\"Number\">" + std::to_string(r.below(100000)) + "</Data></Cell>\n";
+  testkit::XmlRow line;
+  line.attributes = " ss:AutoFitHeight=\"0\" ss:Height=\"16.5\"";
+  testkit::XmlCell key = textCell("s63");
+  key.text = "ui_text_" + std::to_string(n);
+  line.cells.push_back(key);
+  testkit::XmlCell id;
+  id.type = testkit::DataType::Number;
+  id.text = std::to_string(r.below(100000));
+  line.cells.push_back(id);
   const std::size_t kind = r.below(10);
   if (kind == 0) {
     // A rich-text cell: one run in another colour, as Excel writes it.
-    out += "    <Cell ss:StyleID=\"s64\"><ss:Data ss:Type=\"String\" xmlns=\"http://www.w3.org/TR/REC-html40\">";
-    out += "<Font html:Color=\"#000000\">";
-    phrase(out, r, 3);
-    out += "</Font><B><Font html:Color=\"#FF0000\">";
-    phrase(out, r, 1);
-    out += "</Font></B><Font html:Color=\"#000000\">";
-    phrase(out, r, 2);
-    out += "</Font></ss:Data></Cell>\n";
+    testkit::XmlCell rich = textCell("s64");
+    rich.type = testkit::DataType::Rich;
+    rich.text = "<Font html:Color=\"#000000\">";
+    phrase(rich.text, r, 3);
+    rich.text += "</Font><B><Font html:Color=\"#FF0000\">";
+    phrase(rich.text, r, 1);
+    rich.text += "</Font></B><Font html:Color=\"#000000\">";
+    phrase(rich.text, r, 2);
+    rich.text += "</Font>";
+    line.cells.push_back(rich);
   } else {
-    out += "    <Cell ss:StyleID=\"s65\"><Data ss:Type=\"String\">";
-    phrase(out, r, 2 + r.below(6));
+    testkit::XmlCell text = textCell("s65");
+    phrase(text.text, r, 2 + r.below(6));
     if (kind <= 2) {
-      out += "&#10;";  // Excel's line break inside a cell
-      phrase(out, r, 1 + r.below(4));
+      text.text += '\n';  // Excel's line break inside a cell
+      phrase(text.text, r, 1 + r.below(4));
     }
-    out += "</Data>";
-    if (kind == 3) {
-      out += "<Comment ss:Author=\"策划\"><ss:Data xmlns=\"http://www.w3.org/TR/REC-html40\"><B><Font "
-             "html:Face=\"宋体\" x:CharSet=\"134\" html:Size=\"9\" html:Color=\"#000000\">策划:</Font></B><Font "
-             "html:Face=\"宋体\" x:CharSet=\"134\" html:Size=\"9\" html:Color=\"#000000\">&#10;";
-      phrase(out, r, 3);
-      out += "</Font></ss:Data></Comment>";
-    }
-    out += "</Cell>\n";
+    if (kind == 3) phrase(text.comment, r, 3);
+    line.cells.push_back(text);
   }
   // Columns left empty, then a cell that says where it stands.
-  out += "    <Cell ss:Index=\"" + std::to_string(5 + r.below(3)) + "\"><Data ss:Type=\"String\">";
-  phrase(out, r, 1 + r.below(3));
-  out += "</Data></Cell>\n";
-  out += "    <Cell ss:StyleID=\"s66\"/>\n";
-  out += "   </Row>\n";
+  testkit::XmlCell note;
+  note.index = static_cast<std::int64_t>(5 + r.below(3));
+  phrase(note.text, r, 1 + r.below(3));
+  line.cells.push_back(note);
+  testkit::XmlCell styled = textCell("s66");
+  styled.type = testkit::DataType::None;
+  line.cells.push_back(styled);
+  testkit::appendRow(out, kLayout, line);
 }
 
 void worksheet(std::string& out, Random& r, int index, std::size_t rows) {
-  out += " <Worksheet ss:Name=\"语言表" + std::to_string(index) + "\">\n";
-  out += "  <Table ss:ExpandedColumnCount=\"8\" ss:ExpandedRowCount=\"" + std::to_string(rows + 3) +
-         "\" x:FullColumns=\"1\"\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" ss:DefaultRowHeight=\"13.5\">\n";
+  testkit::appendWorksheetStart(out, kLayout, "语言表" + std::to_string(index));
+  testkit::appendTableStart(out, kLayout,
+                            " ss:ExpandedColumnCount=\"8\" ss:ExpandedRowCount=\"" + std::to_string(rows + 3) +
+                                "\" x:FullColumns=\"1\"\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" "
+                                "ss:DefaultRowHeight=\"13.5\"");
   out += "   <Column ss:Width=\"120\"/>\n   <Column ss:AutoFitWidth=\"0\" ss:Width=\"300\" ss:Span=\"2\"/>\n";
-  out += "   <Row><Cell><Data ss:Type=\"String\">说明</Data></Cell></Row>\n";
-  out += "   <Row><Cell><Data ss:Type=\"String\">Key</Data></Cell><Cell><Data ss:Type=\"String\">Id</Data></Cell>"
-         "<Cell><Data ss:Type=\"String\">Text</Data></Cell><Cell ss:Index=\"5\"><Data ss:Type=\"String\">Note</Data>"
-         "</Cell></Row>\n";
-  out += "   <Row ss:Index=\"4\"/>\n";
+  testkit::appendRow(out, kLayout, {{"说明"}});
+  testkit::appendRow(out, kLayout, {{"Key"}, {"Id"}, {"Text"}, {"Note", 5}});
+  testkit::appendRow(out, kLayout, testkit::atRow(4, {}));
   for (std::size_t i = 0; i < rows; ++i) row(out, r, i);
-  out += "  </Table>\n  <WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">\n"
+  testkit::appendTableEnd(out, kLayout);
+  out += "  <WorksheetOptions xmlns=\"urn:schemas-microsoft-com:office:excel\">\n"
          "   <PageSetup>\n    <Header x:Margin=\"0.3\"/>\n    <Footer x:Margin=\"0.3\"/>\n   </PageSetup>\n"
          "   <Panes>\n    <Pane>\n     <Number>3</Number>\n     <ActiveRow>1</ActiveRow>\n    </Pane>\n   </Panes>\n"
          "   <ProtectObjects>False</ProtectObjects>\n   <ProtectScenarios>False</ProtectScenarios>\n"
-         "  </WorksheetOptions>\n </Worksheet>\n";
+         "  </WorksheetOptions>\n";
+  testkit::appendWorksheetEnd(out, kLayout);
 }
 
 }  // namespace
@@ -140,7 +152,7 @@ std::string excelLikeWorkbook(std::size_t targetBytes) {
   // One row comes to about 490 bytes; spread the rows over the worksheets.
   const std::size_t rowsPerSheet = targetBytes / 490 / kSheets + 1;
   for (int i = 1; i <= kSheets; ++i) worksheet(out, r, i, rowsPerSheet);
-  out += "</Workbook>\n";
+  testkit::appendWorkbookEnd(out, kLayout);
   return out;
 }
 

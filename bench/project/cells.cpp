@@ -1,17 +1,6 @@
 #include "cells.h"
 
 namespace genproject {
-namespace {
-
-void writeComment(OutFile& o, const std::string& text) {
-  o << "<Comment ss:Author=\"策划\"><ss:Data xmlns=\"http://www.w3.org/TR/REC-html40\"><B><Font html:Face=\"宋体\""
-       " x:CharSet=\"134\" html:Size=\"9\" html:Color=\"#000000\">策划:</Font></B><Font html:Face=\"宋体\""
-       " x:CharSet=\"134\" html:Size=\"9\" html:Color=\"#000000\">&#10;";
-  o.escaped(text);
-  o << "</Font></ss:Data></Comment>";
-}
-
-}  // namespace
 
 void addMerges(Rng& r, std::vector<CellSpec>& cells, int columnCount, unsigned permille) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -21,48 +10,21 @@ void addMerges(Rng& r, std::vector<CellSpec>& cells, int columnCount, unsigned p
   }
 }
 
-void writeRow(OutFile& o, const std::vector<CellSpec>& cells, std::string_view rowAttributes) {
-  o << "   <Row" << rowAttributes;
-  if (cells.empty()) {
-    o << "/>\r\n";
-    return;
-  }
-  o << ">\r\n";
+void writeRow(OutFile& o, const std::vector<CellSpec>& cells, std::string_view rowAttributes,
+              std::int64_t rowIndex) {
+  langexport::testkit::XmlRow row;
+  row.index = rowIndex;
+  row.attributes = rowAttributes;
   int expected = 0;
   for (const CellSpec& c : cells) {
-    o << "    <Cell";
-    if (c.pos != expected) o << " ss:Index=\"" << static_cast<long long>(c.pos + 1) << '"';
-    if (c.merge > 0) o << " ss:MergeAcross=\"" << static_cast<long long>(c.merge) << '"';
-    if (!c.style.empty()) o << " ss:StyleID=\"" << c.style << '"';
-    if (!c.formula.empty()) {
-      o << " ss:Formula=\"";
-      o.escaped(c.formula);
-      o << '"';
-    }
+    const std::int64_t index = c.pos != expected ? c.pos + 1 : 0;
+    row.cells.push_back({c.text, index, c.type, c.merge, std::string(c.style), c.formula, c.comment});
     // Excel names the column again after a merged cell, so both ways of counting
     // columns (with or without the span) agree on every later cell.
     expected = c.merge > 0 ? -1 : c.pos + 1;
-    if (c.type == DataType::None && c.comment.empty()) {
-      o << "/>\r\n";
-      continue;
-    }
-    o << '>';
-    switch (c.type) {
-      case DataType::None: break;
-      case DataType::String:
-        o << "<Data ss:Type=\"String\">";
-        o.escaped(c.text);
-        o << "</Data>";
-        break;
-      case DataType::Number: o << "<Data ss:Type=\"Number\">" << c.text << "</Data>"; break;
-      case DataType::Rich:
-        o << "<ss:Data ss:Type=\"String\" xmlns=\"http://www.w3.org/TR/REC-html40\">" << c.text << "</ss:Data>";
-        break;
-    }
-    if (!c.comment.empty()) writeComment(o, c.comment);
-    o << "</Cell>\r\n";
   }
-  o << "   </Row>\r\n";
+  langexport::testkit::appendRow(o.pending(), langexport::testkit::kExcelLayout, row);
+  o.settle();
 }
 
 std::string richMarkup(Rng& r, const std::string& plain) {
@@ -79,17 +41,7 @@ std::string richMarkup(Rng& r, const std::string& plain) {
     s += kClose[k];
     if (r.permille(300)) s += "&#10;";
   }
-  // The plain part: escaped the same way the writer escapes element text.
-  for (char ch : plain) {
-    switch (ch) {
-      case '&': s += "&amp;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      case '"': s += "&quot;"; break;
-      case '\n': s += "&#10;"; break;
-      default: s += ch;
-    }
-  }
+  langexport::testkit::appendEscaped(s, plain);
   return s;
 }
 

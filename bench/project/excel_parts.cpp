@@ -1,16 +1,12 @@
 #include "excel_parts.h"
 
+#include "testkit/workbook_xml.h"
+
 namespace genproject {
 
 void writePrologue(OutFile& o, Rng& r, std::string_view author) {
-  o << "<?xml version=\"1.0\"?>\r\n"
-       "<?mso-application progid=\"Excel.Sheet\"?>\r\n"
-       "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
-       " xmlns:o=\"urn:schemas-microsoft-com:office:office\"\r\n"
-       " xmlns:x=\"urn:schemas-microsoft-com:office:excel\"\r\n"
-       " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"\r\n"
-       " xmlns:html=\"http://www.w3.org/TR/REC-html40\">\r\n"
-       " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n"
+  langexport::testkit::appendWorkbookStart(o.pending(), langexport::testkit::kExcelLayout);
+  o << " <DocumentProperties xmlns=\"urn:schemas-microsoft-com:office:office\">\r\n"
        "  <Author>";
   o.escaped(author);
   o << "</Author>\r\n  <LastAuthor>";
@@ -111,6 +107,9 @@ void writeWorksheetOptions(OutFile& o, Rng& r, bool selected, int frozenRows) {
        "  </WorksheetOptions>\r\n";
 }
 
-void writeEpilogue(OutFile& o) { o << "</Workbook>\r\n"; }
+void writeEpilogue(OutFile& o) {
+  langexport::testkit::appendWorkbookEnd(o.pending(), langexport::testkit::kExcelLayout);
+  o.settle();
+}
 
 }  // namespace genproject

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "testkit/workbook_xml.h"
+
 namespace genproject {
 
 OutFile::OutFile(const std::string& path) : path_(path) {
@@ -24,24 +26,8 @@ OutFile& OutFile::operator<<(long long v) {
 }
 
 void OutFile::escaped(std::string_view s) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const char* rep = nullptr;
-    switch (s[i]) {
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '"': rep = "&quot;"; break;
-      case '\n': rep = "&#10;"; break;
-      case '\r': rep = "&#13;"; break;
-      default: continue;
-    }
-    buf_.append(s.substr(start, i - start));
-    buf_.append(rep);
-    start = i + 1;
-  }
-  buf_.append(s.substr(start));
-  if (buf_.size() >= kFlushAt) flush();
+  langexport::testkit::appendEscaped(buf_, s);
+  settle();
 }
 
 void OutFile::flush() {

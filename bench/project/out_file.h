@@ -24,11 +24,15 @@ class OutFile {
     return *this;
   }
   OutFile& operator<<(long long v);
-  // Element text or attribute value: markup characters become references and a
-  // line feed becomes the numeric reference Excel writes for breaks inside a cell.
+  // Element text or attribute value, escaped as the workbook XML builder escapes it.
   void escaped(std::string_view s);
   // Excel writes its XML with CRLF line ends.
   void endl() { buf_.append("\r\n"); }
+  // The pending bytes, for the workbook XML builder to append to; settle() after appending.
+  std::string& pending() { return buf_; }
+  void settle() {
+    if (buf_.size() >= kFlushAt) flush();
+  }
   std::size_t written() const { return total_ + buf_.size(); }
 
  private:

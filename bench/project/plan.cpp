@@ -27,7 +27,7 @@ constexpr std::array<Theme, 9> kThemes = {{
 constexpr std::array<std::string_view, 4> kSheetSuffixes = {"", "_Tips", "_Story", "_Extra"};
 constexpr std::array<std::string_view, 4> kKeyHeaders = {"Key", "键", "TextKey", "key"};
 constexpr std::array<std::string_view, 4> kNameHeaders = {"中文", "名称", "Name_CN", "name"};
-constexpr std::array<std::string_view, 4> kDescHeaders = {"描述", "Desc", "desc_cn", "说明文本"};
+constexpr std::array<std::string_view, 4> kDescriptionHeaders = {"描述", "Desc", "desc_cn", "说明文本"};
 constexpr std::array<std::string_view, 10> kNumberHeaders = {
     "攻击", "防御", "生命", "等级", "价格", "权重", "冷却", "概率", "数量", "品质"};
 
@@ -44,39 +44,39 @@ std::string threeDigits(int i) {
 
 // Columns of a mapped sheet: an id, the key, one or two texts, then optional extras,
 // with now and then an empty column between them as designers leave.
-void layMappedColumns(Rng& r, SheetPlan& s) {
+void layMappedColumns(Rng& r, SheetPlan& sheet) {
   int pos = 0;
   auto add = [&](ColumnKind kind, std::string header, std::string caption, bool optional) {
     if (pos >= 2 && r.permille(250)) ++pos;  // a gap: no header, rarely a cell
-    s.columns.push_back(Column{pos, kind, std::move(header), std::move(caption), optional, false});
+    sheet.columns.push_back(Column{pos, kind, std::move(header), std::move(caption), optional, false});
     ++pos;
   };
   add(ColumnKind::Id, "ID", "编号", false);
   add(ColumnKind::Key, pickText(r, kKeyHeaders), "文本键", false);
   add(ColumnKind::Name, pickText(r, kNameHeaders), "名字", false);
-  add(ColumnKind::Description, pickText(r, kDescHeaders), "描述（支持换行）", true);
+  add(ColumnKind::Description, pickText(r, kDescriptionHeaders), "描述（支持换行）", true);
   if (r.permille(700)) add(ColumnKind::Icon, "图标", "资源路径", true);
   int numbers = r.between(0, 3);
   for (int i = 0; i < numbers; ++i) add(ColumnKind::Number, std::string(kNumberHeaders[static_cast<std::size_t>(i * 3 + r.between(0, 2))]), "数值", true);
   if (numbers > 0 && r.permille(600)) add(ColumnKind::Formula, "总计", "公式", false);
   add(ColumnKind::Remark, "备注", "策划备注", true);
   if (r.permille(400)) {
-    s.columns.back().headerMerged = true;
+    sheet.columns.back().headerMerged = true;
     ++pos;
   }
-  s.columnCount = pos;
+  sheet.columnCount = pos;
 }
 
-void layNumericColumns(Rng& r, SheetPlan& s) {
+void layNumericColumns(Rng& r, SheetPlan& sheet) {
   int count = r.between(6, 12);
-  s.columns.push_back(Column{0, ColumnKind::Id, "ID", "编号", false, false});
+  sheet.columns.push_back(Column{0, ColumnKind::Id, "ID", "编号", false, false});
   for (int i = 1; i <= count; ++i) {
     bool formula = r.permille(200);
     std::string header = std::string(kNumberHeaders[static_cast<std::size_t>(i - 1) % kNumberHeaders.size()]);
     if (i > static_cast<int>(kNumberHeaders.size())) header += std::to_string(i);
-    s.columns.push_back(Column{i, formula ? ColumnKind::Formula : ColumnKind::Number, header, "数值", !formula && r.permille(300), false});
+    sheet.columns.push_back(Column{i, formula ? ColumnKind::Formula : ColumnKind::Number, header, "数值", !formula && r.permille(300), false});
   }
-  s.columnCount = count + 1;
+  sheet.columnCount = count + 1;
 }
 
 int scaledRows(Rng& r, int rows, int lo, int hi) {
@@ -87,49 +87,49 @@ int scaledRows(Rng& r, int rows, int lo, int hi) {
 }  // namespace
 
 ProjectPlan planProject(const Options& opt) {
-  ProjectPlan p;
-  p.tableFolders.push_back("ui");
+  ProjectPlan plan;
+  plan.tableFolders.push_back("ui");
   for (int i = 0; i < opt.workbooks; ++i) {
     Rng r = streamFor(opt.seed, static_cast<std::uint64_t>(i));
-    const Theme& t = kThemes[static_cast<std::size_t>(i) % kThemes.size()];
-    WorkbookPlan w;
-    w.seed = r.next();
+    const Theme& theme = kThemes[static_cast<std::size_t>(i) % kThemes.size()];
+    WorkbookPlan workbook;
+    workbook.seed = r.next();
     // One workbook in twenty is an old one nobody lists any more.
-    w.listed = i % 20 != 19;
-    w.path = std::string(w.listed ? t.folder : "废弃") + "/" + std::string(t.filePrefix) + "_" + threeDigits(i) + ".xml";
-    std::string base = std::string(t.sheetPrefix) + threeDigits(i);
+    workbook.listed = i % 20 != 19;
+    workbook.path = std::string(workbook.listed ? theme.folder : "废弃") + "/" + std::string(theme.filePrefix) + "_" + threeDigits(i) + ".xml";
+    std::string base = std::string(theme.sheetPrefix) + threeDigits(i);
 
-    if (r.permille(500)) w.sheets.push_back(SheetPlan{"说明", false, false, r.between(4, 14), {}, 0});
+    if (r.permille(500)) workbook.sheets.push_back(SheetPlan{"说明", false, false, r.between(4, 14), {}, 0});
     int mapped = r.between(2, 4);
     for (int m = 0; m < mapped; ++m) {
-      SheetPlan s;
-      s.name = base + std::string(kSheetSuffixes[static_cast<std::size_t>(m)]);
-      s.mapped = true;
-      s.rows = scaledRows(r, opt.rows, 500, 1500);
-      layMappedColumns(r, s);
+      SheetPlan sheet;
+      sheet.name = base + std::string(kSheetSuffixes[static_cast<std::size_t>(m)]);
+      sheet.mapped = true;
+      sheet.rows = scaledRows(r, opt.rows, 500, 1500);
+      layMappedColumns(r, sheet);
       const Column* key = nullptr;
       const Column* name = nullptr;
       const Column* desc = nullptr;
-      for (const Column& c : s.columns) {
+      for (const Column& c : sheet.columns) {
         if (c.kind == ColumnKind::Key) key = &c;
         if (c.kind == ColumnKind::Name) name = &c;
         if (c.kind == ColumnKind::Description) desc = &c;
       }
-      std::string table(t.table);
-      p.mappings.push_back(MappingRow{s.name, key->header, name->header, r.permille(150) ? "common_lang" : table});
-      if (r.permille(400)) p.mappings.push_back(MappingRow{s.name, key->header, desc->header, table + "_desc"});
-      if (w.listed) p.listLines.push_back(w.path + ":" + s.name + (r.permille(50) ? ":lua" : ""));
-      w.sheets.push_back(std::move(s));
-      if (r.permille(80)) p.mappings.push_back(MappingRow{base + "_Removed" + std::to_string(m), "Key", "中文", table});
+      std::string table(theme.table);
+      plan.mappings.push_back(MappingRow{sheet.name, key->header, name->header, r.permille(150) ? "common_lang" : table});
+      if (r.permille(400)) plan.mappings.push_back(MappingRow{sheet.name, key->header, desc->header, table + "_desc"});
+      if (workbook.listed) plan.listLines.push_back(workbook.path + ":" + sheet.name + (r.permille(50) ? ":lua" : ""));
+      workbook.sheets.push_back(std::move(sheet));
+      if (r.permille(80)) plan.mappings.push_back(MappingRow{base + "_Removed" + std::to_string(m), "Key", "中文", table});
     }
     SheetPlan numeric{"数值", false, true, scaledRows(r, opt.rows, 300, 900), {}, 0};
     layNumericColumns(r, numeric);
-    if (w.listed && r.permille(500)) p.listLines.push_back(w.path + ":数值");
-    w.sheets.push_back(std::move(numeric));
-    if (r.permille(300)) w.sheets.push_back(SheetPlan{"Sheet" + std::to_string(w.sheets.size() + 1), false, false, 0, {}, 0});
-    p.workbooks.push_back(std::move(w));
+    if (workbook.listed && r.permille(500)) plan.listLines.push_back(workbook.path + ":数值");
+    workbook.sheets.push_back(std::move(numeric));
+    if (r.permille(300)) workbook.sheets.push_back(SheetPlan{"Sheet" + std::to_string(workbook.sheets.size() + 1), false, false, 0, {}, 0});
+    plan.workbooks.push_back(std::move(workbook));
   }
-  return p;
+  return plan;
 }
 
 }  // namespace genproject

@@ -6,10 +6,13 @@
 #include "cells.h"
 #include "excel_parts.h"
 #include "out_file.h"
+#include "testkit/workbook_xml.h"
 #include "texts.h"
 
 namespace genproject {
 namespace {
+
+namespace testkit = langexport::testkit;
 
 std::string number(long long v) { return std::to_string(v); }
 
@@ -33,26 +36,31 @@ std::string upper(const std::string& s) {
 }
 
 void openWorksheet(OutFile& o, std::string_view name) {
-  o << " <Worksheet ss:Name=\"";
-  o.escaped(name);
-  o << "\">\r\n";
+  testkit::appendWorksheetStart(o.pending(), testkit::kExcelLayout, name);
+}
+
+void closeWorksheet(OutFile& o) {
+  testkit::appendWorksheetEnd(o.pending(), testkit::kExcelLayout);
+  o.settle();
 }
 
 // The table's end and the options Excel writes after it; the worksheet stays open.
 void closeTable(OutFile& o, Rng& r, bool selected, int frozenRows) {
-  o << "  </Table>\r\n";
+  testkit::appendTableEnd(o.pending(), testkit::kExcelLayout);
   writeWorksheetOptions(o, r, selected, frozenRows);
 }
 
 void openTable(OutFile& o, int columns, int rows) {
-  o << "  <Table ss:ExpandedColumnCount=\"" << static_cast<long long>(columns < 1 ? 1 : columns)
-    << "\" ss:ExpandedRowCount=\"" << static_cast<long long>(rows < 1 ? 1 : rows)
-    << "\" x:FullColumns=\"1\"\r\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" ss:DefaultRowHeight=\"13.5\">\r\n";
+  testkit::appendTableStart(o.pending(), testkit::kExcelLayout,
+                            " ss:ExpandedColumnCount=\"" + number(columns < 1 ? 1 : columns) +
+                                "\" ss:ExpandedRowCount=\"" + number(rows < 1 ? 1 : rows) +
+                                "\" x:FullColumns=\"1\"\r\n   x:FullRows=\"1\" ss:DefaultColumnWidth=\"54\" "
+                                "ss:DefaultRowHeight=\"13.5\"");
 }
 
-void writeColumns(OutFile& o, Rng& r, const SheetPlan& s) {
+void writeColumns(OutFile& o, Rng& r, const SheetPlan& sheet) {
   int expected = 0;
-  for (const Column& c : s.columns) {
+  for (const Column& c : sheet.columns) {
     o << "   <Column";
     if (c.pos != expected) o << " ss:Index=\"" << static_cast<long long>(c.pos + 1) << '"';
     int width = c.kind == ColumnKind::Description ? 240 : c.kind == ColumnKind::Name ? 120 : r.between(40, 90);
@@ -81,26 +89,26 @@ CellSpec textCell(int pos, std::string text) {
   return c;
 }
 
-void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed, bool selected) {
+void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t seed, bool selected) {
   int skipped = 0;
-  for (int i = 0; i < s.rows; ++i) skipped += skipsBefore(seed, i) ? 1 : 0;
+  for (int i = 0; i < sheet.rows; ++i) skipped += skipsBefore(seed, i) ? 1 : 0;
   int trailingBlank = r.between(0, 2);
-  openWorksheet(o, s.name);
-  openTable(o, s.columnCount, 3 + s.rows + skipped * 2 + trailingBlank);
-  writeColumns(o, r, s);
+  openWorksheet(o, sheet.name);
+  openTable(o, sheet.columnCount, 3 + sheet.rows + skipped * 2 + trailingBlank);
+  writeColumns(o, r, sheet);
 
   std::vector<CellSpec> cells;
   // Row position 0: a merged title, now and then a version note after it.
-  CellSpec title = textCell(0, s.name + " 文本配置表（" + makeName(r) + "）");
+  CellSpec title = textCell(0, sheet.name + " 文本配置表（" + makeName(r) + "）");
   title.style = "s62";
-  title.merge = s.columnCount > 4 ? 3 : 0;
+  title.merge = sheet.columnCount > 4 ? 3 : 0;
   cells.push_back(title);
-  if (s.columnCount > 5 && r.permille(500)) cells.push_back(textCell(s.columnCount - 1, "版本 v1." + number(r.between(0, 9))));
+  if (sheet.columnCount > 5 && r.permille(500)) cells.push_back(textCell(sheet.columnCount - 1, "版本 v1." + number(r.between(0, 9))));
   writeRow(o, cells, " ss:AutoFitHeight=\"0\" ss:Height=\"27\"");
 
   // Row position 1: the headers the mapping names; gap columns stay out.
   cells.clear();
-  for (const Column& c : s.columns) {
+  for (const Column& c : sheet.columns) {
     CellSpec h = textCell(c.pos, c.header);
     h.style = "s63";
     if (c.headerMerged) h.merge = 1;
@@ -111,18 +119,18 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
 
   // Row position 2: captions for the designers; some left empty.
   cells.clear();
-  for (const Column& c : s.columns)
+  for (const Column& c : sheet.columns)
     if (!c.optional || r.permille(700)) cells.push_back(textCell(c.pos, c.caption));
   writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
 
-  std::string keyBase = upper(s.name);
+  std::string keyBase = upper(sheet.name);
   int rowNumber = 3;
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
     bool tall = false;
     int columnIndex = 0;
-    for (std::size_t k = 0; k < s.columns.size(); ++k) {
-      const Column& c = s.columns[k];
+    for (std::size_t k = 0; k < sheet.columns.size(); ++k) {
+      const Column& c = sheet.columns[k];
       // A cell stored in a gap column now and then; it must not move later columns.
       if (c.pos > columnIndex && r.permille(30)) cells.push_back(textCell(c.pos - 1, "内部"));
       columnIndex = c.pos + 1;
@@ -165,7 +173,7 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
           }
           break;
         }
-        case ColumnKind::Icon: cell = textCell(c.pos, "Icon/" + s.name + "/icon_" + number(r.between(1, 9999)) + ".png"); break;
+        case ColumnKind::Icon: cell = textCell(c.pos, "Icon/" + sheet.name + "/icon_" + number(r.between(1, 9999)) + ".png"); break;
         case ColumnKind::Number:
           cell.type = DataType::Number;
           if (r.permille(300)) {
@@ -187,40 +195,41 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& s, std::uint64_t seed
       }
       cells.push_back(std::move(cell));
     }
-    addMerges(r, cells, s.columnCount, 30);
+    addMerges(r, cells, sheet.columnCount, 30);
     std::string attrs;
     ++rowNumber;
+    std::int64_t rowIndex = 0;
     if (skipsBefore(seed, i)) {
       rowNumber += 2;
-      attrs = " ss:Index=\"" + number(rowNumber) + "\"";
+      rowIndex = rowNumber;
     }
-    if (tall) attrs += " ss:Height=\"40.5\"";
-    else if (r.permille(200)) attrs += " ss:AutoFitHeight=\"0\"";
-    writeRow(o, cells, attrs);
+    if (tall) attrs = " ss:Height=\"40.5\"";
+    else if (r.permille(200)) attrs = " ss:AutoFitHeight=\"0\"";
+    writeRow(o, cells, attrs, rowIndex);
   }
   cells.clear();
   for (int i = 0; i < trailingBlank; ++i) writeRow(o, cells, " ss:AutoFitHeight=\"0\"");
   closeTable(o, r, selected, 3);
   if (r.permille(300)) {
-    o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(s.columnCount)
+    o << "  <AutoFilter x:Range=\"R2C1:R" << static_cast<long long>(rowNumber) << "C" << static_cast<long long>(sheet.columnCount)
       << "\"\r\n   xmlns=\"urn:schemas-microsoft-com:office:excel\">\r\n  </AutoFilter>\r\n";
   }
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
-void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
-  openTable(o, s.columnCount, s.rows + 2);
-  writeColumns(o, r, s);
+void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
+  openTable(o, sheet.columnCount, sheet.rows + 2);
+  writeColumns(o, r, sheet);
   std::vector<CellSpec> cells;
-  for (const Column& c : s.columns) cells.push_back(textCell(c.pos, c.header));
+  for (const Column& c : sheet.columns) cells.push_back(textCell(c.pos, c.header));
   writeRow(o, cells, "");
   cells.clear();
-  for (const Column& c : s.columns) cells.push_back(textCell(c.pos, c.caption));
+  for (const Column& c : sheet.columns) cells.push_back(textCell(c.pos, c.caption));
   writeRow(o, cells, "");
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
-    for (const Column& c : s.columns) {
+    for (const Column& c : sheet.columns) {
       if (c.optional && r.permille(250)) continue;
       CellSpec cell;
       cell.pos = c.pos;
@@ -238,15 +247,15 @@ void writeNumericSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     writeRow(o, cells, "");
   }
   closeTable(o, r, false, 2);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
-void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
-  openTable(o, 8, s.rows);
+void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
+  openTable(o, 8, sheet.rows);
   o << "   <Column ss:AutoFitWidth=\"0\" ss:Width=\"80.25\" ss:Span=\"7\"/>\r\n";
   std::vector<CellSpec> cells;
-  for (int i = 0; i < s.rows; ++i) {
+  for (int i = 0; i < sheet.rows; ++i) {
     cells.clear();
     CellSpec c = textCell(0, makeDescription(r));
     c.merge = 7;
@@ -255,28 +264,28 @@ void writeNotesSheet(OutFile& o, Rng& r, const SheetPlan& s) {
     writeRow(o, cells, " ss:AutoFitHeight=\"0\" ss:Height=\"54\"");
   }
   closeTable(o, r, true, 0);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
-void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& s) {
-  openWorksheet(o, s.name);
+void writeEmptySheet(OutFile& o, Rng& r, const SheetPlan& sheet) {
+  openWorksheet(o, sheet.name);
   openTable(o, 1, 1);
   closeTable(o, r, false, 0);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
 }
 
 }  // namespace
 
-std::size_t writeWorkbook(const std::string& path, const WorkbookPlan& w) {
-  Rng r{w.seed};
+std::size_t writeWorkbook(const std::string& path, const WorkbookPlan& workbook) {
+  Rng r{workbook.seed};
   OutFile o(path);
   writePrologue(o, r, r.permille(500) ? "策划" : "designer");
   bool first = true;
-  for (const SheetPlan& s : w.sheets) {
-    if (s.mapped) writeMappedSheet(o, r, s, w.seed ^ nameHash(s.name), first);
-    else if (s.numeric) writeNumericSheet(o, r, s);
-    else if (s.rows > 0) writeNotesSheet(o, r, s);
-    else writeEmptySheet(o, r, s);
+  for (const SheetPlan& sheet : workbook.sheets) {
+    if (sheet.mapped) writeMappedSheet(o, r, sheet, workbook.seed ^ nameHash(sheet.name), first);
+    else if (sheet.numeric) writeNumericSheet(o, r, sheet);
+    else if (sheet.rows > 0) writeNotesSheet(o, r, sheet);
+    else writeEmptySheet(o, r, sheet);
     first = false;
   }
   writeEpilogue(o);
@@ -323,7 +332,7 @@ std::size_t writeMappingWorkbook(const std::string& path, const std::vector<Mapp
     writeRow(o, cells, "");
   }
   closeTable(o, r, true, 3);
-  o << " </Worksheet>\r\n";
+  closeWorksheet(o);
   SheetPlan notes{"说明", false, false, 6, {}, 0};
   writeNotesSheet(o, r, notes);
   writeEpilogue(o);

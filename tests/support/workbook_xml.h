@@ -1,33 +1,26 @@
 #pragma once
-// XML Spreadsheet 2003 documents for tests, written the way Excel writes them.
-#include <cstdint>
+// The project's own workbooks for tests: the mapping workbook and data worksheets, written
+// with the shared workbook XML builder.
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "testkit/workbook_xml.h"
 
 namespace langexport::testing {
 
-struct XmlCell {
-  std::string text;         // escaped on output; "\n" and "\r" become character references
-  std::int64_t index = 0;   // written as ss:Index when above 0
-};
-
-struct XmlSheet {
-  std::string name;
-  std::vector<std::vector<XmlCell>> rows;
-};
-
-// Escapes text for element content or a double-quoted attribute.
-std::string xmlEscape(std::string_view text);
-
-std::string workbookXml(const std::vector<XmlSheet>& sheets);
+using testkit::atRow;
+using testkit::workbookXml;
+using testkit::xmlEscape;
+using testkit::XmlCell;
+using testkit::XmlRow;
+using testkit::XmlSheet;
 
 // One mapping row: the worksheet name, key header, value header and table name.
 struct MappingRow {
   std::string sheet;
-  std::string key;
-  std::string desc;
-  std::string file;
+  std::string keyHeader;
+  std::string valueHeader;
+  std::string tableName;
 };
 
 // A mapping workbook: three title rows, then one row per mapping with an id in cell 0.
