@@ -231,10 +231,8 @@ std::vector<Case> cases() {
   {
     // Excel leaves blank rows out and numbers the next one; the report names the row Excel shows.
     XmlSheet map{"language",
-                 {{{"title"}}, {{"id"}, {"sheet"}, {"key"}, {"value"}, {"file"}}, {}, {{"1"}, {"技能"}, {"id"}}}};
-    std::string xml = workbookXml({map});
-    const std::size_t fourth = xml.find("<Row>", xml.find("<Row>", xml.find("<Row>", xml.find("<Row>") + 1) + 1) + 1);
-    xml.replace(fourth, 5, "<Row ss:Index=\"9\">");
+                 {{{"title"}}, {{"id"}, {"sheet"}, {"key"}, {"value"}, {"file"}}, {}, testing::atRow(9, {{"1"}, {"技能"}, {"id"}})}};
+    const std::string xml = workbookXml({map});
     add(all, "short mapping row named by Excel's row number", plus(standardFiles(), {{kMap, xml}}), {},
         "error: 策划脚本/clientConfig/language.xml: mapping row 9 has fewer than five cells; skipped\n", "", 1);
   }
