@@ -166,19 +166,25 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
 }
 
 // A save as Excel makes it: a lock file, the new workbook written in parts under a temporary
-// name, the old one renamed away, the new one renamed over it, the old one removed.
+// name, the old one renamed away, the new one renamed over it, the old one removed. The steps
+// come a little apart, as Excel's do, yet well within the quiet interval.
 TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
   startWatch();
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
   dir.write("策划脚本/~$items.xml", "designer");
+  pause();
   {
     std::ofstream saved(dir.at("策划脚本/3A9F1C20"), std::ios::binary);
     const std::string book = itemsBook({{{"item_1"}, {"铜剑"}}});
     for (std::size_t part = 0; part < book.size(); part += book.size() / 3 + 1) {
       saved << book.substr(part, book.size() / 3 + 1) << std::flush;
+      pause();
     }
   }
   std::filesystem::rename(dir.at(kItems), dir.at("策划脚本/5B7E2D41.tmp"));
+  pause();
   std::filesystem::rename(dir.at("策划脚本/3A9F1C20"), dir.at(kItems));
+  pause();
   std::filesystem::remove(dir.at("策划脚本/5B7E2D41.tmp"));
   std::filesystem::remove(dir.at("策划脚本/~$items.xml"));
 
