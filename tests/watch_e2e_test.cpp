@@ -217,6 +217,24 @@ TEST_F(WatchE2e, TheTableFolderAndTemporaryFilesStartNoExport) {
   stop();
 }
 
+// Workbooks in sub-folders, also in one made while watching: its workbook may land before the
+// folder is watched, and still counts.
+TEST_F(WatchE2e, SavesInSubFoldersAreExported) {
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "skill"}}));
+  dir.write(kList, "items.xml:道具\n新/深/skills.xml:技能\n");
+  startWatch();
+  const std::string skills = "策划脚本/新/深/skills.xml";
+  const std::string skillTable = kTableDir + "skill.csv";
+  EXPECT_FALSE(dir.exists(skillTable));
+
+  dir.write(skills, workbookXml({dataSheet("技能", {"id", "名称"}, {{{"skill_1"}, {"火球"}}})}));
+  EXPECT_TRUE(eventually([&] { return dir.read(skillTable) == "Key,Value\nskill_1,火球\n"; })) << streams(*tool);
+
+  dir.write(skills, workbookXml({dataSheet("技能", {"id", "名称"}, {{{"skill_1"}, {"冰箭"}}})}));
+  EXPECT_TRUE(eventually([&] { return dir.read(skillTable) == "Key,Value\nskill_1,冰箭\n"; })) << streams(*tool);
+  stop();
+}
+
 TEST_F(WatchE2e, AnInterruptBetweenExportsEndsAtOnceWithStatus0) {
   if (!testing::canInterruptBackgroundTool()) {
     GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
