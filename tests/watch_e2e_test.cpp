@@ -119,7 +119,7 @@ class WatchE2e : public ::testing::Test {
 };
 
 TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
-  startWatch();
+  ASSERT_NO_FATAL_FAILURE(startWatch());
   EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,木剑\n");
   EXPECT_TRUE(std::regex_search(tool->err(), std::regex(R"(^\[\d\d:\d\d:\d\d\] exporting, then watching for changes)")))
       << streams(*tool);
@@ -152,8 +152,7 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
     const std::string errBefore = tool->err();
     const std::string outBefore = tool->out();
     dir.write(kItems, itemsBook(save.data));
-    awaitRuns(++runs);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(awaitRuns(++runs));
     EXPECT_EQ(dir.read(kItemTable), save.table);
     const std::string err = tool->err().substr(errBefore.size());
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(^\[\d\d:\d\d:\d\d\] 策划脚本/items\.xml changed\n)"))) << err;
@@ -169,7 +168,7 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
 // name, the old one renamed away, the new one renamed over it, the old one removed. The steps
 // come a little apart, as Excel's do, yet well within the quiet interval.
 TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
-  startWatch();
+  ASSERT_NO_FATAL_FAILURE(startWatch());
   const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
   dir.write("策划脚本/~$items.xml", "designer");
   pause();
@@ -188,7 +187,7 @@ TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
   std::filesystem::remove(dir.at("策划脚本/5B7E2D41.tmp"));
   std::filesystem::remove(dir.at("策划脚本/~$items.xml"));
 
-  awaitRuns(2);
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
   EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,铜剑\n");
   EXPECT_TRUE(std::regex_search(tool->err(), std::regex(R"(\] 策划脚本/items\.xml changed( \(and \d+ more\))?\n)")))
       << streams(*tool);
@@ -197,7 +196,7 @@ TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
 }
 
 TEST_F(WatchE2e, TheTableFolderAndTemporaryFilesStartNoExport) {
-  startWatch();
+  ASSERT_NO_FATAL_FAILURE(startWatch());
   dir.write(kItemTable, "Key,Value\nedited,by hand\n");
   dir.write(kTableDir + "other.csv", "Key,Value\n");
   dir.write(kTableDir + "old/item.csv", "Key,Value\n");
@@ -210,7 +209,7 @@ TEST_F(WatchE2e, TheTableFolderAndTemporaryFilesStartNoExport) {
 
   // Still watching: a save right after is exported alone, and the tables it writes start nothing.
   dir.write(kItems, itemsBook({{{"item_1"}, {"铜剑"}}}));
-  awaitRuns(2);
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
   EXPECT_EQ(occurrences(tool->err(), "] 策划脚本/items.xml changed\n"), 1) << streams(*tool);
   EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,铜剑\n");
   expectNoMoreRuns(2);
@@ -222,7 +221,7 @@ TEST_F(WatchE2e, TheTableFolderAndTemporaryFilesStartNoExport) {
 TEST_F(WatchE2e, SavesInSubFoldersAreExported) {
   dir.write(kMap, mappingXml({{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "skill"}}));
   dir.write(kList, "items.xml:道具\n新/深/skills.xml:技能\n");
-  startWatch();
+  ASSERT_NO_FATAL_FAILURE(startWatch());
   const std::string skills = "策划脚本/新/深/skills.xml";
   const std::string skillTable = kTableDir + "skill.csv";
   EXPECT_FALSE(dir.exists(skillTable));
@@ -239,7 +238,7 @@ TEST_F(WatchE2e, AnInterruptBetweenExportsEndsAtOnceWithStatus0) {
   if (!testing::canInterruptBackgroundTool()) {
     GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
   }
-  startWatch();
+  ASSERT_NO_FATAL_FAILURE(startWatch());
   const std::string errBefore = tool->err();
   ASSERT_TRUE(tool->interrupt());
   EXPECT_EQ(tool->waitForExit(kPatienceMilliseconds), 0) << streams(*tool);
