@@ -2,6 +2,8 @@
 // Runs the built tool as a child process, the one part of the tests that differs
 // between systems.
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +26,37 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
 // showed, its carriage returns removed. POSIX only: elsewhere `failure` says so.
 ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                           const std::vector<std::string>& args, const std::vector<std::string>& environment);
+
+// The tool running in the background, its two streams going to files that can be read
+// while it runs. Whatever happens in the test, the destructor kills it if it still runs and
+// removes those files.
+class BackgroundTool {
+ public:
+  // Starts `exe` with `args` in `workDir`, standard input empty; `failure()` says why not.
+  BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                 const std::vector<std::string>& args);
+  ~BackgroundTool();
+  BackgroundTool(const BackgroundTool&) = delete;
+  BackgroundTool& operator=(const BackgroundTool&) = delete;
+
+  // Why the tool could not be started; empty when it runs (or ran).
+  const std::string& failure() const { return failure_; }
+  // What the tool wrote to each stream so far (a line may still be coming).
+  std::string out() const;
+  std::string err() const;
+  // Asks the tool to stop as Ctrl+C does. POSIX: SIGINT. Elsewhere false, and nothing sent.
+  bool interrupt();
+  // Waits up to the time for the tool to end: its exit status (-1 when it ended abnormally),
+  // or nothing while it still runs.
+  std::optional<int> waitForExit(int timeoutMilliseconds);
+
+ private:
+  struct Child;  // the system's handles and the capture files
+  std::string failure_;
+  std::unique_ptr<Child> child_;
+};
+
+// Whether BackgroundTool::interrupt works on this system.
+bool canInterruptBackgroundTool();
 
 }  // namespace langexport::testing

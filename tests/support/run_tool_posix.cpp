@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace langexport::testing {
 namespace {
@@ -39,6 +42,21 @@ std::vector<char*> execArray(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// The argument texts, the exe first, and the pointers execv wants into them.
+struct ArgVector {
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
+
+void fillArgs(ArgVector& out, const std::string& exe, const std::vector<std::string>& args) {
+  out.texts = {exe};
+  out.texts.insert(out.texts.end(), args.begin(), args.end());
+  for (std::string& a : out.texts) out.pointers.push_back(a.data());
+  out.pointers.push_back(nullptr);
+}
+
+int exitStatusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
+
 }  // namespace
 
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
@@ -54,22 +72,20 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
   const std::string errPath = (captureDir / "err").string();
   const std::string exeText = exe.string();
   const std::string dirText = workDir.string();
-
-  std::vector<std::string> argText{exeText};
-  argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv = execArray(argText);
+  ArgVector argv;
+  fillArgs(argv, exeText, args);
 
   pid_t child = ::fork();
   if (child < 0) {
     run.failure = std::string("fork: ") + std::strerror(errno);
   } else if (child == 0) {
-    becomeTool(exeText.c_str(), argv.data(), dirText.c_str(), outPath.c_str(),
+    becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(),
                mergeStreams ? nullptr : errPath.c_str());
   } else {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    run.exitStatus = exitStatusOf(status);
     if (run.exitStatus == 126 || run.exitStatus == 127) run.failure = "the tool could not be started";
     run.out = slurp(outPath);
     if (!mergeStreams) run.err = slurp(errPath);
@@ -84,9 +100,8 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
   ToolRun run;
   const std::string exeText = exe.string();
   const std::string dirText = workDir.string();
-  std::vector<std::string> argText{exeText};
-  argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv = execArray(argText);
+  ArgVector argv;
+  fillArgs(argv, exeText, args);
   std::vector<std::string> envText = environment;
   std::vector<char*> envp = execArray(envText);
 
@@ -98,7 +113,7 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
   }
   if (child == 0) {
     if (::chdir(dirText.c_str()) != 0) ::_exit(126);
-    ::execve(exeText.c_str(), argv.data(), envp.data());
+    ::execve(exeText.c_str(), argv.pointers.data(), envp.data());
     ::_exit(127);
   }
   // The terminal reports an error once the child has closed its side: that is the end.
@@ -117,10 +132,73 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  run.exitStatus = exitStatusOf(status);
   if (run.exitStatus == 126 || run.exitStatus == 127) run.failure = "the tool could not be started";
   std::erase(run.out, '\r');
   return run;
 }
+
+struct BackgroundTool::Child {
+  pid_t pid = -1;                // -1 once reaped (or never started)
+  int exitStatus = -1;
+  std::filesystem::path captureDir;
+};
+
+BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                               const std::vector<std::string>& args)
+    : child_(std::make_unique<Child>()) {
+  char pattern[] = "/tmp/langexport-watch-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) {
+    failure_ = std::string("mkdtemp: ") + std::strerror(errno);
+    return;
+  }
+  child_->captureDir = pattern;
+  const std::string outPath = (child_->captureDir / "out").string();
+  const std::string errPath = (child_->captureDir / "err").string();
+  const std::string exeText = exe.string();
+  const std::string dirText = workDir.string();
+  ArgVector argv;
+  fillArgs(argv, exeText, args);
+  child_->pid = ::fork();
+  if (child_->pid == 0) becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(), errPath.c_str());
+  if (child_->pid < 0) failure_ = std::string("fork: ") + std::strerror(errno);
+}
+
+BackgroundTool::~BackgroundTool() {
+  if (child_->pid > 0) {
+    ::kill(child_->pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  std::error_code ignored;
+  if (!child_->captureDir.empty()) std::filesystem::remove_all(child_->captureDir, ignored);
+}
+
+std::string BackgroundTool::out() const { return slurp(child_->captureDir / "out"); }
+std::string BackgroundTool::err() const { return slurp(child_->captureDir / "err"); }
+
+bool BackgroundTool::interrupt() { return child_->pid > 0 && ::kill(child_->pid, SIGINT) == 0; }
+
+std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  while (child_->pid > 0) {
+    int status = 0;
+    const pid_t ended = ::waitpid(child_->pid, &status, WNOHANG);
+    if (ended == child_->pid) {
+      child_->pid = -1;
+      child_->exitStatus = exitStatusOf(status);
+    } else if (ended < 0 && errno != EINTR) {
+      return std::nullopt;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      return std::nullopt;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return child_->exitStatus;
+}
+
+bool canInterruptBackgroundTool() { return true; }
 
 }  // namespace langexport::testing

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 
 namespace langexport::testing {
 namespace {
@@ -68,31 +69,39 @@ void closeAll(std::initializer_list<HANDLE> handles) {
   }
 }
 
-}  // namespace
+// A started child with its capture files; `failure` says why there is none.
+struct StartedChild {
+  PROCESS_INFORMATION process{};
+  std::filesystem::path captureDir;
+  std::string failure;
+};
 
-ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                const std::vector<std::string>& args, bool mergeStreams) {
-  ToolRun run;
+std::filesystem::path freshCaptureDir(std::string& failure) {
   static std::atomic<int> serial{0};
-  const std::filesystem::path captureDir =
+  const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
       ("langexport-run-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(serial++));
   std::error_code error;
-  std::filesystem::remove_all(captureDir, error);
-  if (!std::filesystem::create_directory(captureDir, error)) {
-    run.failure = "create " + utf8(captureDir) + ": " + error.message();
-    return run;
-  }
-  const std::filesystem::path outPath = captureDir / "out";
-  const std::filesystem::path errPath = captureDir / "err";
+  std::filesystem::remove_all(dir, error);
+  if (!std::filesystem::create_directory(dir, error)) failure = "create " + utf8(dir) + ": " + error.message();
+  return dir;
+}
 
-  // Files rather than pipes: nothing to drain while waiting, and one handle for both
-  // streams keeps their order when merged.
+// Starts `exe` with its streams in files "out" and "err" (one file when merged) of a fresh
+// folder. Files rather than pipes: nothing to drain while waiting, they can be read while
+// the child runs, and one handle for both streams keeps their order when merged.
+StartedChild startChild(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                        const std::vector<std::string>& args, bool mergeStreams) {
+  StartedChild child;
+  child.captureDir = freshCaptureDir(child.failure);
+  if (!child.failure.empty()) return child;
+  const std::filesystem::path outPath = child.captureDir / "out";
+  const std::filesystem::path errPath = child.captureDir / "err";
   HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = inheritable(outPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err = mergeStreams ? out : inheritable(errPath.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
   if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) {
-    run.failure = "capture files: " + reason(::GetLastError());
+    child.failure = "capture files: " + reason(::GetLastError());
   } else {
     std::wstring commandLine;
     appendQuoted(commandLine, exe.wstring());
@@ -104,28 +113,55 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
-    PROCESS_INFORMATION process{};
     if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                          workDir.c_str(), &startup, &process)) {
-      run.failure = "start " + utf8(exe) + ": " + reason(::GetLastError());
-    } else {
-      if (::WaitForSingleObject(process.hProcess, kTimeoutMs) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.hProcess, 1);
-        ::WaitForSingleObject(process.hProcess, INFINITE);
-        run.failure = "the tool did not finish in time";
-      } else {
-        DWORD code = 0;
-        if (::GetExitCodeProcess(process.hProcess, &code)) run.exitStatus = static_cast<int>(code);
-      }
-      closeAll({process.hThread, process.hProcess});
+                          workDir.c_str(), &startup, &child.process)) {
+      child.failure = "start " + utf8(exe) + ": " + reason(::GetLastError());
+      child.process = PROCESS_INFORMATION{};
     }
   }
   closeAll({in, out, mergeStreams ? INVALID_HANDLE_VALUE : err});
-  if (run.failure.empty()) {
-    run.out = slurp(outPath);
-    if (!mergeStreams) run.err = slurp(errPath);
+  return child;
+}
+
+// The exit status once the child has ended within the time; nothing while it still runs.
+std::optional<int> waitForChild(const PROCESS_INFORMATION& process, DWORD timeoutMilliseconds) {
+  if (::WaitForSingleObject(process.hProcess, timeoutMilliseconds) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process.hProcess, &code)) return -1;
+  return static_cast<int>(code);
+}
+
+// Ends the child if it still runs and lets go of its handles.
+void killChild(const PROCESS_INFORMATION& process) {
+  if (process.hProcess == nullptr) return;
+  if (!waitForChild(process, 0)) {
+    ::TerminateProcess(process.hProcess, 1);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
   }
-  std::filesystem::remove_all(captureDir, error);
+  closeAll({process.hThread, process.hProcess});
+}
+
+}  // namespace
+
+ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                const std::vector<std::string>& args, bool mergeStreams) {
+  ToolRun run;
+  StartedChild child = startChild(exe, workDir, args, mergeStreams);
+  run.failure = child.failure;
+  if (child.process.hProcess != nullptr) {
+    if (const std::optional<int> status = waitForChild(child.process, kTimeoutMs)) {
+      run.exitStatus = *status;
+    } else {
+      run.failure = "the tool did not finish in time";
+    }
+    killChild(child.process);
+  }
+  if (run.failure.empty()) {
+    run.out = slurp(child.captureDir / "out");
+    if (!mergeStreams) run.err = slurp(child.captureDir / "err");
+  }
+  std::error_code error;
+  std::filesystem::remove_all(child.captureDir, error);
   return run;
 }
 
@@ -135,5 +171,36 @@ ToolRun runToolOnTerminal(const std::filesystem::path&, const std::filesystem::p
   run.failure = "no terminal of its own for a child here";
   return run;
 }
+
+struct BackgroundTool::Child {
+  StartedChild started;
+};
+
+BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                               const std::vector<std::string>& args)
+    : child_(std::make_unique<Child>()) {
+  child_->started = startChild(exe, workDir, args, false);
+  failure_ = child_->started.failure;
+}
+
+BackgroundTool::~BackgroundTool() {
+  killChild(child_->started.process);
+  std::error_code ignored;
+  if (!child_->started.captureDir.empty()) std::filesystem::remove_all(child_->started.captureDir, ignored);
+}
+
+std::string BackgroundTool::out() const { return slurp(child_->started.captureDir / "out"); }
+std::string BackgroundTool::err() const { return slurp(child_->started.captureDir / "err"); }
+
+// A console control event needs a console shared with the child, which a test run (and
+// wine) does not give; the interrupt cases are skipped here instead.
+bool BackgroundTool::interrupt() { return false; }
+
+std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
+  if (child_->started.process.hProcess == nullptr) return -1;
+  return waitForChild(child_->started.process, static_cast<DWORD>(timeoutMilliseconds));
+}
+
+bool canInterruptBackgroundTool() { return false; }
 
 }  // namespace langexport::testing

@@ -1,0 +1,309 @@
+// `langexport watch`, left running in a scratch project folder as a designer leaves it beside
+// Excel: the tables follow each save with one export per save, the tool's own tables and an
+// editor's temporary files start none, and an interrupt leaves every table whole. Waits are
+// generous and only bound how long a broken build takes to fail; nothing here times the tool.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "check/messages.h"
+#include "tests/support/project_dir.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/workbook_xml.h"
+
+namespace langexport {
+namespace {
+
+using testing::BackgroundTool;
+using testing::dataSheet;
+using testing::mappingXml;
+using testing::ProjectDir;
+using testing::workbookXml;
+using testing::XmlCell;
+
+constexpr int kPollMilliseconds = 50;
+constexpr int kPatienceMilliseconds = 60000;  // for anything the tool should do
+constexpr int kQuietMilliseconds = 2000;      // watched for anything it should not do
+
+const std::string kMap = "策划脚本/clientConfig/language.xml";
+const std::string kList = "工具库文件/LuaConfig.txt";
+const std::string kItems = "策划脚本/items.xml";
+const std::string kTableDir = "工具库文件/client_csv_config/";
+const std::string kItemTable = kTableDir + "item.csv";
+
+// Polls `condition` until it holds or the time is up; returns its last answer.
+bool eventually(const std::function<bool()>& condition, int timeoutMilliseconds = kPatienceMilliseconds,
+                int pollMilliseconds = kPollMilliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
+  }
+  return true;
+}
+
+int occurrences(std::string_view text, std::string_view part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Exports finished so far: each ends with its result line on standard error.
+int exportsDone(const BackgroundTool& tool) { return occurrences(tool.err(), "] exported "); }
+// Checks finished so far: each ends with its counts on standard output.
+int checksDone(const BackgroundTool& tool) { return occurrences(tool.out(), " warnings\n"); }
+
+std::string streams(const BackgroundTool& tool) {
+  return "\n--- standard error:\n" + tool.err() + "--- standard output:\n" + tool.out();
+}
+
+std::string summary(int errors, int warnings) {
+  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+}
+
+std::string itemsBook(const std::vector<std::vector<XmlCell>>& data) {
+  return workbookXml({dataSheet("道具", {"id", "名称"}, data)});
+}
+
+std::string lastLine(const std::string& text) {
+  const std::size_t end = text.size() > 0 ? text.rfind('\n', text.size() - 2) : std::string::npos;
+  return end == std::string::npos ? text : text.substr(end + 1);
+}
+
+class WatchE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::makeProjectTrees(dir);
+    dir.write(kMap, mappingXml({{"道具", "id", "名称", "item"}}));
+    dir.write(kList, "items.xml:道具\n");
+    dir.write(kItems, itemsBook({{{"item_1"}, {"木剑"}}}));
+  }
+
+  // Starts the watch and waits for its first export and check.
+  void startWatch() {
+    tool = std::make_unique<BackgroundTool>(LANGEXPORT_EXE, dir.root(), std::vector<std::string>{"watch", "--lang", "en"});
+    ASSERT_EQ(tool->failure(), "");
+    awaitRuns(1);
+  }
+
+  // Waits until `count` exports and their checks have finished.
+  void awaitRuns(int count) {
+    ASSERT_TRUE(eventually([&] { return exportsDone(*tool) >= count && checksDone(*tool) >= count; }))
+        << "waiting for export " << count << streams(*tool);
+  }
+
+  // Watches for a while that no further export starts.
+  void expectNoMoreRuns(int count) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kQuietMilliseconds));
+    EXPECT_EQ(exportsDone(*tool), count) << streams(*tool);
+  }
+
+  void stop() {
+    if (!tool->interrupt()) return;  // the destructor kills it instead
+    EXPECT_EQ(tool->waitForExit(kPatienceMilliseconds), 0) << streams(*tool);
+  }
+
+  ProjectDir dir;
+  std::unique_ptr<BackgroundTool> tool;
+};
+
+TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,木剑\n");
+  EXPECT_TRUE(std::regex_search(tool->err(), std::regex(R"(^\[\d\d:\d\d:\d\d\] exporting, then watching for changes)")))
+      << streams(*tool);
+
+  const std::string duplicate = duplicateKeyMessage(MessageLanguage::English, "item_1", "item", kItems + ":道具!A4");
+  struct Save {
+    std::vector<std::vector<XmlCell>> data;
+    std::string table;
+    std::string resultLine;  // after the time stamp, without the time taken
+    std::string checkOutput;
+  };
+  const std::vector<Save> saves = {
+      {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}},
+       "Key,Value\nitem_1,铜剑\nitem_2,铁盾\n",
+       "exported 1 table, 2 rows, 0 problems",
+       summary(0, 0)},
+      // A duplicate key is new: it is shown once.
+      {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}, {{"item_1"}, {"金剑"}}},
+       "Key,Value\nitem_1,铜剑\nitem_2,铁盾\nitem_1,金剑\n",
+       "exported 1 table, 3 rows, 0 problems",
+       kItems + ":道具!A6: error: " + duplicate + "\n" + summary(1, 0)},
+      // Still there after the next save: only counted.
+      {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_1"}, {"金剑"}}},
+       "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
+       "exported 1 table, 3 rows, 0 problems",
+       summary(1, 0)},
+  };
+  int runs = 1;
+  for (const Save& save : saves) {
+    const std::string errBefore = tool->err();
+    const std::string outBefore = tool->out();
+    dir.write(kItems, itemsBook(save.data));
+    ASSERT_NO_FATAL_FAILURE(awaitRuns(++runs));
+    EXPECT_EQ(dir.read(kItemTable), save.table);
+    const std::string err = tool->err().substr(errBefore.size());
+    EXPECT_TRUE(std::regex_search(err, std::regex(R"(^\[\d\d:\d\d:\d\d\] 策划脚本/items\.xml changed\n)"))) << err;
+    EXPECT_TRUE(std::regex_match(lastLine(err), std::regex(R"(\[\d\d:\d\d:\d\d\] )" + save.resultLine +
+                                                           R"( in \d+\.\d\d s\n)")))
+        << err;
+    EXPECT_EQ(tool->out().substr(outBefore.size()), save.checkOutput);
+  }
+  stop();
+}
+
+// A save as Excel makes it: a lock file, the new workbook written in parts under a temporary
+// name, the old one renamed away, the new one renamed over it, the old one removed. The steps
+// come a little apart, as Excel's do, yet well within the quiet interval.
+TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+  dir.write("策划脚本/~$items.xml", "designer");
+  pause();
+  {
+    std::ofstream saved(dir.at("策划脚本/3A9F1C20"), std::ios::binary);
+    const std::string book = itemsBook({{{"item_1"}, {"铜剑"}}});
+    for (std::size_t part = 0; part < book.size(); part += book.size() / 3 + 1) {
+      saved << book.substr(part, book.size() / 3 + 1) << std::flush;
+      pause();
+    }
+  }
+  std::filesystem::rename(dir.at(kItems), dir.at("策划脚本/5B7E2D41.tmp"));
+  pause();
+  std::filesystem::rename(dir.at("策划脚本/3A9F1C20"), dir.at(kItems));
+  pause();
+  std::filesystem::remove(dir.at("策划脚本/5B7E2D41.tmp"));
+  std::filesystem::remove(dir.at("策划脚本/~$items.xml"));
+
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,铜剑\n");
+  EXPECT_TRUE(std::regex_search(tool->err(), std::regex(R"(\] 策划脚本/items\.xml changed( \(and \d+ more\))?\n)")))
+      << streams(*tool);
+  expectNoMoreRuns(2);
+  stop();
+}
+
+TEST_F(WatchE2e, TheTableFolderAndTemporaryFilesStartNoExport) {
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  dir.write(kItemTable, "Key,Value\nedited,by hand\n");
+  dir.write(kTableDir + "other.csv", "Key,Value\n");
+  dir.write(kTableDir + "old/item.csv", "Key,Value\n");
+  dir.write("策划脚本/~$items.xml", "designer");
+  dir.write("策划脚本/.~lock.items.xml#", "designer");
+  dir.write("策划脚本/items.xml.tmp", "<Workbook/>");
+  dir.write("策划脚本/ITEMS.TMP", "<Workbook/>");
+  expectNoMoreRuns(1);
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nedited,by hand\n");
+
+  // Still watching: a save right after is exported alone, and the tables it writes start nothing.
+  dir.write(kItems, itemsBook({{{"item_1"}, {"铜剑"}}}));
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
+  EXPECT_EQ(occurrences(tool->err(), "] 策划脚本/items.xml changed\n"), 1) << streams(*tool);
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,铜剑\n");
+  expectNoMoreRuns(2);
+  stop();
+}
+
+// Workbooks in sub-folders, also in one made while watching: its workbook may land before the
+// folder is watched, and still counts.
+TEST_F(WatchE2e, SavesInSubFoldersAreExported) {
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "skill"}}));
+  dir.write(kList, "items.xml:道具\n新/深/skills.xml:技能\n");
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const std::string skills = "策划脚本/新/深/skills.xml";
+  const std::string skillTable = kTableDir + "skill.csv";
+  EXPECT_FALSE(dir.exists(skillTable));
+
+  dir.write(skills, workbookXml({dataSheet("技能", {"id", "名称"}, {{{"skill_1"}, {"火球"}}})}));
+  EXPECT_TRUE(eventually([&] { return dir.read(skillTable) == "Key,Value\nskill_1,火球\n"; })) << streams(*tool);
+
+  dir.write(skills, workbookXml({dataSheet("技能", {"id", "名称"}, {{{"skill_1"}, {"冰箭"}}})}));
+  EXPECT_TRUE(eventually([&] { return dir.read(skillTable) == "Key,Value\nskill_1,冰箭\n"; })) << streams(*tool);
+  stop();
+}
+
+TEST_F(WatchE2e, AnInterruptBetweenExportsEndsAtOnceWithStatus0) {
+  if (!testing::canInterruptBackgroundTool()) {
+    GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
+  }
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const std::string errBefore = tool->err();
+  ASSERT_TRUE(tool->interrupt());
+  EXPECT_EQ(tool->waitForExit(kPatienceMilliseconds), 0) << streams(*tool);
+  EXPECT_EQ(tool->err(), errBefore);  // nothing more: no export, no status line
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,木剑\n");
+}
+
+// Many tables from big workbooks, so that the export is still writing when the interrupt
+// lands; whatever it got to, each table is either whole or not begun.
+TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
+  if (!testing::canInterruptBackgroundTool()) {
+    GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
+  }
+  constexpr int kBooks = 4;
+  constexpr int kTablesPerBook = 6;
+  constexpr int kRows = 20000;
+  std::vector<testing::MappingRow> mapping;
+  std::string list;
+  std::vector<std::string> tables;  // the whole table, by mapping
+  for (int book = 0; book < kBooks; ++book) {
+    const std::string sheet = "大表" + std::to_string(book);
+    std::vector<std::string> headers{"id"};
+    std::vector<std::vector<XmlCell>> data(kRows);
+    for (int row = 0; row < kRows; ++row) data[row].push_back({"key_" + std::to_string(row)});
+    for (int column = 0; column < kTablesPerBook; ++column) {
+      const std::string header = "文本" + std::to_string(column);
+      const std::string name = "big_" + std::to_string(book) + "_" + std::to_string(column);
+      headers.push_back(header);
+      mapping.push_back({sheet, "id", header, name});
+      std::string table = "Key,Value\n";
+      for (int row = 0; row < kRows; ++row) {
+        const std::string text = "第" + std::to_string(row) + "行的文本 " + name + " 长一点的说明文字";
+        data[row].push_back({text});
+        table += "key_" + std::to_string(row) + "," + text + "\n";
+      }
+      tables.push_back(std::move(table));
+    }
+    dir.write("策划脚本/big" + std::to_string(book) + ".xml", workbookXml({dataSheet(sheet, headers, data)}));
+    list += "big" + std::to_string(book) + ".xml:" + sheet + "\n";
+  }
+  dir.write(kMap, mappingXml(mapping));
+  dir.write(kList, list);
+
+  tool = std::make_unique<BackgroundTool>(LANGEXPORT_EXE, dir.root(), std::vector<std::string>{"watch", "--lang", "en"});
+  ASSERT_EQ(tool->failure(), "");
+  // The first trace line: the export has begun writing its tables.
+  ASSERT_TRUE(eventually([&] { return tool->err().find(" big_0_0\n") != std::string::npos; }, kPatienceMilliseconds, 2))
+      << streams(*tool);
+  ASSERT_TRUE(tool->interrupt());
+  EXPECT_EQ(tool->waitForExit(kPatienceMilliseconds), 0) << streams(*tool);
+
+  int whole = 0;
+  for (std::size_t k = 0; k < mapping.size(); ++k) {
+    const std::optional<std::string> table = dir.read(kTableDir + mapping[k].tableName + ".csv");
+    if (!table) continue;
+    EXPECT_TRUE(*table == tables[k]) << mapping[k].tableName << " is cut: " << table->size() << " of " << tables[k].size()
+                                     << " bytes";
+    ++whole;
+  }
+  EXPECT_GE(whole, 1);
+  EXPECT_TRUE(std::regex_match(lastLine(tool->err()), std::regex(R"(\[\d\d:\d\d:\d\d\] exported \d+ tables?, .*\n)")))
+      << streams(*tool);
+  // Not asserted (it depends on the machine's pace), but says whether the case did its job.
+  std::cout << "interrupted with " << whole << " of " << mapping.size() << " tables written\n";
+}
+
+}  // namespace
+}  // namespace langexport
