@@ -4,7 +4,7 @@ namespace langexport {
 
 std::string_view helpText() {
   // Kept within 80 columns: it is read in a console window.
-  return "Usage: langexport [check [--json] [--lang zh|en] | watch]\n"
+  return "Usage: langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
          "       langexport -h | --help | --version\n"
          "\n"
          "Exports the text columns of the design workbooks (XML Spreadsheet 2003)\n"
@@ -24,7 +24,9 @@ std::string_view helpText() {
          "  check         check the design data and report problems; writes nothing\n"
          "    --json        the report as JSON\n"
          "    --lang zh|en  the report's language (default: the system's)\n"
-         "  watch         export again every time a workbook or list is saved\n"
+         "  watch         export again every time a workbook or list is saved, each\n"
+         "                time followed by what the check finds new (Ctrl+C ends)\n"
+         "    --lang zh|en  the language of those findings\n"
          "\n"
          "Options:\n"
          "  -h, --help    show this text\n"
