@@ -65,7 +65,9 @@ PipelineShape defaultPipelineShape() {
   const unsigned cores = std::thread::hardware_concurrency();
   PipelineShape shape;
   shape.loaders = cores >= 2 ? 2 : 1;
-  shape.inFlight = static_cast<std::size_t>(shape.loaders) + 1;
+  // Two in flight: the caller's one and the next. A third would let both loaders work while
+  // the caller writes, but its buffer and sheets push peak memory past three workbooks.
+  shape.inFlight = 2;
   return shape;
 }
 

@@ -26,12 +26,11 @@ struct LoadedWorkbook {
 // How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
 // its use, one at a time: the plain way, which the threaded one must match exactly.
 struct PipelineShape {
-  int loaders = 2;             // worker threads reading and decoding
-  std::size_t inFlight = 3;    // workbooks held at once (in use, waiting, being loaded); at least 1
+  int loaders = 2;           // worker threads reading and decoding
+  std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
 };
 
-// The shape for this machine: one loader per core beside the caller's own work, at most 2,
-// and one workbook more in flight than loaders, so that both load while the caller uses one.
+// The shape for this machine: a loader per core, at most 2, and two workbooks in flight.
 PipelineShape defaultPipelineShape();
 
 // Loads every workbook of `names` (as loadWorkbook does) and calls `use` with each, in the

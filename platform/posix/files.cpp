@@ -42,6 +42,8 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
     out.size = 0;
     return failure("open", path, errno);
   }
+  // The whole file is read once from start to end: a wider read-ahead keeps a cold disk busy.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
   std::size_t expected = 0;
   if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
