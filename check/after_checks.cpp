@@ -26,8 +26,14 @@ void checkMissingSheets(CheckPass& pass) {
 
 // Compared as files, not names: "a" and "./a" are one table.
 void checkStaleTables(CheckPass& pass) {
+  // A table whose worksheet sits in a workbook that failed is not known to be stale: the
+  // failure is reported, and the table would be written once the workbook is mended.
+  std::set<std::string> tables = pass.tablesWritten;
+  for (const MappingRowPlace& row : pass.mappingRows) {
+    if (pass.sheetsUncertain.count(row.sheet) != 0) tables.insert(row.mapping.table);
+  }
   std::vector<FileIdentity> written;
-  for (const std::string& table : pass.tablesWritten) {
+  for (const std::string& table : tables) {
     FileIdentity id;
     if (fileIdentity(tablePath(table), id).ok()) written.push_back(id);
   }

@@ -1,7 +1,7 @@
 #include "check/check_project.h"
 
 #include "check/check_pass.h"
-#include "check/file_format.h"
+#include "workbook/file_format.h"
 #include "check/finding_format.h"
 #include "xml/reader.h"
 

@@ -1,6 +1,7 @@
 #include "check/duplicate_keys.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace langexport {
@@ -12,21 +13,38 @@ bool before(const DuplicateKeys::Occurrence& a, const DuplicateKeys::Occurrence&
 
 }  // namespace
 
-std::uint64_t keyHash(std::string_view table, std::string_view key) {
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto mix = [&hash](unsigned char byte) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
-  };
-  for (const char c : table) mix(static_cast<unsigned char>(c));
-  // A table name cannot hold a NUL byte (XML forbids it), so "a" + "bc" and "ab" + "c" differ.
-  mix(0);
-  for (const char c : key) mix(static_cast<unsigned char>(c));
-  // FNV's low bits mix poorly; fold the high half in so that the whole word spreads.
-  return hash ^ (hash >> 29);
+std::uint64_t tableSeed(std::string_view table) {
+  std::uint64_t seed = 14695981039346656037ull;
+  for (const char c : table) {
+    seed ^= static_cast<unsigned char>(c);
+    seed *= 1099511628211ull;
+  }
+  return seed;
 }
 
-void DuplicateKeys::add(std::string_view table, std::string_view key, std::uint32_t place,
+std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  // The length goes in first, so that keys differing only in trailing zero bytes differ.
+  std::uint64_t hash = (tableSeed ^ key.size()) * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= key.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + at, 8);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  }
+  if (at < key.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, key.data() + at, key.size() - at);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 32;
+  }
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 32);
+}
+
+void DuplicateKeys::add(std::uint64_t table, std::string_view key, std::uint32_t place,
                         std::uint32_t rowPosition, std::int64_t excelRow) {
   if (key.empty()) return;
   entries_.push_back(Entry{keyHash(table, key), Occurrence{place, rowPosition, excelRow}});

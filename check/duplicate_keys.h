@@ -13,10 +13,11 @@ namespace langexport {
 
 class DuplicateKeys {
  public:
-  // Notes a key written into `table` from data row `rowPosition` of the sheet that the caller
-  // calls `place` (places must be numbered in the order they are met, from 0). `key` is the
-  // text as it is written (line breaks removed); an empty key is never a duplicate.
-  void add(std::string_view table, std::string_view key, std::uint32_t place, std::uint32_t rowPosition,
+  // Notes a key written into the table whose tableSeed is `table` from data row `rowPosition`
+  // of the sheet that the caller calls `place` (places must be numbered in the order they are
+  // met, from 0). `key` is the text as it is written (line breaks removed); an empty key is
+  // never a duplicate.
+  void add(std::uint64_t table, std::string_view key, std::uint32_t place, std::uint32_t rowPosition,
            std::int64_t excelRow);
 
   struct Occurrence {
@@ -41,7 +42,11 @@ class DuplicateKeys {
   std::deque<Entry> entries_;
 };
 
-// The 64-bit hash used for keys: FNV-1a over the table name, a separator, and the key.
-std::uint64_t keyHash(std::string_view table, std::string_view key);
+// A table's starting value for keyHash, worked out once per table name.
+std::uint64_t tableSeed(std::string_view table);
+
+// The 64-bit hash of a key in a table: eight bytes at a time, multiplied and folded, so that
+// it costs a few instructions per key on the check's per-row path.
+std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key);
 
 }  // namespace langexport

@@ -1,6 +1,6 @@
 #include "check/finding_format.h"
 
-#include "check/cell_address.h"
+#include "workbook/cell_address.h"
 #include "check/json_lines.h"
 #include "check/text_escape.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
-#include "check/file_format.h"
+#include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
 #include "platform/files.h"

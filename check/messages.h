@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/file_format.h"
+#include "workbook/file_format.h"
 #include "check/near_match.h"
 #include "platform/language.h"
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "check/cell_address.h"
+#include "workbook/cell_address.h"
 #include "check/check_pass.h"
 #include "check/near_match.h"
 #include "config/paths.h"
@@ -131,6 +131,7 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
                                       columns, mapping.table});
   }
   std::string cleaned;
+  const std::uint64_t table = tableSeed(mapping.table);
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
     const std::int64_t excelRow = excelRowAt(sheet, r);
@@ -141,7 +142,7 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
         cleaned = cleanValue(written);
         written = cleaned;
       }
-      pass.keys.add(mapping.table, written, place, static_cast<std::uint32_t>(r), excelRow);
+      pass.keys.add(table, written, place, static_cast<std::uint32_t>(r), excelRow);
     }
     const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
       placeAtCell(addFinding(pass, kind, std::move(message)), file, sheet.name, excelRow, column);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "check/check_pass.h"
-#include "check/file_format.h"
+#include "workbook/file_format.h"
 #include "config/paths.h"
 #include "project/load_project.h"
 

@@ -9,6 +9,7 @@
 #include "config/mapping_table.h"
 #include "export/csv_table.h"
 #include "export/row_texts.h"
+#include "simd/clean_text.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -21,13 +22,6 @@ ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping);
 
 // The text with every "\n" and "\r\n" removed; a lone "\r" stays.
 std::string cleanValue(std::string_view text);
-
-// Writes cleanValue(text) at `out` and returns its end. Stores whole blocks, so up to
-// kLineSlack bytes past that end may be overwritten; `text` is never read past its end.
-char* writeCleaned(char* out, std::string_view text);
-
-// The same, one byte at a time: the plain form writeCleaned must agree with.
-char* writeCleanedBytes(char* out, std::string_view text);
 
 // The trace line the run prints for a mapping:
 // "workbook sheet keyHeader keyColumn valueHeader valueColumn table\n".

@@ -10,7 +10,7 @@
 #include "workbook/decode_workbook.h"
 #include "xml/chars.h"
 #include "xml/reader.h"
-#include "xml/scan.h"
+#include "simd/scan.h"
 
 namespace {
 
@@ -32,11 +32,16 @@ bool validUtf8(std::string_view text) {
   return true;
 }
 
-void checkExcel(const Workbook& excel) {
+// `indexWritten`: the document holds the word Index somewhere; without it rows are
+// numbered 1, 2, 3, ... in every worksheet.
+void checkExcel(const Workbook& excel, bool indexWritten) {
   for (const Sheet& sheet : excel.sheets) {
     require(validUtf8(sheet.name));
     std::size_t cells = 0;
+    std::int64_t previous = 0;
     for (const Row& row : sheet.rows) {
+      require(row.number >= 1 && (indexWritten || row.number == previous + 1));
+      previous = row.number;
       require(row.cells.empty() || (row.cells.data() >= sheet.cellStore.data() &&
                                     row.cells.data() + row.cells.size() <= sheet.cellStore.data() + sheet.cellStore.size()));
       cells += row.cells.size();
@@ -44,6 +49,22 @@ void checkExcel(const Workbook& excel) {
     }
     require(cells == sheet.cellStore.size());
   }
+}
+
+// A failure says where it stands in a way that holds together.
+void checkFailure(const DecodeFailure& f) {
+  if (f.ok()) {
+    require(f.reason.empty() && f.rowNumber == 0 && f.column == -1 && !f.inSheet);
+    return;
+  }
+  require(!f.reason.empty() && f.rowNumber >= 0 && f.column >= -1);
+  if (!f.inSheet) require(f.sheetName.empty() && f.rowNumber == 0 && f.column == -1);
+  if (f.rowNumber == 0) require(f.column == -1);
+}
+
+bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
+  return a.failed == b.failed && a.noElement == b.noElement && a.offset == b.offset && a.reason == b.reason &&
+         a.inSheet == b.inSheet && a.sheetName == b.sheetName && a.rowNumber == b.rowNumber && a.column == b.column;
 }
 
 void checkScan(std::string_view bytes) {
@@ -150,7 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workbook all;
   const DecodeFailure status = decodeWorkbook(bytes, all);
   require(status.ok() || !describeDecodeFailure(bytes, status).empty());
-  checkExcel(all);
+  checkFailure(status);
+  const bool indexWritten = bytes.find("Index") != std::string_view::npos;
+  checkExcel(all, indexWritten);
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;
@@ -161,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Sheet& y = afresh.sheets[s];
     require(x.name == y.name && x.rows.size() == y.rows.size());
     for (std::size_t r = 0; r < x.rows.size(); ++r) {
-      require(x.rows[r].cells.size() == y.rows[r].cells.size());
+      require(x.rows[r].cells.size() == y.rows[r].cells.size() && x.rows[r].number == y.rows[r].number);
       for (std::size_t c = 0; c < x.rows[r].cells.size(); ++c) {
         const Cell& a = x.rows[r].cells[c];
         const Cell& b = y.rows[r].cells[c];
@@ -174,8 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workbook some;
   const SheetFilter evenNames = [](std::string_view name) { return name.size() % 2 == 0; };
   const DecodeFailure filtered = decodeWorkbook(bytes, some, evenNames);
-  require(filtered.failed == status.failed && filtered.offset == status.offset && filtered.reason == status.reason);
+  // Only the column needs the stored cells.
+  checkFailure(filtered);
+  require(filtered.failed == status.failed && filtered.offset == status.offset && filtered.reason == status.reason &&
+          filtered.inSheet == status.inSheet && filtered.sheetName == status.sheetName &&
+          filtered.rowNumber == status.rowNumber);
   require(some.sheets.size() == all.sheets.size());
-  checkExcel(some);
+  checkExcel(some, indexWritten);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "config/paths.h"
 #include "config/workbook_list.h"
+#include "project/decode_report.h"
 #include "platform/files.h"
 
 namespace langexport {
@@ -12,7 +13,7 @@ std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, D
   if (!read.ok()) return Problem{ProblemKind::MappingWorkbookUnreadable, path, read.error};
   decoded = decodeWorkbook(buffer.bytes(), book);
   if (!decoded.ok()) {
-    return Problem{ProblemKind::MappingWorkbookUndecodable, path, describeDecodeFailure(buffer.bytes(), decoded)};
+    return Problem{ProblemKind::MappingWorkbookUndecodable, path, decodeReport(buffer.bytes(), decoded)};
   }
   if (book.sheets.empty()) return Problem{ProblemKind::MappingWorkbookEmpty, path, ""};
   return std::nullopt;
@@ -43,7 +44,7 @@ WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, R
   // Sheets that no mapping names are still checked but keep no rows.
   const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
   load.decoded = decodeWorkbook(buffer.bytes(), book, keep);
-  if (!load.decoded.ok()) load.decodeText = describeDecodeFailure(buffer.bytes(), load.decoded);
+  if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
   return load;
 }
 

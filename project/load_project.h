@@ -41,7 +41,7 @@ struct WorkbookLoad {
   std::string path;
   Status read;
   DecodeFailure decoded;
-  std::string decodeText;  // the decoder's failure text ("XML syntax error on line N: ..."), when it failed
+  std::string decodeText;  // the failure as the run reports it (decodeReport), when it failed
 };
 
 // Reads "策划脚本/<name>" into `buffer` and decodes it into `book`, storing rows only for

@@ -3,6 +3,7 @@
 #include "workbook/decode_workbook.h"
 
 #include "tests/decode_test_util.h"
+#include "tests/support/shared_corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ bool anyCellContains(const Workbook& excel, std::string_view text) {
 class Corpus : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(kCorpus)) GTEST_SKIP() << "no corpus at " << kCorpus;
+    LANGEXPORT_NEED_SHARED(fs::is_directory(kCorpus), kCorpus);
   }
 };
 

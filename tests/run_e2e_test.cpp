@@ -205,6 +205,40 @@ std::vector<Case> cases() {
                    R"(error: decode 策划脚本/sub/skills\.xml: XML syntax error on line \d+: [^\n]+\n)");
   }
 
+  {
+    // The report says where in the workbook decoding stopped, and keeps to one line.
+    std::string badIndex = itemsBook();
+    badIndex.replace(badIndex.find("<Cell><Data ss:Type=\"String\">item_2"), 5, "<Cell ss:Index=\"\tx\">");
+    add(all, "undecodable data workbook: located in Excel's terms, one line",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), badIndex}}), {}, "", "", 1,
+        R"(error: decode 策划脚本/items\.xml: XML syntax error on line \d+: invalid Index "\\tx" \(at 道具!5:5\)\n)");
+    std::string badText = itemsBook();
+    badText.replace(badText.find(">铁盾<"), 8, ">&bad;<");
+    add(all, "undecodable cell text: located to the cell",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), badText}}), {}, "", "", 1,
+        R"(error: decode 策划脚本/items\.xml: XML syntax error on line \d+: [^\n]+ \(at 道具!B5\)\n)");
+    add(all, "a data workbook saved as .xlsx is named for what it is",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), std::string("PK\x03\x04zz", 6)}}), {},
+        "error: decode 策划脚本/items.xml: XML syntax error on line 1: invalid character U+0003; the file is a zip "
+        "archive (an .xlsx workbook): save it again as XML Spreadsheet 2003\n",
+        "", 1);
+    add(all, "mapping workbook in another encoding: the diagnosis ends the reason",
+        {{kMap, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<Workbook/>"}}, {},
+        "error: XML syntax error on line 1: encoding \"GB2312\" is not UTF-8; the file is text declared in the "
+        "encoding \"GB2312\": save it again as XML Spreadsheet 2003",
+        "", 1, R"(error: XML syntax error on line 1: [^\n]*; the file is text declared in the encoding "GB2312": save it again as XML Spreadsheet 2003)");
+  }
+  {
+    // Excel leaves blank rows out and numbers the next one; the report names the row Excel shows.
+    XmlSheet map{"language",
+                 {{{"title"}}, {{"id"}, {"sheet"}, {"key"}, {"value"}, {"file"}}, {}, {{"1"}, {"技能"}, {"id"}}}};
+    std::string xml = workbookXml({map});
+    const std::size_t fourth = xml.find("<Row>", xml.find("<Row>", xml.find("<Row>", xml.find("<Row>") + 1) + 1) + 1);
+    xml.replace(fourth, 5, "<Row ss:Index=\"9\">");
+    add(all, "short mapping row named by Excel's row number", plus(standardFiles(), {{kMap, xml}}), {},
+        "error: 策划脚本/clientConfig/language.xml: mapping row 9 has fewer than five cells; skipped\n", "", 1);
+  }
+
   add(all, "table folder missing: open failure per mapping, trace lines still printed", standardFiles(), {},
                  "文件打开失败 open 工具库文件/client_csv_config/item_cn.csv: No such file or directory\n"
                  "文件打开失败 open 工具库文件/client_csv_config/item_desc.csv: No such file or directory\n"

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "tests/support/project_dir.h"
 
 namespace langexport {
 namespace {
@@ -162,6 +169,58 @@ TEST(WatchLoop, PrintsTheWatchNotice) {
   EXPECT_EQ(runWatch(world.hooks()), 0);
   ASSERT_EQ(world.lines.size(), 3u);
   EXPECT_EQ(world.lines[2], "[12:00:00] change notification stopped (too many changes at once)\n");
+}
+
+// The loop on the real system's change watch and clocks; only the interrupt is the test's own,
+// since the process-wide one cannot be taken back.
+TEST(WatchLoop, ASaveInARealProjectFolderLeadsToAnExport) {
+  testing::ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  dir.write("策划脚本/道具表.xml", "<Workbook/>");
+  WatchOptions options = projectWatchOptions();
+  options.root = testing::utf8Text(dir.root());
+  ChangeWatch watch;
+  ASSERT_TRUE(startChangeWatch(options, watch).ok());
+
+  std::atomic<int> runs{0};
+  std::atomic<bool> stop{false};
+  std::mutex linesMutex;
+  std::vector<std::string> lines;
+  WatchHooks hooks = systemWatchHooks(watch, [&](const std::function<bool()>&) {
+    ++runs;
+    return RunSummary{1, 2, 0};
+  });
+  hooks.interruptRequested = [&] { return stop.load(); };
+  hooks.printLine = [&](std::string_view line) {
+    std::lock_guard<std::mutex> lock(linesMutex);
+    lines.emplace_back(line);
+  };
+  hooks.idleWaitMilliseconds = 100;
+  int status = -1;
+  std::thread loop([&] { status = runWatch(hooks); });
+
+  const auto waitUntil = [](const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  waitUntil([&] { return runs.load() >= 1; });
+  // A save the way a spreadsheet program makes it: a new file, renamed over the workbook;
+  // its lock file and the tables the export writes count for nothing.
+  dir.write("策划脚本/~$道具表.xml", "lock");
+  dir.write("策划脚本/6F4B3C20", "<Workbook>saved</Workbook>");
+  std::filesystem::rename(dir.at("策划脚本/6F4B3C20"), dir.at("策划脚本/道具表.xml"));
+  dir.write("工具库文件/client_csv_config/item_name.csv", "Key,Value\n");
+  waitUntil([&] { return runs.load() >= 2; });
+  stop = true;
+  loop.join();
+
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(runs.load(), 2);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_TRUE(lines[2].find("] 策划脚本/道具表.xml changed") != std::string::npos) << lines[2];
+  EXPECT_TRUE(lines[3].find("] exported 1 table, 2 rows, 0 problems in ") != std::string::npos) << lines[3];
 }
 
 }  // namespace

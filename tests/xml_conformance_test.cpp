@@ -5,6 +5,7 @@
 #include "workbook/decode_workbook.h"
 
 #include "tests/decode_test_util.h"
+#include "tests/support/shared_corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ const std::map<std::string, std::string> kRefusedOnPurpose = {
 class Conformance : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::is_regular_file(kSuite / "xmlconf.xml")) GTEST_SKIP() << "no conformance suite at " << kSuite;
+    LANGEXPORT_NEED_SHARED(fs::is_regular_file(kSuite / "xmlconf.xml"), kSuite / "xmlconf.xml");
   }
 };
 

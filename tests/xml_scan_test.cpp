@@ -1,5 +1,5 @@
 // The reader's block scan gives the same answer as the byte-at-a-time one, everywhere.
-#include "xml/scan.h"
+#include "simd/scan.h"
 
 #include "tests/support/test_random.h"
 #include "xml/chars.h"

@@ -10,7 +10,7 @@
 
 #include "tests/support/test_random.h"
 #include "xml/reader.h"
-#include "xml/tag_match.h"
+#include "simd/blocks.h"
 
 namespace langexport {
 namespace {

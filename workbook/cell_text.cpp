@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "xml/scan.h"
+#include "simd/scan.h"
 #include "xml/chars.h"
 #include "xml/text.h"
 

@@ -1,14 +1,10 @@
 #pragma once
 // A cell's text as nearly all cells hold it: character data up to the next '<', with
 // perhaps some references and characters beyond ASCII, read in one pass.
-#include <bit>
 #include <cstddef>
 #include <string>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define LANGEXPORT_SHORT_TEXT_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "simd/blocks.h"
 
 namespace langexport {
 
@@ -19,25 +15,11 @@ namespace langexport {
 // carriage return, "]]>", or the document's end.
 std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::string& resolved, bool& rewritten);
 
-inline constexpr std::size_t kNotShort = 16;
+inline constexpr std::size_t kNotShort = kNoShortText;
 
 // Most cells hold a number or a short ASCII word: when p[0..16) is plain ASCII up to a '<',
 // returns that '<''s offset, the same end readCellText gives without a rewrite; else
 // kNotShort, for readCellText to judge. p[0..16) must be readable.
-inline std::size_t shortCellText(const char* p) {
-#ifdef LANGEXPORT_SHORT_TEXT_SSE2
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // Signed compare: bytes of 0x80 and above are negative, so they stop it too.
-  const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))),
-                                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
-  const unsigned lt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('<'))));
-  const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(other)) | lt | 0x10000u;
-  const std::size_t at = static_cast<std::size_t>(std::countr_zero(stops));
-  return ((lt >> at) & 1u) ? at : kNotShort;
-#else
-  (void)p;
-  return kNotShort;
-#endif
-}
+inline std::size_t shortCellText(const char* p) { return shortTextLength(p); }
 
 }  // namespace langexport

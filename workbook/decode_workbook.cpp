@@ -182,14 +182,10 @@ std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& f
 
 DecodeFailure decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep,
                              const DecodeOptions& options) {
-  out = Workbook{};
   // Large (the kept tags), so on the heap rather than the caller's stack.
   const auto decoder = std::make_unique<Decoder>();
   Decoder& d = *decoder;
-  d.out = &out;
-  d.keep = &keep;
-  d.replayRows = options.replayRows;
-  d.xml.start(bytes, options.replayTags);
+  startDecoder(d, bytes, out, keep, options);
   for (;;) {
     if ((d.place == Place::Row || d.place == Place::Table) && d.skipDepth == 0 && d.replayRows) readPlainRows(d);
     switch (d.xml.next()) {

@@ -27,7 +27,8 @@ struct RowMark {
   std::int64_t number = 0;  // its Excel row number
 };
 
-// Fields are written by the operations below only; anything may read them.
+// Fields are written by the operations below only (the fast path also fills the scratch
+// texts and the head memo, which hold nothing between two of its steps); anything may read them.
 struct Decoder {
   XmlReader xml;
   Workbook* out = nullptr;
@@ -55,6 +56,16 @@ struct Decoder {
 
   TableMemo heads;  // rows' and cells' start tags read before, for readPlainRows
 };
+
+// Starts decoding `bytes` into `out` (cleared).
+inline void startDecoder(Decoder& d, std::string_view bytes, Workbook& out, const SheetFilter& keep,
+                         const DecodeOptions& options) {
+  out = Workbook{};
+  d.out = &out;
+  d.keep = &keep;
+  d.replayRows = options.replayRows;
+  d.xml.start(bytes, options.replayTags);
+}
 
 // An element the decoder does not read at this place: it passes over it and all inside it.
 inline void skipElement(Decoder& d) { d.skipDepth = d.xml.depth(); }
@@ -111,9 +122,11 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A whole cell of the current row, read at once.
-inline void appendCell(Decoder& d, const Cell& cell) {
-  if (d.keepSheet) d.sheet.cellStore.push_back(cell);
+// A whole cell of the current row, read at once: what its start tag says, and its text.
+inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
+  if (!d.keepSheet) return;
+  d.sheet.cellStore.push_back(head);
+  d.sheet.cellStore.back().value = value;
 }
 
 // A cell begins whose content is still to be read; `cell` holds what its start tag says.
@@ -124,7 +137,7 @@ inline void openCell(Decoder& d, const Cell& cell) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  appendCell(d, d.cell);
+  if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
   d.place = Place::Row;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "workbook/cell_text.h"
-#include "xml/tag_match.h"
+#include "simd/blocks.h"
 
 namespace langexport {
 namespace {
@@ -152,7 +152,7 @@ void readPlainRows(Decoder& d) {
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      appendCell(d, head.cell);
+      appendCell(d, head.cell, {});
       pos = at + length;
       continue;
     }
@@ -168,13 +168,13 @@ void readPlainRows(Decoder& d) {
       return;
     }
     if (d.keepSheet) {
-      Cell cell = head.cell;
+      std::string_view value;
       if (rewritten) {
-        cell.value = keepText(*d.out, d.value);
+        value = keepText(*d.out, d.value);
       } else if (textEnd != textAt) {
-        cell.value = std::string_view(s + textAt, textEnd - textAt);
+        value = std::string_view(s + textAt, textEnd - textAt);
       }
-      appendCell(d, cell);
+      appendCell(d, head.cell, value);
     }
     pos = textEnd + head.endTagsLength;
   }

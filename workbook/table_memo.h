@@ -10,11 +10,8 @@
 
 #include "workbook/workbook.h"
 
-// 64-bit x86 only: the key is folded through 64-bit registers.
-#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
-#define LANGEXPORT_TABLE_MEMO_SSE2 1
-#include <emmintrin.h>
-#endif
+// The block path needs 64-bit x86: the key is folded through 64-bit registers.
+#include "simd/features.h"
 
 namespace langexport {
 
@@ -64,7 +61,7 @@ inline constexpr KeepTable kKeep;
 inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length, TableHead*& set) {
   const unsigned char* keep = tablememo::kKeep.bytes + kHeadBytes - length;
   const std::size_t blocks = length <= kShortHeadBytes ? 4 : 8;
-#ifdef LANGEXPORT_TABLE_MEMO_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2_X64
   const auto block = [p, keep](std::size_t k) {
     return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * k)));

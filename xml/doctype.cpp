@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "xml/lex.h"
-#include "xml/scan.h"
+#include "simd/scan.h"
 #include "xml/text.h"
 
 namespace langexport {

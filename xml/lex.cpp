@@ -5,7 +5,7 @@
 
 #include "xml/chars.h"
 #include "xml/quote.h"
-#include "xml/scan.h"
+#include "simd/scan.h"
 #include "xml/text.h"
 
 namespace langexport::xmllex {

@@ -7,8 +7,8 @@
 
 #include "xml/doctype.h"
 #include "xml/lex.h"
-#include "xml/scan.h"
-#include "xml/tag_match.h"
+#include "simd/scan.h"
+#include "simd/blocks.h"
 #include "xml/text.h"
 
 namespace langexport {

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "simd/blocks.h"
+
 namespace langexport {
 
 inline constexpr std::size_t kMemoTagBytes = 64;  // longest tag kept, '<' and '>' included
+static_assert(kMemoTagBytes == kShortTagBytes, "a tag is kept when shortTagLength finds its end");
 inline constexpr std::size_t kMemoAttributes = 4;
 inline constexpr std::size_t kMemoSlots = 64;
 
@@ -32,5 +35,12 @@ struct MemoTag {
 struct TagMemo {
   MemoTag slots[kMemoSlots] = {};
 };
+
+// The slot for the tag of `length` (3 to kShortTagBytes) bytes at p: a mix of its length and the
+// bytes where tags of one shape differ most (the name, the middle, the end of the last value).
+inline std::size_t memoSlot(const char* p, std::size_t length) {
+  const auto at = [p](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(p[k])); };
+  return (length * 7 ^ at(1) ^ at(length / 2) << 2 ^ at(length - 3) << 3 ^ at(length - 2) << 1) % kMemoSlots;
+}
 
 }  // namespace langexport

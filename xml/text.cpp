@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "xml/chars.h"
-#include "xml/scan.h"
+#include "simd/scan.h"
 
 namespace langexport {
 namespace {

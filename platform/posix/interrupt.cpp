@@ -10,22 +10,20 @@
 #include <atomic>
 #include <string>
 
+#include "platform/interrupt_system.h"
 #include "platform/posix/interrupt_wake.h"
 
 namespace langexport {
 namespace {
 
-// The process-wide state a signal handler needs: the flag, and the write end of a pipe whose
-// read end turns readable on the first interrupt, so that poll() calls wake. Only ever set,
-// never cleared: once asked to stop, the process stays asked.
-std::atomic<bool> requested{false};
+// Beside the flag, the signal handler needs the write end of a pipe whose read end turns
+// readable on the first interrupt, so that poll() calls wake. Set once, never cleared.
 std::atomic<int> wakeWrite{-1};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
-              "a signal handler may only touch lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 // Sets the flag and wakes the waits; only async-signal-safe calls.
 void setAndWake() {
-  requested.store(true);
+  markInterrupted();
   const int descriptor = wakeWrite.load();
   if (descriptor < 0) return;
   const int savedErrno = errno;  // the interrupted code may be about to read errno
@@ -60,7 +58,9 @@ int wakeRead() {
   return readEnd;
 }
 
-Status install() {
+}  // namespace
+
+Status installSystemInterruptHandler() {
   if (wakeRead() < 0) return Status::failure(std::string("pipe: ") + ::strerror(errno));
   struct sigaction action {};
   action.sa_handler = onInterruptSignal;
@@ -74,15 +74,6 @@ Status install() {
   return Status::success();
 }
 
-}  // namespace
-
-Status installInterruptHandler() {
-  static const Status result = install();
-  return result;
-}
-
-bool interruptRequested() { return requested.load(); }
-
 void requestInterrupt() {
   wakeRead();
   setAndWake();
@@ -92,8 +83,8 @@ bool sleepUnlessInterrupted(int milliseconds) {
   struct pollfd wakeEnd {};
   wakeEnd.fd = wakeRead();  // poll() skips a negative descriptor: then a plain sleep
   wakeEnd.events = POLLIN;
-  if (!requested.load()) ::poll(&wakeEnd, 1, milliseconds < 0 ? 0 : milliseconds);
-  return requested.load();
+  if (!interruptRequested()) ::poll(&wakeEnd, 1, milliseconds < 0 ? 0 : milliseconds);
+  return interruptRequested();
 }
 
 namespace posix {

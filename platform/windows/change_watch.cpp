@@ -90,12 +90,9 @@ Status openReader(const std::string& root, const WatchedTree& tree, TreeReader& 
   reader.folder = ::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
   DWORD error = ERROR_SUCCESS;
-  if (reader.folder == INVALID_HANDLE_VALUE) {
+  if (reader.folder == INVALID_HANDLE_VALUE || (reader.done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr)) == nullptr) {
     error = ::GetLastError();
-  } else if ((reader.done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr)) == nullptr) {
-    error = ::GetLastError();
-  } else if (!startRead(reader, error)) {
-  } else {
+  } else if (startRead(reader, error)) {
     return Status::success();
   }
   return Status::failure("watch " + tree.path + ": " + windows::systemReason(error));

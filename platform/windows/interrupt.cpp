@@ -2,17 +2,12 @@
 
 #include <windows.h>
 
-#include <atomic>
-
+#include "platform/interrupt_system.h"
 #include "platform/windows/interrupt_wake.h"
 #include "platform/windows/wide.h"
 
 namespace langexport {
 namespace {
-
-// The process-wide state the console handler needs: the flag, and an event waits wake on.
-// Only ever set, never cleared: once asked to stop, the process stays asked.
-std::atomic<bool> requested{false};
 
 // The system calls this on a thread of its own.
 BOOL WINAPI onConsoleEvent(DWORD event) {
@@ -25,7 +20,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   return TRUE;
 }
 
-Status install() {
+}  // namespace
+
+Status installSystemInterruptHandler() {
   if (windows::interruptWakeEvent() == nullptr) {
     return Status::failure("CreateEvent: " + windows::systemReason(::GetLastError()));
   }
@@ -35,30 +32,21 @@ Status install() {
   return Status::success();
 }
 
-}  // namespace
-
-Status installInterruptHandler() {
-  static const Status result = install();
-  return result;
-}
-
-bool interruptRequested() { return requested.load(); }
-
 void requestInterrupt() {
-  requested.store(true);
+  markInterrupted();
   if (HANDLE event = windows::interruptWakeEvent()) ::SetEvent(event);
 }
 
 bool sleepUnlessInterrupted(int milliseconds) {
   const DWORD wait = milliseconds < 0 ? 0 : static_cast<DWORD>(milliseconds);
-  if (!requested.load()) {
+  if (!interruptRequested()) {
     if (HANDLE event = windows::interruptWakeEvent()) {
       ::WaitForSingleObject(event, wait);
     } else {
       ::Sleep(wait);
     }
   }
-  return requested.load();
+  return interruptRequested();
 }
 
 namespace windows {

@@ -31,6 +31,14 @@ std::string slurp(const std::filesystem::path& path) {
   ::_exit(127);
 }
 
+// A null-ended array of pointers into `texts`, for exec; `texts` must outlive it.
+std::vector<char*> execArray(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
@@ -49,9 +57,7 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
 
   std::vector<std::string> argText{exeText};
   argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argText) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = execArray(argText);
 
   pid_t child = ::fork();
   if (child < 0) {
@@ -80,13 +86,9 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
   const std::string dirText = workDir.string();
   std::vector<std::string> argText{exeText};
   argText.insert(argText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argText) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = execArray(argText);
   std::vector<std::string> envText = environment;
-  std::vector<char*> envp;
-  for (std::string& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = execArray(envText);
 
   int terminal = -1;
   const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
-// The reader's inner loop: how far a run of bytes needs no closer look.
+// The XML reader's inner loops: how far a run of bytes needs no closer look. Each fast
+// scan has a byte-at-a-time twin that gives the same answer.
 #include <cstddef>
 
 namespace langexport {

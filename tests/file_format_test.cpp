@@ -1,4 +1,4 @@
-#include "check/file_format.h"
+#include "workbook/file_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,10 @@
-#include "xml/scan.h"
+#include "simd/scan.h"
 
 #include <bit>
 #include <cstdint>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define LANGEXPORT_SSE2 1
-#include <emmintrin.h>
-#endif
-
-// AVX2 is compiled per function and chosen at run time, so the tool still runs on any
-// x86-64; only GCC and Clang are asked for it.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define LANGEXPORT_AVX2 1
-#include <immintrin.h>
-#endif
+// AVX2 is compiled per function and chosen at run time, so the tool still runs on any x86-64.
+#include "simd/features.h"
 
 namespace langexport {
 namespace {
@@ -29,7 +20,7 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
-#ifdef LANGEXPORT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
 // The bytes of a 16-byte block that end a plain run: a control byte other than tab and
 // line feed, a byte of 0x80 and above, or one of the three given stop bytes.
 struct PlainStops {
@@ -63,7 +54,7 @@ std::size_t skipPlainBytewise(const char* s, std::size_t i, std::size_t n, char 
 }
 
 std::size_t skipPlain(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
-#ifdef LANGEXPORT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const PlainStops stops(a, b, c);
   while (i + 16 <= n) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -113,7 +104,7 @@ std::size_t textStopBytewise(const char* text, std::size_t i, std::size_t n) {
 }
 
 std::size_t textStop(const char* s, std::size_t i, std::size_t n) {
-#ifdef LANGEXPORT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   while (n - i >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
@@ -147,7 +138,7 @@ std::size_t textStop(const char* s, std::size_t i, std::size_t n) {
   return textStopBytewise(s, i, n);
 }
 
-#ifdef LANGEXPORT_AVX2
+#ifdef LANGEXPORT_SIMD_AVX2
 namespace {
 
 __attribute__((target("avx2"))) std::size_t textStopAvx2(const char* s, std::size_t i, std::size_t n) {
@@ -193,8 +184,8 @@ __attribute__((target("avx2"))) std::size_t textStopAvx2(const char* s, std::siz
 #endif
 
 std::size_t textStopWide(const char* s, std::size_t i, std::size_t n) {
-#ifdef LANGEXPORT_AVX2
-  if (__builtin_cpu_supports("avx2")) return textStopAvx2(s, i, n);
+#ifdef LANGEXPORT_SIMD_AVX2
+  if (cpuHasAvx2()) return textStopAvx2(s, i, n);
 #endif
   return textStop(s, i, n);
 }
@@ -228,7 +219,7 @@ std::size_t skipSpaceRunBytewise(const char* s, std::size_t i, std::size_t n, bo
 }
 
 std::size_t skipSpaceRun(const char* s, std::size_t i, std::size_t n, bool& sawReturn) {
-#ifdef LANGEXPORT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i lf = _mm_set1_epi8('\n');
@@ -258,7 +249,7 @@ std::size_t findEitherBytewise(const char* s, std::size_t i, std::size_t n, char
 }
 
 std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char b) {
-#ifdef LANGEXPORT_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   while (i + 16 <= n) {

@@ -1,4 +1,4 @@
-#include "check/cell_address.h"
+#include "workbook/cell_address.h"
 
 #include <algorithm>
 

@@ -7,20 +7,17 @@
 #include <cstdint>
 #include <cstring>
 
-#include "xml/tag_memo.h"
-
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define LANGEXPORT_TAG_MATCH_SSE2 1
-#include <emmintrin.h>
-#endif
+#include "simd/features.h"
 
 namespace langexport {
 
+inline constexpr std::size_t kShortTagBytes = 64;  // how far shortTagLength looks for the end
+
 // Bytes from p up to its first '>' included, one byte at a time; 0 when there is none
-// within kMemoTagBytes. The portable path and the reference for the block one below.
+// within kShortTagBytes. The portable path and the reference for the block one below.
 std::size_t shortTagLengthBytewise(const char* p);
 
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
 // Bit k set where p[k] == c, for k < 32.
 inline std::uint32_t maskOf32(const char* p, __m128i c) {
   const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -45,10 +42,9 @@ inline std::uint32_t lowBits32(std::size_t length) {
 }
 #endif
 
-// The same answer, 32 bytes at once where SSE2 is there. p[0..kMemoTagBytes) must be readable.
+// The same answer, 32 bytes at once where SSE2 is there. p[0..kShortTagBytes) must be readable.
 inline std::size_t shortTagLength(const char* p) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
-  static_assert(kMemoTagBytes == 64);
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i gt = _mm_set1_epi8('>');
   const std::uint32_t first = maskOf32(p, gt);
   if (first != 0) return static_cast<std::size_t>(std::countr_zero(first)) + 1;
@@ -59,10 +55,10 @@ inline std::size_t shortTagLength(const char* p) {
 #endif
 }
 
-// Whether a[0..length) equals b[0..length); both must have kMemoTagBytes readable bytes,
-// length <= kMemoTagBytes.
+// Whether a[0..length) equals b[0..length); both must have kShortTagBytes readable bytes,
+// length <= kShortTagBytes.
 inline bool sameShortTag(const char* a, const char* b, std::size_t length) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const std::uint32_t wanted = lowBits32(length);
   if ((equalMask32(a, b) & wanted) != wanted) return false;
   if (length <= 32) return true;
@@ -75,7 +71,7 @@ inline bool sameShortTag(const char* a, const char* b, std::size_t length) {
 
 // Bit k set where p[k] == c, for k < 64; p[0..64) must be readable.
 inline std::uint64_t byteMask64(const char* p, char c) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i v = _mm_set1_epi8(c);
   return maskOf32(p, v) | (static_cast<std::uint64_t>(maskOf32(p + 32, v)) << 32);
 #else
@@ -87,7 +83,7 @@ inline std::uint64_t byteMask64(const char* p, char c) {
 
 // Whether a[0..length) equals b[0..length); both must have 16 readable bytes, length <= 16.
 inline bool sameBytes16(const char* a, const char* b, std::size_t length) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
   const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
   const unsigned wanted = (1u << length) - 1;
@@ -97,9 +93,32 @@ inline bool sameBytes16(const char* a, const char* b, std::size_t length) {
 #endif
 }
 
+inline constexpr std::size_t kNoShortText = 16;
+
+// The offset of the first '<' in p[0..16) when every byte before it is printable ASCII
+// other than '&' and ']', else kNoShortText; one byte at a time, the portable path and the
+// reference for the block one below.
+std::size_t shortTextLengthBytewise(const char* p);
+
+// The same answer, 16 bytes at once where SSE2 is there. p[0..16) must be readable.
+inline std::size_t shortTextLength(const char* p) {
+#ifdef LANGEXPORT_SIMD_SSE2
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Signed compare: bytes of 0x80 and above are negative, so they stop it too.
+  const __m128i other = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8(']'))),
+                                     _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+  const unsigned lt = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('<'))));
+  const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(other)) | lt | 0x10000u;
+  const std::size_t at = static_cast<std::size_t>(std::countr_zero(stops));
+  return ((lt >> at) & 1u) ? at : kNoShortText;
+#else
+  return shortTextLengthBytewise(p);
+#endif
+}
+
 // Bit k set where p[k] is XML white space, for k < 16; p[0..16) must be readable.
 inline unsigned spaceMask16(const char* p) {
-#ifdef LANGEXPORT_TAG_MATCH_SSE2
+#ifdef LANGEXPORT_SIMD_SSE2
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
@@ -112,13 +131,6 @@ inline unsigned spaceMask16(const char* p) {
   }
   return mask;
 #endif
-}
-
-// The slot for the tag of `length` (3 to kMemoTagBytes) bytes at p: a mix of its length and the
-// bytes where tags of one shape differ most (the name, the middle, the end of the last value).
-inline std::size_t memoSlot(const char* p, std::size_t length) {
-  const auto at = [p](std::size_t k) { return static_cast<std::size_t>(static_cast<unsigned char>(p[k])); };
-  return (length * 7 ^ at(1) ^ at(length / 2) << 2 ^ at(length - 3) << 3 ^ at(length - 2) << 1) % kMemoSlots;
 }
 
 }  // namespace langexport

@@ -1,0 +1,14 @@
+#pragma once
+// Inside the interrupt: the flag lives in one place; each system's side installs its own
+// handler, which calls markInterrupted().
+#include "platform/status.h"
+
+namespace langexport {
+
+// Sets the flag; async-signal-safe (a lock-free atomic store).
+void markInterrupted();
+
+// Provided by each system's side: installs the handler, called once.
+Status installSystemInterruptHandler();
+
+}  // namespace langexport
