@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files.h"
+
 namespace langexport {
 namespace {
 
@@ -53,8 +55,10 @@ void runLoader(Pipeline& pipeline) {
 void loadOneByOne(const std::vector<std::string>& names, const MappingTable& mappings,
                   const std::function<bool(const LoadedWorkbook&)>& use) {
   LoadedWorkbook loaded;
-  for (const std::string& name : names) {
-    loadInto(loaded, name, mappings);
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    // The disk reads the next workbook while this one is decoded and used.
+    if (index + 1 < names.size()) hintWillRead(workbookPath(names[index + 1]));
+    loadInto(loaded, names[index], mappings);
     if (!use(loaded)) return;
   }
 }
@@ -64,7 +68,10 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
 PipelineShape defaultPipelineShape() {
   const unsigned cores = std::thread::hardware_concurrency();
   PipelineShape shape;
-  shape.loaders = cores >= 2 ? 2 : 1;
+  // On two cores the loaders cost more than they save: measured a third slower, with a third
+  // more processor time (the exported workbook is no longer in the cache it was decoded in,
+  // and the second core is rarely free). There the calling thread loads, reading ahead.
+  shape.loaders = cores >= 4 ? 2 : 0;
   // Two in flight: the caller's one and the next. A third would let both loaders work while
   // the caller writes, but its buffer and sheets push peak memory past three workbooks.
   shape.inFlight = 2;

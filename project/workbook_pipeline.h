@@ -24,13 +24,15 @@ struct LoadedWorkbook {
 };
 
 // How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
-// its use, one at a time: the plain way, which the threaded one must match exactly.
+// its use, one at a time, while the system reads the next one into its cache: the plain way,
+// which the threaded one must match exactly.
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
 };
 
-// The shape for this machine: a loader per core, at most 2, and two workbooks in flight.
+// The shape for this machine: 2 loaders and two workbooks in flight from four cores on, else
+// no loader thread.
 PipelineShape defaultPipelineShape();
 
 // Loads every workbook of `names` (as loadWorkbook does) and calls `use` with each, in the
