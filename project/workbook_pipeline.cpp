@@ -66,16 +66,12 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
 }  // namespace
 
 PipelineShape defaultPipelineShape() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  PipelineShape shape;
-  // On two cores the loaders cost more than they save: measured a third slower, with a third
-  // more processor time (the exported workbook is no longer in the cache it was decoded in,
-  // and the second core is rarely free). There the calling thread loads, reading ahead.
-  shape.loaders = cores >= 4 ? 2 : 0;
-  // Two in flight: the caller's one and the next. A third would let both loaders work while
-  // the caller writes, but its buffer and sheets push peak memory past three workbooks.
-  shape.inFlight = 2;
-  return shape;
+  // Loader threads cost more than they save as measured so far: on an idle two-core machine
+  // the export took a tenth longer with 2 loaders and 60% more processor time (the exported
+  // workbook is no longer in the cache it was decoded in). So the calling thread loads,
+  // the system reading the next workbook ahead. With loaders, two in flight keep peak memory
+  // within three workbooks; a third in flight passes that.
+  return PipelineShape{0, 1};
 }
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,

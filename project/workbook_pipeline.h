@@ -31,8 +31,7 @@ struct PipelineShape {
   std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
 };
 
-// The shape for this machine: 2 loaders and two workbooks in flight from four cores on, else
-// no loader thread.
+// The shape the export and the check use: no loader thread (see the measurements beside it).
 PipelineShape defaultPipelineShape();
 
 // Loads every workbook of `names` (as loadWorkbook does) and calls `use` with each, in the
