@@ -12,12 +12,13 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "project/load_project.h"
+#include "project/workbook_pipeline.h"
 
 namespace langexport {
 namespace {
 
-// What the export keeps from start to end. `buffer` holds one file at a time, so
-// memory stays near the size of the largest workbook; it is never zero-filled.
+// What the export keeps from start to end. `buffer` holds the mapping workbook and the
+// list; the selected workbooks come through the pipeline, a few at a time.
 struct ExportRun {
   ProblemLog log;
   ReadBuffer buffer;
@@ -72,19 +73,19 @@ void exportMapping(ExportRun& run, std::string_view workbookName, const Sheet& s
 // Whether the export should end here, between two tables.
 bool stopping(const std::function<bool()>& stopRequested) { return stopRequested && stopRequested(); }
 
-void exportWorkbook(ExportRun& run, const std::string& name, const std::function<bool()>& stopRequested) {
-  Workbook book;
-  const WorkbookLoad load = loadWorkbook(name, run.mappings, run.buffer, book);
-  if (auto problem = workbookProblem(load)) report(run, *problem);
+// Exports one loaded workbook; false when a stop came before one of its tables.
+bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::function<bool()>& stopRequested) {
+  if (auto problem = workbookProblem(loaded.load)) report(run, *problem);
   // Whatever decoded completely is exported, even after a failure.
-  for (const Sheet& sheet : book.sheets) {
+  for (const Sheet& sheet : loaded.book.sheets) {
     const auto mapped = run.mappings.find(sheet.name);
     if (mapped == run.mappings.end()) continue;
     for (const SheetMapping& mapping : mapped->second) {
-      if (stopping(stopRequested)) return;
-      exportMapping(run, name, sheet, mapping);
+      if (stopping(stopRequested)) return false;
+      exportMapping(run, loaded.name, sheet, mapping);
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -98,10 +99,10 @@ ExportOutcome exportProject(const Startup& startup, const std::function<bool()>&
   run.log.style = reportStyleOfConsole();
   if (loadMappingTable(run, startup)) {
     if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
-    for (const std::string& name : run.selectedWorkbooks) {
-      if (stopping(stopRequested)) break;
-      exportWorkbook(run, name, stopRequested);
-    }
+    const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
+    forEachLoadedWorkbook(names, run.mappings, [&run, &stopRequested](const LoadedWorkbook& loaded) {
+      return !stopping(stopRequested) && exportWorkbook(run, loaded, stopRequested);
+    });
   }
   return ExportOutcome{exitStatus(run.log), static_cast<int>(run.begunTables.texts.size()), run.rows, run.log.count};
 }

@@ -17,6 +17,7 @@
 #include "config/workbook_list.h"
 #include "export/row_texts.h"
 #include "platform/read_buffer.h"
+#include "project/workbook_pipeline.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 
@@ -43,7 +44,7 @@ struct KeyPlace {
 struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
   std::vector<Finding> findings;
-  ReadBuffer buffer;  // one file at a time, as in the run
+  ReadBuffer buffer;  // the mapping workbook, the list, and workbooks read again for duplicate keys
 
   std::string mappingSheet;  // the mapping workbook's first worksheet
   std::vector<MappingRowPlace> mappingRows;
@@ -76,9 +77,9 @@ inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { retur
 // The location text of a cell, as a finding shows it.
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column);
 
-// A workbook in the buffer that failed to decode: a file of another format is named for what
-// it is (`kind` is not used then), else the failure is placed where decoding stopped.
-void reportDecodeFailure(CheckPass& pass, std::string_view file, const DecodeFailure& failure,
+// A workbook (`bytes`, as read) that failed to decode: a file of another format is named for
+// what it is (`kind` is not used then), else the failure is placed where decoding stopped.
+void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind);
 
 // The stages, in the order the check runs them.
@@ -86,8 +87,8 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, const DecodeFai
 bool checkMappingWorkbook(CheckPass& pass);
 // Reads the workbook list and selects the workbooks, as the run does.
 void checkWorkbookList(CheckPass& pass);
-// Reads and checks one selected workbook.
-void checkWorkbook(CheckPass& pass, const std::string& name);
+// Checks one selected workbook, read and decoded by the workbook pipeline.
+void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded);
 // The findings known once every workbook was read.
 void checkAfterWorkbooks(CheckPass& pass);
 

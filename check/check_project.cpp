@@ -32,9 +32,8 @@ void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet
   finding.column = column;
 }
 
-void reportDecodeFailure(CheckPass& pass, std::string_view file, const DecodeFailure& failure,
+void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
-  const std::string_view bytes = pass.buffer.bytes();
   const FileFormat format = fileFormat(bytes);
   if (format.kind != FileKind::LooksLikeXml) {
     placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), file);
@@ -66,7 +65,11 @@ std::vector<Finding> checkProject(MessageLanguage language) {
   pass.language = language;
   if (!checkMappingWorkbook(pass)) return std::move(pass.findings);
   checkWorkbookList(pass);
-  for (const std::string& name : pass.selectedWorkbooks) checkWorkbook(pass, name);
+  const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());
+  forEachLoadedWorkbook(names, pass.mappings, [&pass](const LoadedWorkbook& loaded) {
+    checkWorkbook(pass, loaded);
+    return true;
+  });
   checkAfterWorkbooks(pass);
   return std::move(pass.findings);
 }

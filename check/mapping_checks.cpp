@@ -93,7 +93,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
   const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);
   if (problem) {
     if (problem->kind == ProblemKind::MappingWorkbookUndecodable) {
-      reportDecodeFailure(pass, file, decoded, kMappingWorkbookFailed);
+      reportDecodeFailure(pass, file, pass.buffer.bytes(), decoded, kMappingWorkbookFailed);
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;

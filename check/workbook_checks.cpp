@@ -30,9 +30,10 @@ void noteUncertainSheets(CheckPass& pass, std::string_view name) {
 
 }  // namespace
 
-void checkWorkbook(CheckPass& pass, const std::string& name) {
-  Workbook book;
-  const WorkbookLoad load = loadWorkbook(name, pass.mappings, pass.buffer, book);
+void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded) {
+  const std::string& name = loaded.name;
+  const WorkbookLoad& load = loaded.load;
+  const Workbook& book = loaded.book;
   if (!load.read.ok()) {
     Finding& f = addFinding(pass, kWorkbookUnreadable, workbookUnreadableMessage(pass.language, load.read.error));
     const ListLine* line = firstLineNaming(pass, name);
@@ -45,7 +46,7 @@ void checkWorkbook(CheckPass& pass, const std::string& name) {
     return;
   }
   if (!load.decoded.ok()) {
-    reportDecodeFailure(pass, load.path, load.decoded, kDecodeFailed);
+    reportDecodeFailure(pass, load.path, loaded.buffer.bytes(), load.decoded, kDecodeFailed);
     noteUncertainSheets(pass, name);
   }
 

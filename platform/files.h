@@ -14,6 +14,10 @@ namespace langexport {
 // On failure `out` holds what was read before it (nothing when the open failed).
 Status readWholeFile(const std::string& path, ReadBuffer& out);
 
+// Asks the system to start reading the whole file into its cache now, without waiting, so
+// that a later readWholeFile finds it there. Only a hint: any failure is ignored.
+void hintWillRead(const std::string& path);
+
 // Creates the file or cuts it to zero length (permission bits 0666 before the
 // process mask), writes `bytes` whole and closes it.
 Status writeWholeFile(const std::string& path, std::string_view bytes);

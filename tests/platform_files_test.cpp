@@ -121,6 +121,17 @@ TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {
   EXPECT_EQ(content.bytes(), "");
 }
 
+TEST_F(PlatformFiles, ReadAheadHintChangesNothing) {
+  const std::string file = path("道具表.xml");
+  ASSERT_TRUE(writeWholeFile(file, "<Workbook/>").ok());
+  hintWillRead(file);
+  hintWillRead(path("missing.xml"));  // a hint that cannot be given is no failure
+  hintWillRead(dir_);
+  ReadBuffer content;
+  ASSERT_TRUE(readWholeFile(file, content).ok());
+  EXPECT_EQ(content.bytes(), "<Workbook/>");
+}
+
 TEST_F(PlatformFiles, FolderIsNoReadableFile) {
   ReadBuffer content;
   EXPECT_FALSE(readWholeFile(dir_, content).ok());

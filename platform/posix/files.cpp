@@ -42,6 +42,8 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
     out.size = 0;
     return failure("open", path, errno);
   }
+  // The whole file is read once from start to end: a wider read-ahead keeps a cold disk busy.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   struct stat info {};
   std::size_t expected = 0;
   if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
@@ -74,6 +76,13 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
   }
   ::close(fd);
   return status;
+}
+
+void hintWillRead(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+  ::close(fd);
 }
 
 Status writeWholeFile(const std::string& path, std::string_view bytes) {

@@ -95,6 +95,11 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
   return status;
 }
 
+void hintWillRead(const std::string&) {
+  // Nothing to ask: reads opened for a sequential scan already let the cache manager read
+  // well ahead, and there is no call that fills the cache for a file not yet being read.
+}
+
 Status writeWholeFile(const std::string& path, std::string_view bytes) {
   HANDLE file = openPath(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);

@@ -1,0 +1,110 @@
+#include "project/workbook_pipeline.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/files.h"
+
+namespace langexport {
+namespace {
+
+// Workbook i lives in slot i % slots.size(); a slot's buffer and sheets are reused by every
+// workbook that passes through it, so their memory is faulted in once, not per workbook.
+struct Slot {
+  LoadedWorkbook loaded;
+  bool ready = false;  // loaded and not yet handed back by the caller
+};
+
+struct Pipeline {
+  const std::vector<std::string>& names;
+  const MappingTable& mappings;
+  std::vector<Slot> slots;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::size_t nextToLoad = 0;  // the next workbook a loader takes
+  std::size_t handedBack = 0;  // workbooks the caller is done with
+  bool stop = false;
+};
+
+void loadInto(LoadedWorkbook& loaded, const std::string& name, const MappingTable& mappings) {
+  loaded.name = name;
+  loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book);
+}
+
+void runLoader(Pipeline& pipeline) {
+  std::unique_lock<std::mutex> held(pipeline.lock);
+  for (;;) {
+    // A workbook may be taken once the one before it in its slot was handed back.
+    pipeline.changed.wait(held, [&pipeline] {
+      return pipeline.stop || pipeline.nextToLoad >= pipeline.names.size() ||
+             pipeline.nextToLoad < pipeline.handedBack + pipeline.slots.size();
+    });
+    if (pipeline.stop || pipeline.nextToLoad >= pipeline.names.size()) return;
+    const std::size_t index = pipeline.nextToLoad++;
+    Slot& slot = pipeline.slots[index % pipeline.slots.size()];
+    held.unlock();
+    loadInto(slot.loaded, pipeline.names[index], pipeline.mappings);
+    held.lock();
+    slot.ready = true;
+    pipeline.changed.notify_all();
+  }
+}
+
+void loadOneByOne(const std::vector<std::string>& names, const MappingTable& mappings,
+                  const std::function<bool(const LoadedWorkbook&)>& use) {
+  LoadedWorkbook loaded;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    // The disk reads the next workbook while this one is decoded and used.
+    if (index + 1 < names.size()) hintWillRead(workbookPath(names[index + 1]));
+    loadInto(loaded, names[index], mappings);
+    if (!use(loaded)) return;
+  }
+}
+
+}  // namespace
+
+PipelineShape defaultPipelineShape() {
+  // Loader threads cost more than they save as measured so far: on an idle two-core machine
+  // the export took a tenth longer with 2 loaders and 60% more processor time (the exported
+  // workbook is no longer in the cache it was decoded in). So the calling thread loads,
+  // the system reading the next workbook ahead. With loaders, two in flight keep peak memory
+  // within three workbooks; a third in flight passes that.
+  return PipelineShape{0, 1};
+}
+
+void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
+                           const std::function<bool(const LoadedWorkbook&)>& use, const PipelineShape& shape) {
+  if (shape.loaders <= 0) return loadOneByOne(names, mappings, use);
+  if (names.empty()) return;
+  Pipeline pipeline{names, mappings, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)), {}, {}, 0, 0, false};
+  // No more loaders than workbooks: the ones past that would only start and end.
+  const std::size_t loaderCount = std::min(static_cast<std::size_t>(shape.loaders), names.size());
+  std::vector<std::thread> loaders;
+  loaders.reserve(loaderCount);
+  for (std::size_t k = 0; k < loaderCount; ++k) loaders.emplace_back(runLoader, std::ref(pipeline));
+
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    Slot& slot = pipeline.slots[index % pipeline.slots.size()];
+    {
+      std::unique_lock<std::mutex> held(pipeline.lock);
+      pipeline.changed.wait(held, [&slot] { return slot.ready; });
+    }
+    const bool goOn = use(slot.loaded);
+    std::lock_guard<std::mutex> held(pipeline.lock);
+    slot.ready = false;
+    pipeline.handedBack = index + 1;
+    if (!goOn) pipeline.stop = true;
+    pipeline.changed.notify_all();
+    if (!goOn) break;
+  }
+  {
+    std::lock_guard<std::mutex> held(pipeline.lock);
+    pipeline.stop = true;
+    pipeline.changed.notify_all();
+  }
+  for (std::thread& loader : loaders) loader.join();
+}
+
+}  // namespace langexport

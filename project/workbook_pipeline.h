@@ -1,0 +1,45 @@
+#pragma once
+// The selected workbooks, read and decoded ahead of their use on worker threads while the
+// caller uses the ones before, and handed to the caller one by one in the selection's order.
+// The export run and the check both go through it.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/mapping_table.h"
+#include "platform/read_buffer.h"
+#include "project/load_project.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// One selected workbook as loadWorkbook left it: the outcome, the bytes it read (which the
+// texts of `book` and a decode failure's offset point into) and what decoded.
+struct LoadedWorkbook {
+  std::string name;
+  WorkbookLoad load;
+  ReadBuffer buffer;
+  Workbook book;
+};
+
+// How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
+// its use, one at a time, while the system reads the next one into its cache: the plain way,
+// which the threaded one must match exactly.
+struct PipelineShape {
+  int loaders = 2;           // worker threads reading and decoding
+  std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
+};
+
+// The shape the export and the check use: no loader thread (see the measurements beside it).
+PipelineShape defaultPipelineShape();
+
+// Loads every workbook of `names` (as loadWorkbook does) and calls `use` with each, in the
+// order of `names`, on the calling thread. `use` returns false to stop: no further workbook
+// is handed over, and every worker has ended when this returns. `mappings` must stay
+// unchanged until then. The workbook given to `use` is valid only during that call.
+void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
+                           const std::function<bool(const LoadedWorkbook&)>& use,
+                           const PipelineShape& shape = defaultPipelineShape());
+
+}  // namespace langexport

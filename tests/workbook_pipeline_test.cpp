@@ -1,0 +1,115 @@
+// The workbook pipeline hands over what loading one workbook at a time gives, in the same
+// order, whatever its shape: failures in place, an early stop, more workbooks than slots.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/workbook_pipeline.h"
+#include "tests/support/project_dir.h"
+#include "tests/support/workbook_xml.h"
+
+namespace langexport {
+namespace {
+
+using testing::ProjectDir;
+using testing::workbookXml;
+using testing::XmlSheet;
+
+// Everything the caller may look at, texts included (they point into the slot's buffer).
+std::string picture(const LoadedWorkbook& loaded) {
+  std::string text = loaded.name;
+  text.append(" ").append(loaded.load.path).append(" read:").append(loaded.load.read.error);
+  text.append(" decoded:").append(loaded.load.decodeText).append("\n");
+  for (const Sheet& sheet : loaded.book.sheets) {
+    text.append("  ").append(sheet.name).append(":");
+    for (const Row& row : sheet.rows) {
+      for (const Cell& cell : row.cells) text.append(" ").append(cell.value);
+      text.append(" |");
+    }
+    text.append("\n");
+  }
+  return text;
+}
+
+// Twelve workbooks in the design tree: good ones of different sizes, a missing one, one
+// that fails halfway, one that is no XML at all.
+struct PipelineProject {
+  ProjectDir dir;
+  std::vector<std::string> names;
+  MappingTable mappings{{"S", {SheetMapping{"k", "v", "t"}}}};
+
+  PipelineProject() {
+    for (int k = 0; k < 12; ++k) {
+      const std::string name = "book" + std::to_string(k) + ".xml";
+      names.push_back(name);
+      if (k == 3) continue;  // missing
+      std::string bytes;
+      if (k == 6) {
+        bytes = "not a workbook";
+      } else {
+        XmlSheet kept{"S", {}};
+        for (int r = 0; r <= k * 40; ++r) kept.rows.push_back({{"key" + std::to_string(r)}, {"w" + std::to_string(k)}});
+        bytes = workbookXml({XmlSheet{"unmapped", {{{"x"}}}}, kept});
+        if (k == 8) bytes.resize(bytes.size() - 40);  // cut inside the last rows
+      }
+      dir.write("策划脚本/" + name, bytes);
+    }
+  }
+};
+
+// What the workbooks look like to `use`, up to `stopAfter` of them.
+std::vector<std::string> pictures(const PipelineProject& project, const std::vector<std::string>& names,
+                                  const PipelineShape& shape, std::size_t stopAfter = SIZE_MAX) {
+  std::vector<std::string> seen;
+  forEachLoadedWorkbook(names, project.mappings, [&](const LoadedWorkbook& loaded) {
+    seen.push_back(picture(loaded));
+    return seen.size() < stopAfter;
+  }, shape);
+  return seen;
+}
+
+const PipelineShape kShapes[] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 2}, {4, 16}};
+
+TEST(WorkbookPipeline, EveryShapeHandsOverWhatLoadingOneByOneGives) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  ASSERT_EQ(plain.size(), project.names.size());
+  EXPECT_NE(plain[3].find("read:open"), std::string::npos) << plain[3];
+  EXPECT_NE(plain[6].find("decoded:EOF"), std::string::npos) << plain[6];
+  EXPECT_NE(plain[8].find("decoded:XML syntax error"), std::string::npos) << plain[8];
+  EXPECT_NE(plain[11].find("key440 w11 |"), std::string::npos);
+  for (const PipelineShape& shape : kShapes) {
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(pictures(project, project.names, shape), plain) << shape.loaders << " loaders, " << shape.inFlight;
+    }
+  }
+  EXPECT_EQ(pictures(project, project.names, defaultPipelineShape()), plain);
+}
+
+TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  for (const PipelineShape& shape : kShapes) {
+    for (const std::size_t stopAfter : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+      const std::vector<std::string> seen = pictures(project, project.names, shape, stopAfter);
+      EXPECT_EQ(seen, std::vector<std::string>(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(stopAfter)));
+    }
+  }
+}
+
+TEST(WorkbookPipeline, NoWorkbooksNoCalls) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  for (const PipelineShape& shape : {PipelineShape{0, 1}, PipelineShape{2, 2}}) {
+    EXPECT_TRUE(pictures(project, {}, shape).empty());
+  }
+  // One workbook, more loaders than workbooks; the same workbook twice is loaded twice.
+  const std::vector<std::string> twice{"book1.xml", "book1.xml"};
+  EXPECT_EQ(pictures(project, twice, {4, 4}), pictures(project, twice, {0, 1}));
+}
+
+}  // namespace
+}  // namespace langexport
