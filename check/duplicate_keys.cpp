@@ -51,19 +51,36 @@ void DuplicateKeys::add(std::uint64_t table, std::string_view key, std::uint32_t
 }
 
 std::vector<DuplicateKeys::Duplicate> DuplicateKeys::duplicates() {
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+  // Most projects have few duplicates or none: the hashes alone (8 bytes each, sorted in one
+  // block) tell which keys repeat, and only their entries are gathered and ordered.
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(entries_.size());
+  for (const Entry& entry : entries_) hashes.push_back(entry.hash);
+  std::sort(hashes.begin(), hashes.end());
+  std::vector<std::uint64_t> repeated;
+  for (std::size_t k = 1; k < hashes.size(); ++k) {
+    if (hashes[k] == hashes[k - 1] && (repeated.empty() || repeated.back() != hashes[k])) repeated.push_back(hashes[k]);
+  }
+  std::vector<std::uint64_t>().swap(hashes);
+  if (repeated.empty()) return {};
+
+  std::vector<Entry> involved;
+  for (const Entry& entry : entries_) {
+    if (std::binary_search(repeated.begin(), repeated.end(), entry.hash)) involved.push_back(entry);
+  }
+  std::sort(involved.begin(), involved.end(), [](const Entry& a, const Entry& b) {
     if (a.hash != b.hash) return a.hash < b.hash;
     return before(a.at, b.at);
   });
   std::vector<Duplicate> found;
   // Entries of one hash are in order of meeting, so the first is where its run of entries began.
   std::size_t first = 0;
-  for (std::size_t k = 1; k < entries_.size(); ++k) {
-    if (entries_[k].hash != entries_[first].hash) {
+  for (std::size_t k = 1; k < involved.size(); ++k) {
+    if (involved[k].hash != involved[first].hash) {
       first = k;
       continue;
     }
-    found.push_back(Duplicate{entries_[k].at, entries_[first].at});
+    found.push_back(Duplicate{involved[k].at, involved[first].at});
   }
   std::sort(found.begin(), found.end(), [](const Duplicate& a, const Duplicate& b) { return before(a.later, b.later); });
   return found;

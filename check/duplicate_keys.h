@@ -3,7 +3,8 @@
 // workbook that feeds it. The texts themselves are gone by then (each workbook's bytes
 // are dropped when the next is read), so each key is kept as a 64-bit hash of the table
 // name and the key as it is written, with where it stood: 24 bytes a data row, in blocks
-// that never move or double. Two different keys share a hash only about once in 2^64.
+// that never move or double (and 8 more while the duplicates are sorted out at the end).
+// Two different keys share a hash only about once in 2^64.
 #include <cstdint>
 #include <deque>
 #include <string_view>

@@ -61,6 +61,8 @@ bool holdsMappingRows(const Sheet& sheet) {
 
 void checkTableNames(CheckPass& pass, std::string_view file) {
   std::set<std::pair<std::string, std::string>> clashes;
+  std::vector<std::string> forms;
+  for (const MappingRowPlace& row : pass.mappingRows) forms.push_back(tableFileForm(row.mapping.table));
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
@@ -72,7 +74,9 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     for (std::size_t earlier = 0; earlier < k; ++earlier) {
       const MappingRowPlace& other = pass.mappingRows[earlier];
       // A name outside the folder names no table: its rows are dropped.
-      if (other.mapping.table == table || !tableNameStaysInside(other.mapping.table) || tableFileForm(other.mapping.table) != tableFileForm(table)) continue;
+      if (other.mapping.table == table || !tableNameStaysInside(other.mapping.table) || forms[earlier] != forms[k]) {
+        continue;
+      }
       if (!clashes.emplace(other.mapping.table, table).second) continue;
       Finding& f = addFinding(pass, kTableNameClash,
                               tableNameClashMessage(pass.language, table, other.mapping.table,

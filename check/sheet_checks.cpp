@@ -114,6 +114,22 @@ bool isEdgeSpace(std::string_view text, bool atEnd) {
                : (text.starts_with(ideographic) || text.starts_with(noBreak));
 }
 
+// What a key holds that the table cannot show as it is. Keys are short: one plain pass over
+// their bytes costs less than a library search per mark.
+struct KeyMarks {
+  bool comma = false;
+  bool lineBreak = false;
+};
+
+KeyMarks keyMarks(std::string_view key) {
+  KeyMarks marks;
+  for (const char c : key) {
+    marks.comma |= c == ',';
+    marks.lineBreak |= c == '\n' || c == '\r';
+  }
+  return marks;
+}
+
 // What the check says of each data row's key and value, once per key column and value column.
 struct RowRules {
   bool key = false;         // key findings (comma, spaces, line breaks)
@@ -151,11 +167,12 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
       at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
     }
     if (rules.key) {
-      if (texts.key.find(',') != std::string_view::npos) at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
+      const KeyMarks marks = keyMarks(texts.key);
+      if (marks.comma) at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
       if (isEdgeSpace(texts.key, false) || isEdgeSpace(texts.key, true)) {
         at(kKeyWhiteSpace, keyWhiteSpaceMessage(pass.language, texts.key), columns.keyColumn);
       }
-      if (texts.key.find_first_of("\r\n") != std::string_view::npos) {
+      if (marks.lineBreak) {
         at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
       }
     }
