@@ -7,16 +7,9 @@
 namespace langexport {
 namespace {
 
-// The sheet name as the check writes it, with control characters escaped (quoteFileText's
-// escapes, without its quotes).
-std::string sheetText(std::string_view name) {
-  const std::string quoted = quoteFileText(name);
-  return quoted.substr(1, quoted.size() - 2);
-}
-
 std::string whereItStopped(const DecodeFailure& failure) {
   if (!failure.inSheet) return "";
-  const std::string sheet = sheetText(failure.sheetName);
+  const std::string sheet = escapeFileText(failure.sheetName);
   if (failure.rowNumber <= 0) return " (in worksheet " + sheet + ")";
   const std::string row = std::to_string(failure.rowNumber);
   if (failure.column < 0) return " (at " + sheet + "!" + row + ":" + row + ")";

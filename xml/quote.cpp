@@ -2,11 +2,10 @@
 
 namespace langexport {
 
-std::string quoteFileText(std::string_view text) {
+std::string escapeFileText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
+  quoted.reserve(text.size());
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x20 && b != 0x7F) {
@@ -23,8 +22,9 @@ std::string quoteFileText(std::string_view text) {
       quoted += kHex[b & 0xF];
     }
   }
-  quoted += '"';
   return quoted;
 }
+
+std::string quoteFileText(std::string_view text) { return '"' + escapeFileText(text) + '"'; }
 
 }  // namespace langexport

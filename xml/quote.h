@@ -10,4 +10,7 @@ namespace langexport {
 // or a quote included, stands as it is.
 std::string quoteFileText(std::string_view text);
 
+// The same escapes without the quotes, for a text that stands on its own (a sheet name).
+std::string escapeFileText(std::string_view text);
+
 }  // namespace langexport
