@@ -52,40 +52,54 @@ void checkStaleTables(CheckPass& pass) {
   }
 }
 
-// The workbooks' bytes are gone by now: the keys of the duplicates are read again from the
-// workbooks that hold them (only those), so that the messages can quote them.
-std::vector<std::string> duplicateKeyTexts(CheckPass& pass, const std::vector<DuplicateKeys::Duplicate>& duplicates) {
-  std::vector<std::string> texts(duplicates.size());
-  std::map<std::string, std::vector<std::size_t>> byWorkbook;
+// What a duplicate's messages need from its workbooks, whose bytes are gone by now.
+struct DuplicateDetails {
+  std::string key;  // as written into the table
+  std::int64_t laterRow = 0;  // Excel rows of the two occurrences
+  std::int64_t firstRow = 0;
+};
+
+// Reads again the workbooks that hold duplicates (only those) for the key texts and the rows.
+std::vector<DuplicateDetails> duplicateDetails(CheckPass& pass, const std::vector<DuplicateKeys::Duplicate>& duplicates) {
+  std::vector<DuplicateDetails> details(duplicates.size());
+  // Each occurrence, by workbook: the duplicate's index, and whether it is the later one.
+  std::map<std::string, std::vector<std::pair<std::size_t, bool>>> byWorkbook;
   for (std::size_t k = 0; k < duplicates.size(); ++k) {
-    byWorkbook[pass.keyPlaces[duplicates[k].later.place].workbookName].push_back(k);
+    byWorkbook[pass.keyPlaces[duplicates[k].later.place].workbookName].emplace_back(k, true);
+    byWorkbook[pass.keyPlaces[duplicates[k].first.place].workbookName].emplace_back(k, false);
   }
-  for (const auto& [name, indexes] : byWorkbook) {
+  for (const auto& [name, occurrences] : byWorkbook) {
     Workbook book;
     loadWorkbook(name, pass.mappings, pass.buffer, book);
-    for (const std::size_t k : indexes) {
-      const DuplicateKeys::Occurrence& at = duplicates[k].later;
+    for (const auto& [k, later] : occurrences) {
+      const DuplicateKeys::Occurrence& at = later ? duplicates[k].later : duplicates[k].first;
       const KeyPlace& place = pass.keyPlaces[at.place];
       if (place.sheetIndex >= book.sheets.size()) continue;
       const Sheet& sheet = book.sheets[place.sheetIndex];
       if (sheet.name != place.sheet || at.rowPosition >= sheet.rows.size()) continue;
-      texts[k] = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+      const Row& row = sheet.rows[at.rowPosition];
+      if (later) {
+        details[k].key = cleanValue(rowTexts(row, place.columns).key);
+        details[k].laterRow = row.number;
+      } else {
+        details[k].firstRow = row.number;
+      }
     }
   }
-  return texts;
+  return details;
 }
 
 void checkDuplicateKeys(CheckPass& pass) {
   const std::vector<DuplicateKeys::Duplicate> duplicates = pass.keys.duplicates();
   if (duplicates.empty()) return;
-  const std::vector<std::string> texts = duplicateKeyTexts(pass, duplicates);
+  const std::vector<DuplicateDetails> details = duplicateDetails(pass, duplicates);
   for (std::size_t k = 0; k < duplicates.size(); ++k) {
     const KeyPlace& later = pass.keyPlaces[duplicates[k].later.place];
     const KeyPlace& first = pass.keyPlaces[duplicates[k].first.place];
-    const std::string firstAt =
-        cellLocation(first.file, first.sheet, duplicates[k].first.excelRow, first.columns.keyColumn);
-    placeAtCell(addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, texts[k], later.table, firstAt)),
-                later.file, later.sheet, duplicates[k].later.excelRow, later.columns.keyColumn);
+    const std::string firstAt = cellLocation(first.file, first.sheet, details[k].firstRow, first.columns.keyColumn);
+    placeAtCell(
+        addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, details[k].key, later.table, firstAt)),
+        later.file, later.sheet, details[k].laterRow, later.columns.keyColumn);
   }
 }
 

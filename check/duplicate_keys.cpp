@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <span>
+
+#include "check/repeated_hashes.h"
 
 namespace langexport {
-namespace {
-
-bool before(const DuplicateKeys::Occurrence& a, const DuplicateKeys::Occurrence& b) {
-  return std::tie(a.place, a.rowPosition) < std::tie(b.place, b.rowPosition);
-}
-
-}  // namespace
 
 std::uint64_t tableSeed(std::string_view table) {
   std::uint64_t seed = 14695981039346656037ull;
@@ -41,48 +36,67 @@ std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key) {
   }
   hash ^= hash >> 29;
   hash *= 0xBF58476D1CE4E5B9ull;
-  return hash ^ (hash >> 32);
+  hash ^= hash >> 32;
+  return hash != 0 ? hash : 1;  // 0 stands for a row without a key
 }
 
-void DuplicateKeys::add(std::uint64_t table, std::string_view key, std::uint32_t place,
-                        std::uint32_t rowPosition, std::int64_t excelRow) {
-  if (key.empty()) return;
-  entries_.push_back(Entry{keyHash(table, key), Occurrence{place, rowPosition, excelRow}});
+void DuplicateKeys::beginPlace(std::uint64_t table, std::uint32_t firstRowPosition) {
+  places_.push_back(Place{rowsAdded(), firstRowPosition});
+  table_ = table;
 }
 
-std::vector<DuplicateKeys::Duplicate> DuplicateKeys::duplicates() {
-  // Most projects have few duplicates or none: the hashes alone (8 bytes each, sorted in one
-  // block) tell which keys repeat, and only their entries are gathered and ordered.
-  std::vector<std::uint64_t> hashes;
-  hashes.reserve(entries_.size());
-  for (const Entry& entry : entries_) hashes.push_back(entry.hash);
-  std::sort(hashes.begin(), hashes.end());
-  std::vector<std::uint64_t> repeated;
-  for (std::size_t k = 1; k < hashes.size(); ++k) {
-    if (hashes[k] == hashes[k - 1] && (repeated.empty() || repeated.back() != hashes[k])) repeated.push_back(hashes[k]);
+void DuplicateKeys::newBlock() {
+  // Not cleared: every row is written before it is read.
+  blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kBlockRows));
+  free_ = kBlockRows;
+}
+
+DuplicateKeys::Occurrence DuplicateKeys::occurrenceAt(std::uint64_t index) const {
+  // The last place that began at or before the row.
+  const auto after = std::upper_bound(places_.begin(), places_.end(), index,
+                                      [](std::uint64_t i, const Place& place) { return i < place.firstIndex; });
+  const auto place = static_cast<std::size_t>(after - places_.begin()) - 1;
+  return Occurrence{static_cast<std::uint32_t>(place),
+                    static_cast<std::uint32_t>(places_[place].firstRowPosition + (index - places_[place].firstIndex))};
+}
+
+std::vector<DuplicateKeys::Duplicate> DuplicateKeys::duplicates() const {
+  std::vector<std::span<const std::uint64_t>> pieces;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    pieces.emplace_back(blocks_[b].get(), b + 1 == blocks_.size() ? kBlockRows - free_ : kBlockRows);
   }
-  std::vector<std::uint64_t>().swap(hashes);
+  // Most projects have few repeats or none: only the rows holding one are looked at again.
+  const std::vector<std::uint64_t> repeated = repeatedHashes(pieces);
   if (repeated.empty()) return {};
-
-  std::vector<Entry> involved;
-  for (const Entry& entry : entries_) {
-    if (std::binary_search(repeated.begin(), repeated.end(), entry.hash)) involved.push_back(entry);
+  struct Seen {
+    std::uint64_t hash;
+    std::uint64_t index;
+  };
+  std::vector<Seen> involved;
+  std::uint64_t index = 0;
+  for (const auto piece : pieces) {
+    for (const std::uint64_t h : piece) {
+      if (h != 0 && std::binary_search(repeated.begin(), repeated.end(), h)) involved.push_back(Seen{h, index});
+      ++index;
+    }
   }
-  std::sort(involved.begin(), involved.end(), [](const Entry& a, const Entry& b) {
-    if (a.hash != b.hash) return a.hash < b.hash;
-    return before(a.at, b.at);
-  });
-  std::vector<Duplicate> found;
-  // Entries of one hash are in order of meeting, so the first is where its run of entries began.
+  // Stable: rows of one hash stay in the order they were added, so the first of a run is the first occurrence.
+  std::stable_sort(involved.begin(), involved.end(), [](const Seen& a, const Seen& b) { return a.hash < b.hash; });
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> laterAndFirst;
   std::size_t first = 0;
   for (std::size_t k = 1; k < involved.size(); ++k) {
     if (involved[k].hash != involved[first].hash) {
       first = k;
       continue;
     }
-    found.push_back(Duplicate{involved[k].at, involved[first].at});
+    laterAndFirst.emplace_back(involved[k].index, involved[first].index);
   }
-  std::sort(found.begin(), found.end(), [](const Duplicate& a, const Duplicate& b) { return before(a.later, b.later); });
+  std::sort(laterAndFirst.begin(), laterAndFirst.end());
+  std::vector<Duplicate> found;
+  found.reserve(laterAndFirst.size());
+  for (const auto& [later, firstIndex] : laterAndFirst) {
+    found.push_back(Duplicate{occurrenceAt(later), occurrenceAt(firstIndex)});
+  }
   return found;
 }
 

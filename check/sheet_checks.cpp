@@ -9,6 +9,7 @@
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
+#include "simd/scan.h"
 
 namespace langexport {
 namespace {
@@ -114,8 +115,19 @@ bool isEdgeSpace(std::string_view text, bool atEnd) {
                : (text.starts_with(ideographic) || text.starts_with(noBreak));
 }
 
-// What a key holds that the table cannot show as it is. Keys are short: one plain pass over
-// their bytes costs less than a library search per mark.
+// Most keys neither begin nor end with a byte that can start or end a space: one look at each
+// end settles them before the full test.
+bool hasEdgeSpace(std::string_view text) {
+  if (text.empty()) return false;
+  const auto first = static_cast<unsigned char>(text.front());
+  const auto last = static_cast<unsigned char>(text.back());
+  const bool maybeFirst = first == ' ' || first == '\t' || first == 0xE3 || first == 0xC2;
+  const bool maybeLast = last == ' ' || last == '\t' || last == 0x80 || last == 0xA0;
+  return (maybeFirst && isEdgeSpace(text, false)) || (maybeLast && isEdgeSpace(text, true));
+}
+
+// What a key holds that the table cannot show as it is. Most keys are plain ASCII without a
+// comma: the reader's block scan passes over those, and only the rest is looked at bytewise.
 struct KeyMarks {
   bool comma = false;
   bool lineBreak = false;
@@ -123,7 +135,9 @@ struct KeyMarks {
 
 KeyMarks keyMarks(std::string_view key) {
   KeyMarks marks;
-  for (const char c : key) {
+  // Stops at a comma, a line feed, any other control byte (a carriage return too) or a non-ASCII byte.
+  const std::size_t stop = skipPlain(key.data(), 0, key.size(), ',', '\n', '\n');
+  for (const char c : key.substr(stop)) {
     marks.comma |= c == ',';
     marks.lineBreak |= c == '\n' || c == '\r';
   }
@@ -141,24 +155,24 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
                    std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules) {
   // Rows of a table outside the table folder are dropped, so their keys land nowhere.
   const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
-  const auto place = static_cast<std::uint32_t>(pass.keyPlaces.size());
   if (keysCount) {
     pass.keyPlaces.push_back(KeyPlace{std::string(workbookName), std::string(file), std::string(sheet.name), sheetIndex,
                                       columns, mapping.table});
+    pass.keys.beginPlace(tableSeed(mapping.table), static_cast<std::uint32_t>(kFirstDataPosition));
   }
   std::string cleaned;
-  const std::uint64_t table = tableSeed(mapping.table);
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
     const std::int64_t excelRow = excelRowAt(sheet, r);
     const bool keyEmpty = cleansToNothing(texts.key);
-    if (keysCount && !keyEmpty) {
-      std::string_view written = texts.key;
-      if (written.find('\n') != std::string_view::npos) {
+    const KeyMarks marks = keyMarks(texts.key);
+    if (keysCount) {
+      std::string_view written = keyEmpty ? std::string_view() : texts.key;
+      if (marks.lineBreak && !keyEmpty) {
         cleaned = cleanValue(written);
         written = cleaned;
       }
-      pass.keys.add(table, written, place, static_cast<std::uint32_t>(r), excelRow);
+      pass.keys.add(written);
     }
     const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
       placeAtCell(addFinding(pass, kind, std::move(message)), file, sheet.name, excelRow, column);
@@ -167,9 +181,8 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
       at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
     }
     if (rules.key) {
-      const KeyMarks marks = keyMarks(texts.key);
       if (marks.comma) at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
-      if (isEdgeSpace(texts.key, false) || isEdgeSpace(texts.key, true)) {
+      if (hasEdgeSpace(texts.key)) {
         at(kKeyWhiteSpace, keyWhiteSpaceMessage(pass.language, texts.key), columns.keyColumn);
       }
       if (marks.lineBreak) {

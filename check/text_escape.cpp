@@ -13,30 +13,59 @@ void appendHexByte(std::string& out, unsigned value) {
   out += kHex[value & 0xF];
 }
 
+// Appends the escaped form of the character `step` read at `at`; false when it stands as it is.
+bool appendEscape(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step) {
+  if (!step.valid) {
+    for (std::size_t k = 0; k < step.length; ++k) appendHexByte(out, static_cast<unsigned char>(text[at + k]));
+  } else if (step.codePoint == '\n') {
+    out += "\\n";
+  } else if (step.codePoint == '\t') {
+    out += "\\t";
+  } else if (step.codePoint == '\r') {
+    out += "\\r";
+  } else if (step.codePoint < 0x20 || step.codePoint == 0x7F) {
+    appendHexByte(out, static_cast<unsigned>(step.codePoint));
+  } else if (step.codePoint == 0x85) {
+    out += "\\u0085";
+  } else if (step.codePoint == 0x2028) {
+    out += "\\u2028";
+  } else if (step.codePoint == 0x2029) {
+    out += "\\u2029";
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+// Characters that stand as they are go out in runs: a report line quotes long cells.
 void appendEscapedText(std::string& out, std::string_view text) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++i;
+      continue;
+    }
+    const Utf8Step step = utf8StepAt(text, i);
+    if (byte >= 0x80 && step.valid && step.codePoint != 0x85 && step.codePoint != 0x2028 &&
+        step.codePoint != 0x2029) {
+      i += step.length;
+      continue;
+    }
+    out.append(text.substr(run, i - run));
+    appendEscape(out, text, i, step);
+    i += step.length;
+    run = i;
+  }
+  out.append(text.substr(run));
+}
+
+void appendEscapedTextPlain(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const Utf8Step step = utf8StepAt(text, i);
-    if (!step.valid) {
-      for (std::size_t k = 0; k < step.length; ++k) appendHexByte(out, static_cast<unsigned char>(text[i + k]));
-    } else if (step.codePoint == '\n') {
-      out += "\\n";
-    } else if (step.codePoint == '\t') {
-      out += "\\t";
-    } else if (step.codePoint == '\r') {
-      out += "\\r";
-    } else if (step.codePoint < 0x20 || step.codePoint == 0x7F) {
-      appendHexByte(out, static_cast<unsigned>(step.codePoint));
-    } else if (step.codePoint == 0x85) {
-      out += "\\u0085";
-    } else if (step.codePoint == 0x2028) {
-      out += "\\u2028";
-    } else if (step.codePoint == 0x2029) {
-      out += "\\u2029";
-    } else {
-      out.append(text.substr(i, step.length));
-    }
+    if (!appendEscape(out, text, i, step)) out.append(text.substr(i, step.length));
     i += step.length;
   }
 }

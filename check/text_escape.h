@@ -10,6 +10,8 @@ namespace langexport {
 // not valid UTF-8 as \xHH (lowercase hex); U+0085, U+2028 and U+2029 as \u0085 \u2028
 // \u2029. A backslash itself is kept as it is: file paths on Windows hold them.
 void appendEscapedText(std::string& out, std::string_view text);
+// The plain twin, one character at a time, that the tests hold appendEscapedText to.
+void appendEscapedTextPlain(std::string& out, std::string_view text);
 std::string escapedText(std::string_view text);
 
 // The text in double quotes for a message: escaped as above, and cut after

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,31 @@ TEST(TextEscape, EscapesWhatCouldBreakOrHideALine) {
       {"invalid bytes", "a\xFF\xE9\x81", "a\\xff\\xe9\\x81"},
       {"emoji kept", "\xF0\x9F\x8D\xA3", "\xF0\x9F\x8D\xA3"},
   };
-  for (const Case& c : cases) EXPECT_EQ(escapedText(c.text), c.expected) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(escapedText(c.text), c.expected) << c.name;
+    std::string plain;
+    appendEscapedTextPlain(plain, c.text);
+    EXPECT_EQ(plain, c.expected) << c.name;
+  }
+}
+
+// The run-at-a-time escaping against its plain twin, on texts mixing every kind of byte
+// (plain runs, controls, the Unicode line ends, cut and invalid sequences) at every position.
+TEST(TextEscape, FastFormMatchesThePlainTwin) {
+  const std::vector<std::string> pieces = {"abc", "道具", "\n", "\t", "\x7f", "\xC2\x85", "\xE2\x80\xA8",
+                                           "\xE2\x80\xA9", "\xE2\x80", "\xFF", "\xF0\x9F\x8D\xA3", " ",
+                                           std::string(1, '\0'), "\xC2\xA0", "\xED\xA0\x80"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 8);
+    for (int k = 0; k < count; ++k) text += pieces[random() % pieces.size()];
+    std::string fast = "<";
+    std::string plain = "<";
+    appendEscapedText(fast, text);
+    appendEscapedTextPlain(plain, text);
+    ASSERT_EQ(fast, plain) << escapedText(text);
+  }
 }
 
 TEST(TextEscape, QuotedTextIsCutAfterItsLimit) {
