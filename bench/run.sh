@@ -7,7 +7,8 @@
 #   workbooks and rows, and checks the tables against a saved reference.
 #   Then the export and `langexport check` against `cat` of the same input files, in
 #   alternating rounds (medians): with a warm page cache, and with the page cache
-#   dropped before every run when this user may drop it.
+#   dropped before every run when this user may drop it. And `check` against the export
+#   itself, in alternating rounds (medians).
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
@@ -345,6 +346,24 @@ if [ "$cat_baseline" = 1 ]; then
   warm "$MAIN"
 fi
 
+# ---------------------------------------------------------------- check against the export
+# `langexport check` must take no longer than the export: both in alternating rounds on the
+# warm project, the export from an empty table folder as above, the check right after it.
+say "== check against the export: $runs alternating rounds"
+warm "$MAIN"
+ce_export= ce_check= ce_export_peak=0 ce_check_peak=0
+for _ in $(seq "$runs"); do
+  clear_tables "$MAIN"
+  read -r w kb _ _ _ _ < <(run_tool "$MAIN" "$tool" ce-export)
+  ce_export="$ce_export $w"; [ "$kb" -gt "$ce_export_peak" ] && ce_export_peak=$kb
+  read -r w kb _ _ _ _ < <(run_tool "$MAIN" "$tool" ce-check check)
+  ce_check="$ce_check $w"; [ "$kb" -gt "$ce_check_peak" ] && ce_check_peak=$kb
+done
+ce_em=$(median <<<"$ce_export") ce_cm=$(median <<<"$ce_check")
+ce_ratio=$(calc %.2f "$ce_cm/$ce_em")
+ce_row=$(printf '  check %.3f s / export %.3f s = %.2f   target <= 1: %s   (peak %s / %s MiB)' "$ce_cm" "$ce_em" \
+  "$ce_ratio" "$(verdict "$ce_ratio" 1)" "$((ce_check_peak / 1024))" "$((ce_export_peak / 1024))")
+
 # ---------------------------------------------------------------- linearity
 lin_rows=()
 # Small projects time in tenths of a second, so noise from other work on the machine
@@ -438,6 +457,8 @@ if [ "$cat_baseline" = 1 ]; then
   printf '%s\n' "${cat_rows[@]}"
   [ -z "$cold_note" ] || echo "  $cold_note"
 fi
+echo "check/export    medians of $runs, alternating rounds"
+echo "$ce_row"
 echo "byte identity   $identity"
 [ -z "$ref_note" ] || echo "                $ref_note"
 [ -z "$expected" ] || echo "                $expected"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace langexport {
 namespace {
@@ -46,7 +47,8 @@ std::vector<std::uint64_t> repeatedHashes(const std::vector<std::span<const std:
     }
   }
   for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-  std::vector<std::uint64_t> grouped(count);
+  // Not cleared: every place is written before it is read.
+  const auto grouped = std::make_unique_for_overwrite<std::uint64_t[]>(count);
   {
     std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
     for (const auto piece : pieces) {
@@ -56,7 +58,7 @@ std::vector<std::uint64_t> repeatedHashes(const std::vector<std::span<const std:
     }
   }
   for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
-    if (starts[b + 1] - starts[b] > 1) collectRepeats(grouped.data() + starts[b], starts[b + 1] - starts[b], repeated);
+    if (starts[b + 1] - starts[b] > 1) collectRepeats(grouped.get() + starts[b], starts[b + 1] - starts[b], repeated);
   }
   return repeated;
 }

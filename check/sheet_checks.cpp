@@ -126,8 +126,8 @@ bool hasEdgeSpace(std::string_view text) {
   return (maybeFirst && isEdgeSpace(text, false)) || (maybeLast && isEdgeSpace(text, true));
 }
 
-// What a key holds that the table cannot show as it is. Most keys are plain ASCII without a
-// comma: the reader's block scan passes over those, and only the rest is looked at bytewise.
+// What a key holds that the table cannot show as it is. Most keys hold none of it: one
+// block scan passes over them.
 struct KeyMarks {
   bool comma = false;
   bool lineBreak = false;
@@ -135,13 +135,24 @@ struct KeyMarks {
 
 KeyMarks keyMarks(std::string_view key) {
   KeyMarks marks;
-  // Stops at a comma, a line feed, any other control byte (a carriage return too) or a non-ASCII byte.
-  const std::size_t stop = skipPlain(key.data(), 0, key.size(), ',', '\n', '\n');
-  for (const char c : key.substr(stop)) {
-    marks.comma |= c == ',';
-    marks.lineBreak |= c == '\n' || c == '\r';
+  for (std::size_t at = findOneOf(key.data(), 0, key.size(), ',', '\n', '\r'); at < key.size();
+       at = findOneOf(key.data(), at + 1, key.size(), ',', '\n', '\r')) {
+    marks.comma |= key[at] == ',';
+    marks.lineBreak |= key[at] != ',';
   }
   return marks;
+}
+
+// A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
+// ahead, so that they are in cache when the row's turn comes.
+constexpr std::size_t kPrefetchRows = 4;
+
+void prefetchRowTexts(const Row& row) {
+#if defined(__GNUC__)
+  for (const Cell& cell : row.cells) __builtin_prefetch(cell.value.data());
+#else
+  (void)row;
+#endif
 }
 
 // What the check says of each data row's key and value, once per key column and value column.
@@ -162,6 +173,7 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
   }
   std::string cleaned;
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
+    if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows]);
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
     const std::int64_t excelRow = excelRowAt(sheet, r);
     const bool keyEmpty = cleansToNothing(texts.key);
