@@ -1,7 +1,9 @@
 // The findings known only once every workbook was read: mappings that found no worksheet,
 // tables no mapping writes, and keys written twice into one table.
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "check/check_pass.h"
 #include "config/paths.h"
@@ -52,54 +54,72 @@ void checkStaleTables(CheckPass& pass) {
   }
 }
 
-// What a duplicate's messages need from its workbooks, whose bytes are gone by now.
-struct DuplicateDetails {
-  std::string key;  // as written into the table
-  std::int64_t laterRow = 0;  // Excel rows of the two occurrences
-  std::int64_t firstRow = 0;
+// A row read again for a duplicate key: its key as written and its Excel row.
+struct KeyRow {
+  std::string key;
+  std::int64_t excelRow = 0;
+  bool read = false;  // false when its workbook no longer holds the row
 };
 
-// Reads again the workbooks that hold duplicates (only those) for the key texts and the rows.
-std::vector<DuplicateDetails> duplicateDetails(CheckPass& pass, const std::vector<DuplicateKeys::Duplicate>& duplicates) {
-  std::vector<DuplicateDetails> details(duplicates.size());
-  // Each occurrence, by workbook: the duplicate's index, and whether it is the later one.
-  std::map<std::string, std::vector<std::pair<std::size_t, bool>>> byWorkbook;
-  for (std::size_t k = 0; k < duplicates.size(); ++k) {
-    byWorkbook[pass.keyPlaces[duplicates[k].later.place].workbookName].emplace_back(k, true);
-    byWorkbook[pass.keyPlaces[duplicates[k].first.place].workbookName].emplace_back(k, false);
+// Reads again the workbooks that hold candidate rows (only those): their bytes are gone by now.
+std::map<std::pair<std::uint32_t, std::uint32_t>, KeyRow> readKeyRows(
+    CheckPass& pass, const std::vector<std::vector<DuplicateKeys::Occurrence>>& groups) {
+  std::map<std::pair<std::uint32_t, std::uint32_t>, KeyRow> rows;
+  std::map<std::string, std::vector<DuplicateKeys::Occurrence>> byWorkbook;
+  for (const auto& group : groups) {
+    for (const DuplicateKeys::Occurrence& at : group) byWorkbook[pass.keyPlaces[at.place].workbookName].push_back(at);
   }
   for (const auto& [name, occurrences] : byWorkbook) {
     Workbook book;
     loadWorkbook(name, pass.mappings, pass.buffer, book);
-    for (const auto& [k, later] : occurrences) {
-      const DuplicateKeys::Occurrence& at = later ? duplicates[k].later : duplicates[k].first;
+    for (const DuplicateKeys::Occurrence& at : occurrences) {
+      KeyRow& row = rows[{at.place, at.rowPosition}];
       const KeyPlace& place = pass.keyPlaces[at.place];
       if (place.sheetIndex >= book.sheets.size()) continue;
       const Sheet& sheet = book.sheets[place.sheetIndex];
       if (sheet.name != place.sheet || at.rowPosition >= sheet.rows.size()) continue;
-      const Row& row = sheet.rows[at.rowPosition];
-      if (later) {
-        details[k].key = cleanValue(rowTexts(row, place.columns).key);
-        details[k].laterRow = row.number;
-      } else {
-        details[k].firstRow = row.number;
-      }
+      row.key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+      row.excelRow = sheet.rows[at.rowPosition].number;
+      row.read = true;
     }
   }
-  return details;
+  return rows;
+}
+
+bool before(const DuplicateKeys::Occurrence& a, const DuplicateKeys::Occurrence& b) {
+  return std::tie(a.place, a.rowPosition) < std::tie(b.place, b.rowPosition);
 }
 
 void checkDuplicateKeys(CheckPass& pass) {
-  const std::vector<DuplicateKeys::Duplicate> duplicates = pass.keys.duplicates();
-  if (duplicates.empty()) return;
-  const std::vector<DuplicateDetails> details = duplicateDetails(pass, duplicates);
-  for (std::size_t k = 0; k < duplicates.size(); ++k) {
-    const KeyPlace& later = pass.keyPlaces[duplicates[k].later.place];
-    const KeyPlace& first = pass.keyPlaces[duplicates[k].first.place];
-    const std::string firstAt = cellLocation(first.file, first.sheet, details[k].firstRow, first.columns.keyColumn);
+  const std::vector<std::vector<DuplicateKeys::Occurrence>> groups = pass.keys.candidates();
+  if (groups.empty()) return;
+  const auto rows = readKeyRows(pass, groups);
+  // Within a group, rows whose table and key text agree are one key; a row that could not
+  // be read again is taken at its hash's word (the workbook changed while it was checked).
+  struct Duplicate {
+    DuplicateKeys::Occurrence later;
+    DuplicateKeys::Occurrence first;
+  };
+  std::vector<Duplicate> duplicates;
+  for (const auto& group : groups) {
+    std::map<std::tuple<std::string_view, bool, std::string_view>, DuplicateKeys::Occurrence> firsts;
+    for (const DuplicateKeys::Occurrence& at : group) {
+      const KeyRow& row = rows.at({at.place, at.rowPosition});
+      const auto [first, isFirst] = firsts.try_emplace({pass.keyPlaces[at.place].table, row.read, row.key}, at);
+      if (!isFirst) duplicates.push_back(Duplicate{at, first->second});
+    }
+  }
+  std::sort(duplicates.begin(), duplicates.end(),
+            [](const Duplicate& a, const Duplicate& b) { return before(a.later, b.later); });
+  for (const Duplicate& duplicate : duplicates) {
+    const KeyPlace& later = pass.keyPlaces[duplicate.later.place];
+    const KeyPlace& first = pass.keyPlaces[duplicate.first.place];
+    const KeyRow& laterRow = rows.at({duplicate.later.place, duplicate.later.rowPosition});
+    const KeyRow& firstRow = rows.at({duplicate.first.place, duplicate.first.rowPosition});
+    const std::string firstAt = cellLocation(first.file, first.sheet, firstRow.excelRow, first.columns.keyColumn);
     placeAtCell(
-        addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, details[k].key, later.table, firstAt)),
-        later.file, later.sheet, details[k].laterRow, later.columns.keyColumn);
+        addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, laterRow.key, later.table, firstAt)),
+        later.file, later.sheet, laterRow.excelRow, later.columns.keyColumn);
   }
 }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
-#include "check/repeated_hashes.h"
+#include "check/hash_order.h"
 
 namespace langexport {
 
@@ -36,68 +35,41 @@ std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key) {
   }
   hash ^= hash >> 29;
   hash *= 0xBF58476D1CE4E5B9ull;
-  hash ^= hash >> 32;
-  return hash != 0 ? hash : 1;  // 0 stands for a row without a key
+  return hash ^ (hash >> 32);
 }
 
 void DuplicateKeys::beginPlace(std::uint64_t table, std::uint32_t firstRowPosition) {
-  places_.push_back(Place{rowsAdded(), firstRowPosition});
+  places_.push_back(Place{rowsAdded_, firstRowPosition});
   table_ = table;
 }
 
-void DuplicateKeys::newBlock() {
-  // Not cleared: every row is written before it is read.
-  blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kBlockRows));
-  free_ = kBlockRows;
-}
-
-DuplicateKeys::Occurrence DuplicateKeys::occurrenceAt(std::uint64_t index) const {
-  // The last place that began at or before the row.
-  const auto after = std::upper_bound(places_.begin(), places_.end(), index,
-                                      [](std::uint64_t i, const Place& place) { return i < place.firstIndex; });
+DuplicateKeys::Occurrence DuplicateKeys::occurrenceOf(std::uint32_t row) const {
+  // The last place that began at or before the row (a place without rows begins where the next does).
+  const auto after = std::upper_bound(places_.begin(), places_.end(), row,
+                                      [](std::uint32_t r, const Place& place) { return r < place.firstRow; });
   const auto place = static_cast<std::size_t>(after - places_.begin()) - 1;
-  return Occurrence{static_cast<std::uint32_t>(place),
-                    static_cast<std::uint32_t>(places_[place].firstRowPosition + (index - places_[place].firstIndex))};
+  return Occurrence{static_cast<std::uint32_t>(place), places_[place].firstRowPosition + (row - places_[place].firstRow)};
 }
 
-std::vector<DuplicateKeys::Duplicate> DuplicateKeys::duplicates() const {
-  std::vector<std::span<const std::uint64_t>> pieces;
-  for (std::size_t b = 0; b < blocks_.size(); ++b) {
-    pieces.emplace_back(blocks_[b].get(), b + 1 == blocks_.size() ? kBlockRows - free_ : kBlockRows);
-  }
-  // Most projects have few repeats or none: only the rows holding one are looked at again.
-  const std::vector<std::uint64_t> repeated = repeatedHashes(pieces);
-  if (repeated.empty()) return {};
-  struct Seen {
-    std::uint64_t hash;
-    std::uint64_t index;
-  };
-  std::vector<Seen> involved;
-  std::uint64_t index = 0;
-  for (const auto piece : pieces) {
-    for (const std::uint64_t h : piece) {
-      if (h != 0 && std::binary_search(repeated.begin(), repeated.end(), h)) involved.push_back(Seen{h, index});
-      ++index;
+std::vector<std::vector<DuplicateKeys::Occurrence>> DuplicateKeys::candidates() const {
+  std::vector<std::vector<Occurrence>> groups;
+  std::vector<std::uint64_t> sorted;
+  std::vector<std::uint64_t> scratch;
+  constexpr std::uint64_t kHashPart = 0xFFFFFFFF00000000ull;
+  for (const std::vector<std::uint64_t>& list : lists_) {
+    if (list.size() < 2) continue;
+    sortByHash(list, sorted, scratch);
+    for (std::size_t begin = 0; begin < sorted.size();) {
+      std::size_t end = begin + 1;
+      while (end < sorted.size() && (sorted[end] & kHashPart) == (sorted[begin] & kHashPart)) ++end;
+      if (end - begin > 1) {
+        std::vector<Occurrence>& group = groups.emplace_back();
+        for (std::size_t k = begin; k < end; ++k) group.push_back(occurrenceOf(static_cast<std::uint32_t>(sorted[k])));
+      }
+      begin = end;
     }
   }
-  // Stable: rows of one hash stay in the order they were added, so the first of a run is the first occurrence.
-  std::stable_sort(involved.begin(), involved.end(), [](const Seen& a, const Seen& b) { return a.hash < b.hash; });
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> laterAndFirst;
-  std::size_t first = 0;
-  for (std::size_t k = 1; k < involved.size(); ++k) {
-    if (involved[k].hash != involved[first].hash) {
-      first = k;
-      continue;
-    }
-    laterAndFirst.emplace_back(involved[k].index, involved[first].index);
-  }
-  std::sort(laterAndFirst.begin(), laterAndFirst.end());
-  std::vector<Duplicate> found;
-  found.reserve(laterAndFirst.size());
-  for (const auto& [later, firstIndex] : laterAndFirst) {
-    found.push_back(Duplicate{occurrenceAt(later), occurrenceAt(firstIndex)});
-  }
-  return found;
+  return groups;
 }
 
 }  // namespace langexport

@@ -80,6 +80,14 @@ std::vector<Case> cases() {
                        summary(1, 0),
                    1});
   }
+  // "1406895" and "4765525" share the 40 bits of hash the index keeps for table item: the
+  // texts tell them apart, and the repeated one points at its own first row.
+  all.push_back({"two keys whose hashes agree, one of them twice",
+                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"1406895"}, {"a"}}, {{"4765525"}, {"b"}},
+                                                                  {{"4765525"}, {"c"}}})})),
+                 error(kItems + ":道具!A6", duplicateKeyMessage(kEn, "4765525", "item", kItems + ":道具!A5")) +
+                     summary(1, 0),
+                 1});
   all.push_back({"a header with a trailing space",
                  project(workbookXml({itemsSheet({"id", "名称 "}, {{{"1001"}, {"木剑"}}})})),
                  error(kItems + ":道具!2:2",

@@ -1,27 +1,34 @@
 #include "check/duplicate_keys.h"
-#include "check/repeated_hashes.h"
+#include "check/hash_order.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
 namespace langexport {
 namespace {
 
-// "later<-first" for each duplicate, occurrences written as place.row.
-std::vector<std::string> pairs(DuplicateKeys& keys) {
+// Each candidate group as "place.row place.row ...", the groups sorted for comparing.
+std::vector<std::string> groups(const DuplicateKeys& keys) {
   std::vector<std::string> out;
-  for (const DuplicateKeys::Duplicate& d : keys.duplicates()) {
-    out.push_back(std::to_string(d.later.place) + "." + std::to_string(d.later.rowPosition) + "<-" +
-                  std::to_string(d.first.place) + "." + std::to_string(d.first.rowPosition));
+  for (const auto& group : keys.candidates()) {
+    std::string text;
+    for (const DuplicateKeys::Occurrence& at : group) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(at.place);
+      text += '.';
+      text += std::to_string(at.rowPosition);
+    }
+    out.push_back(text);
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
-TEST(DuplicateKeys, LaterOccurrencesInOrderEachWithTheFirst) {
+TEST(DuplicateKeys, RowsOfOneKeyInOneTableGroupedInOrder) {
   DuplicateKeys keys;
   const std::uint64_t items = tableSeed("item");
   const std::uint64_t skills = tableSeed("skill");
@@ -34,20 +41,33 @@ TEST(DuplicateKeys, LaterOccurrencesInOrderEachWithTheFirst) {
   place(items, 3, {"1001", "1002", "a", "b", "c", "d", "1001"});
   place(items, 3, {});  // a sheet without data rows
   place(items, 10, {"1002"});
-  EXPECT_EQ(pairs(keys), (std::vector<std::string>{"2.3<-0.3", "2.4<-0.4", "2.9<-0.3", "4.10<-0.4"}));
+  EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.3 2.3 2.9", "0.4 2.4 4.10"}));
 }
 
-// Rows are kept in blocks: places and duplicates across their edges.
-TEST(DuplicateKeys, RowsAcrossBlocks) {
+// Lists long enough for the counting sort, and a place far into the rows.
+TEST(DuplicateKeys, ManyRows) {
   DuplicateKeys keys;
   const std::uint64_t items = tableSeed("item");
   keys.beginPlace(items, 3);
-  for (int k = 0; k < 20000; ++k) keys.add("key" + std::to_string(k));
+  for (int k = 0; k < 200000; ++k) keys.add("key" + std::to_string(k));
   keys.beginPlace(items, 3);
   for (int k = 0; k < 10000; ++k) keys.add("other" + std::to_string(k));
-  keys.add("key15000");
+  keys.add("key150000");
   keys.add("key8191");
-  EXPECT_EQ(pairs(keys), (std::vector<std::string>{"1.10003<-0.15003", "1.10004<-0.8194"}));
+  keys.add("key150000");
+  EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.150003 1.10003 1.10005", "0.8194 1.10004"}));
+}
+
+// Two keys whose hashes agree in the 40 bits kept (found by search; the end-to-end test of
+// the check relies on them): candidates, for the caller to tell apart by their texts.
+TEST(DuplicateKeys, KeysSharingTheKeptHashAreCandidates) {
+  const std::uint64_t items = tableSeed("item");
+  ASSERT_EQ(keyHash(items, "1406895") >> 24, keyHash(items, "4765525") >> 24);
+  DuplicateKeys keys;
+  keys.beginPlace(items, 3);
+  keys.add("1406895");
+  keys.add("4765525");
+  EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.3 0.4"}));
 }
 
 TEST(DuplicateKeys, HashTellsKeysAndTablesApart) {
@@ -61,33 +81,34 @@ TEST(DuplicateKeys, HashTellsKeysAndTablesApart) {
   EXPECT_EQ(keyHash(seed, "same"), keyHash(seed, std::string("same")));
 }
 
-// The bucketed search against its plain twin: random hashes, repeats (some many times, so
-// that a bucket grows past the few it is made for), hashes sharing their top bits, the 0
-// that marks a row without a key, and the hashes split into pieces at odd places.
-TEST(RepeatedHashes, FindsWhatThePlainSortFinds) {
+// The counting sort against its plain twin: entries in row order, on either side of the size
+// where the compare sort takes over, with hashes repeated (rows of one hash must keep their
+// order), hashes that differ only in the bits of one digit, and the extremes.
+TEST(HashOrder, SortsLikeThePlainSort) {
   std::mt19937_64 random(7);
-  const auto check = [](const std::vector<std::uint64_t>& hashes, const char* what) {
-    std::vector<std::span<const std::uint64_t>> pieces;
-    for (std::size_t at = 0; at < hashes.size();) {
-      const std::size_t size = std::min<std::size_t>(hashes.size() - at, 1 + at % 997);
-      pieces.emplace_back(hashes.data() + at, size);
-      at += size;
-    }
-    EXPECT_EQ(repeatedHashes(pieces), repeatedHashesPlain(pieces)) << what << " " << hashes.size();
+  const auto check = [](std::vector<std::uint64_t> hashes, const char* what) {
+    std::vector<std::uint64_t> entries;
+    for (std::size_t row = 0; row < hashes.size(); ++row) entries.push_back((hashes[row] << 32) | row);
+    std::vector<std::uint64_t> expected;
+    sortByHashPlain(entries, expected);
+    std::vector<std::uint64_t> sorted;
+    std::vector<std::uint64_t> scratch;
+    sortByHash(entries, sorted, scratch);
+    EXPECT_EQ(sorted, expected) << what << " " << hashes.size();
   };
-  for (const std::size_t n : {0, 1, 2, 3, 17, 100, 5000, 100000}) {
+  for (const std::size_t n : {0, 1, 2, 255, 256, 257, 5000, 100000}) {
     std::vector<std::uint64_t> hashes(n);
-    for (std::uint64_t& h : hashes) h = random();
+    for (std::uint64_t& h : hashes) h = random() & 0xFFFFFFFF;
     check(hashes, "random");
     for (std::size_t k = 0; k + 1 < n; k += 3) hashes[k + 1] = hashes[k];
-    for (std::size_t k = 0; k < n; k += 5) hashes[k] = n > 4 ? hashes[4] : 0;
+    for (std::size_t k = 0; k < n; k += 5) hashes[k] = hashes[n / 2];
     check(hashes, "repeats");
-    for (std::uint64_t& h : hashes) h = (h & 0xFF) | 0xABCD000000000000ull;
-    check(hashes, "one top");
-    for (std::size_t k = 0; k < n; k += 2) hashes[k] = 0;
-    check(hashes, "rows without a key");
+    for (const int shift : {0, 11, 22}) {
+      for (std::uint64_t& h : hashes) h = (random() & 0x7FF) << shift;
+      check(hashes, "one digit");
+    }
   }
-  EXPECT_EQ(repeatedHashes({}), std::vector<std::uint64_t>{});
+  check({0xFFFFFFFF, 0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF, 0}, "extremes");
 }
 
 }  // namespace
