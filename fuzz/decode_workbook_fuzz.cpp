@@ -17,6 +17,7 @@
 #include "check/check_pass.h"
 #include "check/finding_format.h"
 #include "config/paths.h"
+#include "export/sheet_export.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/row_columns.h"
 #include "xml/chars.h"
@@ -308,16 +309,23 @@ void checkFindings(const Workbook& book, bool chinese) {
                        "a finding points inside the workbook");
     }
   }
-  for (const DuplicateKeys::Duplicate& d : pass.keys.duplicates()) {
-    for (const DuplicateKeys::Occurrence& at : {d.later, d.first}) {
+  // Candidates for duplicate keys: rows that exist, with their key cell, and (the workbook
+  // being small) the same key text in the same table.
+  for (const std::vector<DuplicateKeys::Occurrence>& group : pass.keys.candidates()) {
+    require(group.size() > 1, "a candidate group holds two rows or more");
+    std::string firstKey;
+    for (const DuplicateKeys::Occurrence& at : group) {
       require(at.place < pass.keyPlaces.size(), "a key's place is known");
       const KeyPlace& place = pass.keyPlaces[at.place];
       require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
               "a key's worksheet exists");
       const Sheet& sheet = book.sheets[place.sheetIndex];
-      require(at.rowPosition < sheet.rows.size() && sheet.rows[at.rowPosition].number == at.excelRow,
-              "a key's row exists");
+      require(at.rowPosition < sheet.rows.size(), "a key's row exists");
       require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
+      const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+      if (&at == &group.front()) firstKey = key;
+      require(!key.empty() && key == firstKey && place.table == pass.keyPlaces[group.front().place].table,
+              "a candidate group holds one key of one table");
     }
   }
 }
