@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "check/hash_order.h"
+#include "platform/huge_pages.h"
 
 namespace langexport {
 
@@ -43,6 +45,30 @@ void DuplicateKeys::beginPlace(std::uint64_t table, std::uint32_t firstRowPositi
   table_ = table;
 }
 
+void DuplicateKeys::grow(List& list) {
+  constexpr std::size_t kFirstChunk = 64;
+  constexpr std::size_t kLargestChunk = 8192;
+  constexpr std::size_t kArenaEntries = std::size_t{1} << 19;  // 4 MiB
+  constexpr std::size_t kHugePageEntries = std::size_t{1} << 18;  // 2 MiB
+  if (list.chunk != nullptr) filled_.push_back(FilledChunk{static_cast<std::size_t>(&list - lists_.data()), list.chunk, list.used});
+  const std::size_t room = list.room == 0 ? kFirstChunk : std::min(2 * list.room, kLargestChunk);
+  if (arenaLeft_ < room) {
+    // Not cleared: every entry is written before it is read. Started at a huge page's
+    // boundary, so that all of it can be paged in by huge pages.
+    arena_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kArenaEntries + kHugePageEntries));
+    const auto start = reinterpret_cast<std::uintptr_t>(arena_.back().get());
+    constexpr std::uintptr_t kAlign = kHugePageEntries * sizeof(std::uint64_t);
+    arenaNext_ = arena_.back().get() + (((start + kAlign - 1) & ~(kAlign - 1)) - start) / sizeof(std::uint64_t);
+    adviseHugePages(arenaNext_, kArenaEntries * sizeof(std::uint64_t));
+    arenaLeft_ = kArenaEntries;
+  }
+  list.chunk = arenaNext_;
+  arenaNext_ += room;
+  arenaLeft_ -= room;
+  list.used = 0;
+  list.room = room;
+}
+
 DuplicateKeys::Occurrence DuplicateKeys::occurrenceOf(std::uint32_t row) const {
   // The last place that began at or before the row (a place without rows begins where the next does).
   const auto after = std::upper_bound(places_.begin(), places_.end(), row,
@@ -56,9 +82,16 @@ std::vector<std::vector<DuplicateKeys::Occurrence>> DuplicateKeys::candidates() 
   std::vector<std::uint64_t> sorted;
   std::vector<std::uint64_t> scratch;
   constexpr std::uint64_t kHashPart = 0xFFFFFFFF00000000ull;
-  for (const std::vector<std::uint64_t>& list : lists_) {
-    if (list.size() < 2) continue;
-    sortByHash(list, sorted, scratch);
+  std::vector<std::vector<std::span<const std::uint64_t>>> chunksOf(lists_.size());
+  for (const FilledChunk& chunk : filled_) chunksOf[chunk.list].emplace_back(chunk.entries, chunk.count);
+  std::vector<std::uint64_t> entries;
+  for (std::size_t list = 0; list < lists_.size(); ++list) {
+    entries.clear();
+    for (const auto chunk : chunksOf[list]) entries.insert(entries.end(), chunk.begin(), chunk.end());
+    const List& open = lists_[list];
+    if (open.chunk != nullptr) entries.insert(entries.end(), open.chunk, open.chunk + open.used);
+    if (entries.size() < 2) continue;
+    sortByHash(entries, sorted, scratch);
     for (std::size_t begin = 0; begin < sorted.size();) {
       std::size_t end = begin + 1;
       while (end < sorted.size() && (sorted[end] & kHashPart) == (sorted[begin] & kHashPart)) ++end;

@@ -4,11 +4,13 @@
 // are dropped when the next is read), so each key is kept as 8 bytes: 40 bits of a hash
 // of the table name and the key as it is written (8 choose one of 256 lists, 32 are kept)
 // and the row's number among all rows added. Each list is ordered on its own at the end,
-// in a buffer the size of one list, so the whole index is never copied. Rows whose hashes
+// in buffers the size of one list, so the whole index is never copied. Rows whose hashes
 // agree are candidates: the caller compares their texts, so no two different keys are ever
 // taken for one.
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +36,9 @@ class DuplicateKeys {
   void add(std::string_view key) {
     if (!key.empty()) {
       const std::uint64_t hash = keyHash(table_, key);
-      lists_[hash >> 56].push_back(((hash << 8) & 0xFFFFFFFF00000000ull) | rowsAdded_);
+      List& list = lists_[hash >> 56];
+      if (list.used == list.room) grow(list);
+      list.chunk[list.used++] = ((hash << 8) & 0xFFFFFFFF00000000ull) | rowsAdded_;
     }
     ++rowsAdded_;
   }
@@ -53,10 +57,28 @@ class DuplicateKeys {
     std::uint32_t firstRow;  // its first row's number among all rows added
     std::uint32_t firstRowPosition;
   };
+  // One of the 256 lists: chunks taken from the arena, each twice the one before up to a cap.
+  struct List {
+    std::uint64_t* chunk = nullptr;  // the chunk being filled
+    std::size_t used = 0;
+    std::size_t room = 0;
+  };
+  struct FilledChunk {
+    std::size_t list;
+    const std::uint64_t* entries;
+    std::size_t count;
+  };
 
+  void grow(List& list);
   Occurrence occurrenceOf(std::uint32_t row) const;
 
-  std::array<std::vector<std::uint64_t>, 256> lists_;
+  std::array<List, 256> lists_;
+  // Where chunks come from: large blocks paged in by huge pages where the system has them,
+  // handed out front to back and freed together.
+  std::vector<std::unique_ptr<std::uint64_t[]>> arena_;
+  std::uint64_t* arenaNext_ = nullptr;
+  std::size_t arenaLeft_ = 0;
+  std::vector<FilledChunk> filled_;  // full chunks of every list, in the order they filled
   std::vector<Place> places_;
   std::uint64_t table_ = 0;      // the current place's table
   std::uint32_t rowsAdded_ = 0;  // a project's data rows fit in 32 bits many times over

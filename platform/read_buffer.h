@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/huge_pages.h"
+
 namespace langexport {
 
 // Bytes of one file, in storage reused from file to file: it grows to the largest file
@@ -27,6 +29,7 @@ inline void makeRoom(ReadBuffer& out, std::size_t total) {
   // Nothing kept: the old storage goes first, so that the two are never held at once.
   if (out.size == 0) out.storage.reset();
   std::unique_ptr<char[]> grown(new char[capacity]);
+  adviseHugePages(grown.get(), capacity);
   if (out.size > 0) std::memcpy(grown.get(), out.storage.get(), out.size);
   out.storage = std::move(grown);
   out.capacity = capacity;
