@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 // AVX2 is compiled per function and chosen at run time, so the tool still runs on any x86-64.
 #include "simd/features.h"
@@ -283,17 +282,14 @@ std::size_t findOneOf(const char* s, std::size_t i, std::size_t n, char a, char 
     if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
     i += 16;
   }
-  if (i < n) {
-    // The last part block, copied so that nothing past the text is read; bits past it are dropped.
-    alignas(16) char last[16] = {};
-    std::memcpy(last, s + i, n - i);
-    const unsigned mask = hits(_mm_load_si128(reinterpret_cast<const __m128i*>(last))) & ((1u << (n - i)) - 1u);
+  if (i < n && n >= 16) {
+    // The last part block: the 16 bytes that end the text, less those before `i`, so that
+    // nothing past the text is read.
+    const unsigned mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16))) >> (16 - (n - i));
     return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : n;
   }
-  return i;
-#else
-  return findOneOfBytewise(s, i, n, a, b, c);
 #endif
+  return findOneOfBytewise(s, i, n, a, b, c);
 }
 
 }  // namespace langexport
