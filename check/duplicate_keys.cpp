@@ -18,10 +18,10 @@ std::uint64_t tableSeed(std::string_view table) {
   return seed;
 }
 
-std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key) {
+std::uint64_t keyHash(std::string_view key) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
   // The length goes in first, so that keys differing only in trailing zero bytes differ.
-  std::uint64_t hash = (tableSeed ^ key.size()) * kMultiplier;
+  std::uint64_t hash = (0x243F6A8885A308D3ull ^ key.size()) * kMultiplier;
   std::size_t at = 0;
   for (; at + 8 <= key.size(); at += 8) {
     std::uint64_t word = 0;
@@ -35,9 +35,7 @@ std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key) {
     hash = (hash ^ word) * kMultiplier;
     hash ^= hash >> 32;
   }
-  hash ^= hash >> 29;
-  hash *= 0xBF58476D1CE4E5B9ull;
-  return hash ^ (hash >> 32);
+  return hash != 0 ? hash : 1;  // 0 stands for no key
 }
 
 void DuplicateKeys::beginPlace(std::uint64_t table, std::uint32_t firstRowPosition) {

@@ -16,12 +16,21 @@
 
 namespace langexport {
 
-// A table's starting value for keyHash, worked out once per table name.
+// A table's starting value for tableKeyHash, worked out once per table name.
 std::uint64_t tableSeed(std::string_view table);
 
-// The 64-bit hash of a key in a table: eight bytes at a time, multiplied and folded, so that
-// it costs a few instructions per key on the check's per-row path.
-std::uint64_t keyHash(std::uint64_t tableSeed, std::string_view key);
+// The 64-bit hash of a key as it is written, never 0: eight bytes at a time, multiplied and
+// folded, so that it costs a few instructions per key on the check's per-row path. Worked
+// out once per row and key column, however many tables the column feeds.
+std::uint64_t keyHash(std::string_view key);
+
+// The hash of a key (its keyHash) in a table (its tableSeed).
+inline std::uint64_t tableKeyHash(std::uint64_t tableSeed, std::uint64_t keyHash) {
+  std::uint64_t hash = (keyHash ^ tableSeed) * 0x9E3779B97F4A7C15ull;
+  hash ^= hash >> 32;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  return hash ^ (hash >> 29);
+}
 
 class DuplicateKeys {
  public:
@@ -30,18 +39,19 @@ class DuplicateKeys {
   // and whose first row added is the sheet's row at `firstRowPosition`.
   void beginPlace(std::uint64_t table, std::uint32_t firstRowPosition);
 
-  // Notes the key of the current place's next row, as it is written (line breaks removed).
-  // Every row from the first is added, so that positions follow; an empty key is never a
-  // duplicate and takes no room.
-  void add(std::string_view key) {
-    if (!key.empty()) {
-      const std::uint64_t hash = keyHash(table_, key);
+  // Notes the key of the current place's next row by its keyHash (of the key as it is
+  // written, line breaks removed), 0 for an empty key, which is never a duplicate and takes
+  // no room. Every row from the first is added, so that positions follow.
+  void addHashed(std::uint64_t keyHash) {
+    if (keyHash != 0) {
+      const std::uint64_t hash = tableKeyHash(table_, keyHash);
       List& list = lists_[hash >> 56];
       if (list.used == list.room) grow(list);
       list.chunk[list.used++] = ((hash << 8) & 0xFFFFFFFF00000000ull) | rowsAdded_;
     }
     ++rowsAdded_;
   }
+  void add(std::string_view key) { addHashed(key.empty() ? 0 : keyHash(key)); }
 
   struct Occurrence {
     std::uint32_t place = 0;

@@ -1,4 +1,5 @@
 // One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -162,8 +163,11 @@ struct RowRules {
   bool valueComma = false;  // a value holding a comma
 };
 
+// `keyHashes` holds the keyHash of each data row's key (0 for none) for the key column: the
+// first mapping of the column fills it, later ones take it from there.
 void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
-                   std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules) {
+                   std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules,
+                   std::vector<std::uint64_t>& keyHashes) {
   // Rows of a table outside the table folder are dropped, so their keys land nowhere.
   const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
   if (keysCount) {
@@ -171,20 +175,32 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
                                       columns, mapping.table});
     pass.keys.beginPlace(tableSeed(mapping.table), static_cast<std::uint32_t>(kFirstDataPosition));
   }
+  const bool hashesKnown = columns.keyColumn >= 0 && !rules.key;
   std::string cleaned;
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows]);
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
     const std::int64_t excelRow = excelRowAt(sheet, r);
-    const bool keyEmpty = cleansToNothing(texts.key);
-    const KeyMarks marks = keyMarks(texts.key);
-    if (keysCount) {
-      std::string_view written = keyEmpty ? std::string_view() : texts.key;
-      if (marks.lineBreak && !keyEmpty) {
-        cleaned = cleanValue(written);
-        written = cleaned;
+    bool keyEmpty = false;
+    KeyMarks marks;
+    if (hashesKnown) {
+      const std::uint64_t hash = keyHashes[r - kFirstDataPosition];
+      keyEmpty = hash == 0;
+      if (keysCount) pass.keys.addHashed(hash);
+    } else {
+      keyEmpty = cleansToNothing(texts.key);
+      marks = keyMarks(texts.key);
+      std::uint64_t hash = 0;
+      if (!keyEmpty && columns.keyColumn >= 0) {
+        std::string_view written = texts.key;
+        if (marks.lineBreak) {
+          cleaned = cleanValue(written);
+          written = cleaned;
+        }
+        hash = keyHash(written);
       }
-      pass.keys.add(written);
+      if (columns.keyColumn >= 0) keyHashes.push_back(hash);
+      if (keysCount) pass.keys.addHashed(hash);
     }
     const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
       placeAtCell(addFinding(pass, kind, std::move(message)), file, sheet.name, excelRow, column);
@@ -216,6 +232,7 @@ void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view
   std::set<std::int64_t> keyColumns;
   std::set<std::int64_t> valueColumns;
   std::set<std::pair<std::int64_t, std::int64_t>> columnPairs;
+  std::map<std::int64_t, std::vector<std::uint64_t>> keyHashesByColumn;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
     if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
@@ -231,7 +248,8 @@ void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view
     rules.emptyKey = columns.keyColumn >= 0 && columns.valueColumn >= 0 &&
                      columnPairs.emplace(columns.keyColumn, columns.valueColumn).second;
     rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
-    checkDataRows(pass, workbookName, file, sheet, sheetIndex, mapping, columns, rules);
+    checkDataRows(pass, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
+                  keyHashesByColumn[columns.keyColumn]);
   }
 }
 

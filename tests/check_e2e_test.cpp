@@ -80,12 +80,12 @@ std::vector<Case> cases() {
                        summary(1, 0),
                    1});
   }
-  // "1406895" and "4765525" share the 40 bits of hash the index keeps for table item: the
+  // "1881032" and "3196457" share the 40 bits of hash the index keeps for table item: the
   // texts tell them apart, and the repeated one points at its own first row.
   all.push_back({"two keys whose hashes agree, one of them twice",
-                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"1406895"}, {"a"}}, {{"4765525"}, {"b"}},
-                                                                  {{"4765525"}, {"c"}}})})),
-                 error(kItems + ":道具!A6", duplicateKeyMessage(kEn, "4765525", "item", kItems + ":道具!A5")) +
+                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"1881032"}, {"a"}}, {{"3196457"}, {"b"}},
+                                                                  {{"3196457"}, {"c"}}})})),
+                 error(kItems + ":道具!A6", duplicateKeyMessage(kEn, "3196457", "item", kItems + ":道具!A5")) +
                      summary(1, 0),
                  1});
   all.push_back({"a header with a trailing space",

@@ -62,11 +62,11 @@ TEST(DuplicateKeys, ManyRows) {
 // the check relies on them): candidates, for the caller to tell apart by their texts.
 TEST(DuplicateKeys, KeysSharingTheKeptHashAreCandidates) {
   const std::uint64_t items = tableSeed("item");
-  ASSERT_EQ(keyHash(items, "1406895") >> 24, keyHash(items, "4765525") >> 24);
+  ASSERT_EQ(tableKeyHash(items, keyHash("1881032")) >> 24, tableKeyHash(items, keyHash("3196457")) >> 24);
   DuplicateKeys keys;
   keys.beginPlace(items, 3);
-  keys.add("1406895");
-  keys.add("4765525");
+  keys.add("1881032");
+  keys.add("3196457");
   EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.3 0.4"}));
 }
 
@@ -75,10 +75,13 @@ TEST(DuplicateKeys, HashTellsKeysAndTablesApart) {
   const std::vector<std::string> keys = {"",  "a", "b", "ab", "ba", std::string(1, '\0'), std::string(2, '\0'),
                                          "12345678", "123456789", "1234567", "道具_1", "道具_2"};
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    for (std::size_t j = i + 1; j < keys.size(); ++j) EXPECT_NE(keyHash(seed, keys[i]), keyHash(seed, keys[j])) << i << " " << j;
+    for (std::size_t j = i + 1; j < keys.size(); ++j) {
+      EXPECT_NE(tableKeyHash(seed, keyHash(keys[i])), tableKeyHash(seed, keyHash(keys[j]))) << i << " " << j;
+    }
   }
-  EXPECT_NE(keyHash(tableSeed("a"), "k"), keyHash(tableSeed("b"), "k"));
-  EXPECT_EQ(keyHash(seed, "same"), keyHash(seed, std::string("same")));
+  EXPECT_NE(tableKeyHash(tableSeed("a"), keyHash("k")), tableKeyHash(tableSeed("b"), keyHash("k")));
+  EXPECT_EQ(keyHash("same"), keyHash(std::string("same")));
+  EXPECT_NE(keyHash(""), 0u);  // 0 stands for no key
 }
 
 // The counting sort against its plain twin: entries in row order, on either side of the size
