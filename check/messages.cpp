@@ -8,11 +8,8 @@ namespace langexport {
 
 namespace {
 
-// Both texts are built by the caller; only short strings, so building the unused one costs nothing worth saving.
-std::string pick(MessageLanguage language, std::string english, std::string chinese) {
-  return language == MessageLanguage::English ? std::move(english) : std::move(chinese);
-}
-
+// Each message is written as `language == MessageLanguage::English ? english : chinese`,
+// so that only the text shown is built: some run once per data row.
 std::string q(std::string_view text) { return quotedText(text); }
 std::string e(std::string_view text) { return escapedText(text); }
 std::string n(std::int64_t number) { return std::to_string(number); }
@@ -40,9 +37,9 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
 
 std::string duplicateKeyMessage(MessageLanguage language, std::string_view key, std::string_view table,
                                 std::string_view firstLocation) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "duplicate key " + q(key) + " in table " + e(table) + " (first at " + e(firstLocation) +
-                  "); give each row its own key, or delete the extra row",
+                  "); give each row its own key, or delete the extra row" :
               "表 " + e(table) + " 中的键 " + q(key) + " 重复（第一次出现在 " + e(firstLocation) +
                   "）；请给每一行填写不同的键，或删除多余的行");
 }
@@ -63,14 +60,14 @@ std::string headerNotFoundMessage(MessageLanguage language, HeaderRole role, std
     chinese += "；是否是指单元格 " + e(hint->cell) + " " + q(hint->text) + "？它只在" +
                differenceList(language, hint->difference) + "上不同：请把该单元格重新输入为完全相同的文字";
   }
-  return pick(language, std::move(english), std::move(chinese));
+  return (language == MessageLanguage::English ? std::move(english) : std::move(chinese));
 }
 
 std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t headerRow) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the header row was read from Excel row " + n(headerRow) +
                   " instead of row 2, because Excel leaves blank rows out when it saves; type something (e.g. a "
-                  "title) into the blank rows above it, or delete them",
+                  "title) into the blank rows above it, or delete them" :
               "表头行是从 Excel 第 " + n(headerRow) +
                   " 行读取的，而不是第 2 行，因为 Excel 保存时会略去空行；请在它上方的空行中填写内容（例如标题），"
                   "或删除这些空行");
@@ -83,17 +80,17 @@ std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDa
   const std::string last = n(skippedLast);
   const std::string rowsEnglish = one ? "row " + first + " is" : "rows " + first + " to " + last + " are";
   const std::string rowsChinese = one ? "第 " + first + " 行" : "第 " + first + " 到 " + last + " 行";
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the first row read as data is Excel row " + n(firstDataRow) +
                   ", not row 4, because Excel leaves blank rows out when it saves; so " + rowsEnglish +
-                  " not exported; type something into the blank rows above the data, or delete them",
+                  " not exported; type something into the blank rows above the data, or delete them" :
               "第一行数据是从 Excel 第 " + n(firstDataRow) + " 行读取的，而不是第 4 行，因为 Excel 保存时会略去空行；因此" +
                   rowsChinese + "不会被导出；请在数据上方的空行中填写内容，或删除这些空行");
 }
 
 std::string emptyKeyMessage(MessageLanguage language, std::string_view value) {
-  return pick(language,
-              "the key is empty but the value " + q(value) + " is not; type a key into this cell, or delete the value",
+  return (language == MessageLanguage::English ?
+              "the key is empty but the value " + q(value) + " is not; type a key into this cell, or delete the value" :
               "键为空，但值 " + q(value) + " 不为空；请在此单元格中填写键，或删除该值");
 }
 
@@ -101,7 +98,7 @@ namespace {
 
 // The key findings all begin by quoting the key.
 std::string aboutKey(MessageLanguage language, std::string_view key, const char* english, const char* chinese) {
-  return pick(language, "the key " + q(key) + english, "键 " + q(key) + chinese);
+  return (language == MessageLanguage::English ? "the key " + q(key) + english : "键 " + q(key) + chinese);
 }
 
 }  // namespace
@@ -127,11 +124,11 @@ std::string keyLineBreakMessage(MessageLanguage language, std::string_view key) 
 }
 
 std::string valueCommaMessage(MessageLanguage language, std::string_view value) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the value " + q(value) +
                   " holds a comma; the game splits Key,Value at the first comma so the value keeps it, but a "
                   "program reading the table as plain CSV would cut the value there; if that matters, use the "
-                  "full-width comma \"，\" instead",
+                  "full-width comma \"，\" instead" :
               "值 " + q(value) +
                   " 中含有逗号；游戏在第一个逗号处拆分 Key,Value，值会保留这个逗号，但按普通 CSV 读取该表的程序会在此处截断；"
                   "如有影响，请改用全角逗号\"，\"");
@@ -139,18 +136,18 @@ std::string valueCommaMessage(MessageLanguage language, std::string_view value) 
 
 std::string duplicateHeaderMessage(MessageLanguage language, std::string_view header, std::string_view usedCell,
                                    std::string_view otherCell) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the header " + q(header) + " stands in both " + e(usedCell) + " and " + e(otherCell) +
-                  "; only the first one (" + e(usedCell) + ") is used; rename or delete the other one",
+                  "; only the first one (" + e(usedCell) + ") is used; rename or delete the other one" :
               "表头 " + q(header) + " 同时出现在 " + e(usedCell) + " 和 " + e(otherCell) + "，只会使用第一个（" +
                   e(usedCell) + "）；请修改或删除另一个");
 }
 
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the table name " + q(table) +
                   " leads outside 工具库文件/client_csv_config/; write a plain name without \"..\", \"/\", \"\\\" or "
-                  "a drive",
+                  "a drive" :
               "表名 " + q(table) +
                   " 指向 工具库文件/client_csv_config/ 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
@@ -166,65 +163,65 @@ std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCo
                "number) into the first cell";
     chinese += "；单元格按顺序读取，第一个单元格为空会使其余单元格依次前移一格：请在第一个单元格中随便填写内容（例如编号）";
   }
-  return pick(language, std::move(english), std::move(chinese));
+  return (language == MessageLanguage::English ? std::move(english) : std::move(chinese));
 }
 
 std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "no workbook selected through 工具库文件/LuaConfig.txt holds a worksheet " + q(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in "
-                  "工具库文件/LuaConfig.txt (names must match exactly)",
+                  "工具库文件/LuaConfig.txt (names must match exactly)" :
               "工具库文件/LuaConfig.txt 选中的工作簿中都没有名为 " + q(sheet) +
                   " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）");
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the table names " + q(table) + " and " + q(otherTable) + " (at " + e(otherLocation) +
                   ") name the same file, so one table overwrites the other; write both names the same way, or give "
-                  "them different names",
+                  "them different names" :
               "表名 " + q(table) + " 与 " + q(otherTable) + "（位于 " + e(otherLocation) +
                   "）指向同一个文件，一个表会覆盖另一个；请把两处写成完全相同的名称，或改用不同的名称");
 }
 
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
                                        std::string_view otherSheet) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "only the first worksheet of the mapping workbook, " + q(firstSheet) +
                   ", is read and it holds no mapping, but worksheet " + q(otherSheet) + " does; move worksheet " +
-                  q(otherSheet) + " to the front (drag its tab to the far left)",
+                  q(otherSheet) + " to the front (drag its tab to the far left)" :
               "映射表工作簿只读取第一个工作表 " + q(firstSheet) + "，其中没有映射，而工作表 " + q(otherSheet) +
                   " 中有；请把工作表 " + q(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
 }
 
 std::string staleTableMessage(MessageLanguage language) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "no mapping writes this table in this run, so it keeps old text; delete the file if the table is no "
-              "longer used, or add a mapping row for it",
+              "longer used, or add a mapping row for it" :
               "本次运行中没有任何映射写入这个表，它保留的是旧内容；如果不再使用，请删除该文件，否则请为它添加映射行");
 }
 
 std::string workbookUnreadableMessage(MessageLanguage language, std::string_view reason) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the workbook cannot be read: " + e(reason) +
-                  "; check that the file is there, and close it in any program that holds it",
+                  "; check that the file is there, and close it in any program that holds it" :
               "无法读取该工作簿：" + e(reason) + "；请确认文件存在，并在占用它的程序中关闭它");
 }
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the line " + q(lineText) +
                   " does not have the form \"file name:worksheet name\"; write the workbook's file name, a colon "
-                  "and the worksheet name, or delete the line",
+                  "and the worksheet name, or delete the line" :
               "这一行 " + q(lineText) +
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
-                  "; correct the worksheet name in this line or in the workbook (names must match exactly)",
+                  "; correct the worksheet name in this line or in the workbook (names must match exactly)" :
               "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
                   " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）");
 }
@@ -232,10 +229,10 @@ std::string listSheetMissingMessage(MessageLanguage language, std::string_view w
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {
   const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
   const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the workbook cannot be decoded here" + lineEnglish + ": " + e(reason) +
                   "; nothing from here on is exported; correct this cell in Excel (e.g. a character typed by "
-                  "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"",
+                  "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"" :
               "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
@@ -267,22 +264,22 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
       chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
       break;
   }
-  return pick(language, english + "; " + kSaveAgainEnglish, chinese + "；" + kSaveAgainChinese);
+  return (language == MessageLanguage::English ? english + "; " + kSaveAgainEnglish : chinese + "；" + kSaveAgainChinese);
 }
 
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
-                  kSaveAgainEnglish,
+                  kSaveAgainEnglish :
               "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason) {
-  return pick(language,
+  return (language == MessageLanguage::English ?
               "the workbook list cannot be read: " + e(reason) +
-                  "; no workbook is exported; check that the file is there and close it in any program that holds it",
+                  "; no workbook is exported; check that the file is there and close it in any program that holds it" :
               "无法读取工作簿列表：" + e(reason) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
 }
 
