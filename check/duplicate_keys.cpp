@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "check/hash_order.h"
+#include "check/hash_groups.h"
 #include "platform/huge_pages.h"
 
 namespace langexport {
@@ -76,28 +76,20 @@ DuplicateKeys::Occurrence DuplicateKeys::occurrenceOf(std::uint32_t row) const {
 }
 
 std::vector<std::vector<DuplicateKeys::Occurrence>> DuplicateKeys::candidates() const {
-  std::vector<std::vector<Occurrence>> groups;
-  std::vector<std::uint64_t> sorted;
-  std::vector<std::uint64_t> scratch;
-  constexpr std::uint64_t kHashPart = 0xFFFFFFFF00000000ull;
   std::vector<std::vector<std::span<const std::uint64_t>>> chunksOf(lists_.size());
   for (const FilledChunk& chunk : filled_) chunksOf[chunk.list].emplace_back(chunk.entries, chunk.count);
+  std::vector<std::vector<Occurrence>> groups;
   std::vector<std::uint64_t> entries;
+  std::vector<std::uint32_t> table;
   for (std::size_t list = 0; list < lists_.size(); ++list) {
     entries.clear();
     for (const auto chunk : chunksOf[list]) entries.insert(entries.end(), chunk.begin(), chunk.end());
     const List& open = lists_[list];
     if (open.chunk != nullptr) entries.insert(entries.end(), open.chunk, open.chunk + open.used);
     if (entries.size() < 2) continue;
-    sortByHash(entries, sorted, scratch);
-    for (std::size_t begin = 0; begin < sorted.size();) {
-      std::size_t end = begin + 1;
-      while (end < sorted.size() && (sorted[end] & kHashPart) == (sorted[begin] & kHashPart)) ++end;
-      if (end - begin > 1) {
-        std::vector<Occurrence>& group = groups.emplace_back();
-        for (std::size_t k = begin; k < end; ++k) group.push_back(occurrenceOf(static_cast<std::uint32_t>(sorted[k])));
-      }
-      begin = end;
+    for (const std::vector<std::uint64_t>& same : equalHashGroups(entries, table)) {
+      std::vector<Occurrence>& group = groups.emplace_back();
+      for (const std::uint64_t entry : same) group.push_back(occurrenceOf(static_cast<std::uint32_t>(entry)));
     }
   }
   return groups;

@@ -3,8 +3,8 @@
 // workbook that feeds it. The texts themselves are gone by then (each workbook's bytes
 // are dropped when the next is read), so each key is kept as 8 bytes: 40 bits of a hash
 // of the table name and the key as it is written (8 choose one of 256 lists, 32 are kept)
-// and the row's number among all rows added. Each list is ordered on its own at the end,
-// in buffers the size of one list, so the whole index is never copied. Rows whose hashes
+// and the row's number among all rows added. Each list is searched for repeats on its own
+// at the end, with working memory the size of one list, so the whole index is never copied. Rows whose hashes
 // agree are candidates: the caller compares their texts, so no two different keys are ever
 // taken for one.
 #include <array>

@@ -1,5 +1,5 @@
 #include "check/duplicate_keys.h"
-#include "check/hash_order.h"
+#include "check/hash_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -84,34 +84,19 @@ TEST(DuplicateKeys, HashTellsKeysAndTablesApart) {
   EXPECT_NE(keyHash(""), 0u);  // 0 stands for no key
 }
 
-// The counting sort against its plain twin: entries in row order, on either side of the size
-// where the compare sort takes over, with hashes repeated (rows of one hash must keep their
-// order), hashes that differ only in the bits of one digit, and the extremes.
-TEST(HashOrder, SortsLikeThePlainSort) {
+// The one-pass search against its plain twin: random hashes (where agreeing ones are rare),
+// hashes from a small set (long groups, a crowded table), groups interleaved, and sizes
+// around the table's smallest.
+TEST(HashGroups, FindsWhatThePlainSortFinds) {
   std::mt19937_64 random(7);
-  const auto check = [](std::vector<std::uint64_t> hashes, const char* what) {
-    std::vector<std::uint64_t> entries;
-    for (std::size_t row = 0; row < hashes.size(); ++row) entries.push_back((hashes[row] << 32) | row);
-    std::vector<std::uint64_t> expected;
-    sortByHashPlain(entries, expected);
-    std::vector<std::uint64_t> sorted;
-    std::vector<std::uint64_t> scratch;
-    sortByHash(entries, sorted, scratch);
-    EXPECT_EQ(sorted, expected) << what << " " << hashes.size();
-  };
-  for (const std::size_t n : {0, 1, 2, 255, 256, 257, 5000, 100000}) {
-    std::vector<std::uint64_t> hashes(n);
-    for (std::uint64_t& h : hashes) h = random() & 0xFFFFFFFF;
-    check(hashes, "random");
-    for (std::size_t k = 0; k + 1 < n; k += 3) hashes[k + 1] = hashes[k];
-    for (std::size_t k = 0; k < n; k += 5) hashes[k] = hashes[n / 2];
-    check(hashes, "repeats");
-    for (const int shift : {0, 11, 22}) {
-      for (std::uint64_t& h : hashes) h = (random() & 0x7FF) << shift;
-      check(hashes, "one digit");
+  std::vector<std::uint32_t> table;
+  for (const std::size_t n : {0, 1, 2, 7, 8, 9, 100, 5000, 100000}) {
+    for (const std::uint64_t distinct : {std::uint64_t{1} << 32, std::uint64_t{n / 3 + 1}, std::uint64_t{3}}) {
+      std::vector<std::uint64_t> entries;
+      for (std::size_t row = 0; row < n; ++row) entries.push_back(((random() % distinct) << 32) | row);
+      EXPECT_EQ(equalHashGroups(entries, table), equalHashGroupsPlain(entries)) << n << " from " << distinct;
     }
   }
-  check({0xFFFFFFFF, 0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF, 0}, "extremes");
 }
 
 }  // namespace
