@@ -66,12 +66,13 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
 }  // namespace
 
 PipelineShape defaultPipelineShape() {
-  // Loader threads cost more than they save as measured so far: on an idle two-core machine
-  // the export took a tenth longer with 2 loaders and 60% more processor time (the exported
-  // workbook is no longer in the cache it was decoded in). So the calling thread loads,
-  // the system reading the next workbook ahead. With loaders, two in flight keep peak memory
-  // within three workbooks; a third in flight passes that.
-  return PipelineShape{0, 1};
+  // Two loaders, two workbooks in flight: while the caller uses one workbook, the next is
+  // read and decoded. Measured on the two-core benchmark machine (large project, 9
+  // alternating rounds): the export 0.284 s -> 0.241 s, the check 0.298 s -> 0.251 s, for
+  // about 30% more processor time and a peak of 29 MiB (within three workbooks + 16 MiB).
+  // Before workbook bytes were paged in by huge pages, page faults made threads cost 60%
+  // more processor time and no wall time; a third workbook in flight passes the memory bound.
+  return PipelineShape{2, 2};
 }
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,

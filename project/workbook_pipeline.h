@@ -31,7 +31,8 @@ struct PipelineShape {
   std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
 };
 
-// The shape the export and the check use: no loader thread (see the measurements beside it).
+// The shape the export and the check use: two loaders, two workbooks in flight (see the
+// measurements beside it).
 PipelineShape defaultPipelineShape();
 
 // Loads every workbook of `names` (as loadWorkbook does) and calls `use` with each, in the
