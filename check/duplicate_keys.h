@@ -51,7 +51,6 @@ class DuplicateKeys {
     }
     ++rowsAdded_;
   }
-  void add(std::string_view key) { addHashed(key.empty() ? 0 : keyHash(key)); }
 
   struct Occurrence {
     std::uint32_t place = 0;

@@ -10,8 +10,8 @@
 namespace langexport {
 namespace {
 
-// Workbook i lives in slot i % slots.size(); a slot's buffer and sheets are reused by every
-// workbook that passes through it, so their memory is faulted in once, not per workbook.
+// Workbook i lives in slot i % slots.size(); a slot's read buffer is reused by every
+// workbook that passes through it, so its memory is faulted in once, not per workbook.
 struct Slot {
   LoadedWorkbook loaded;
   bool ready = false;  // loaded and not yet handed back by the caller

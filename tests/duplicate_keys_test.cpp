@@ -11,6 +11,9 @@
 namespace langexport {
 namespace {
 
+// Notes a key as the check does: by its hash, 0 for an empty key.
+void add(DuplicateKeys& keys, std::string_view key) { keys.addHashed(key.empty() ? 0 : keyHash(key)); }
+
 // Each candidate group as "place.row place.row ...", the groups sorted for comparing.
 std::vector<std::string> groups(const DuplicateKeys& keys) {
   std::vector<std::string> out;
@@ -34,7 +37,7 @@ TEST(DuplicateKeys, RowsOfOneKeyInOneTableGroupedInOrder) {
   const std::uint64_t skills = tableSeed("skill");
   const auto place = [&](std::uint64_t table, std::uint32_t firstRow, std::vector<std::string> rowKeys) {
     keys.beginPlace(table, firstRow);
-    for (const std::string& key : rowKeys) keys.add(key);
+    for (const std::string& key : rowKeys) add(keys, key);
   };
   place(items, 3, {"1001", "1002", "", ""});  // empty keys never count
   place(skills, 3, {"1001"});                 // another table: no duplicate
@@ -49,12 +52,12 @@ TEST(DuplicateKeys, ManyRows) {
   DuplicateKeys keys;
   const std::uint64_t items = tableSeed("item");
   keys.beginPlace(items, 3);
-  for (int k = 0; k < 200000; ++k) keys.add("key" + std::to_string(k));
+  for (int k = 0; k < 200000; ++k) add(keys, "key" + std::to_string(k));
   keys.beginPlace(items, 3);
-  for (int k = 0; k < 10000; ++k) keys.add("other" + std::to_string(k));
-  keys.add("key150000");
-  keys.add("key8191");
-  keys.add("key150000");
+  for (int k = 0; k < 10000; ++k) add(keys, "other" + std::to_string(k));
+  add(keys, "key150000");
+  add(keys, "key8191");
+  add(keys, "key150000");
   EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.150003 1.10003 1.10005", "0.8194 1.10004"}));
 }
 
@@ -65,8 +68,8 @@ TEST(DuplicateKeys, KeysSharingTheKeptHashAreCandidates) {
   ASSERT_EQ(tableKeyHash(items, keyHash("1881032")) >> 24, tableKeyHash(items, keyHash("3196457")) >> 24);
   DuplicateKeys keys;
   keys.beginPlace(items, 3);
-  keys.add("1881032");
-  keys.add("3196457");
+  add(keys, "1881032");
+  add(keys, "3196457");
   EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.3 0.4"}));
 }
 
