@@ -28,6 +28,20 @@ struct Pipeline {
   bool stop = false;
 };
 
+// How many workbooks past the one being taken the system is asked to read into its cache:
+// with a cold cache the disk then reads on while both loaders decode, instead of waiting for
+// the next read. The ahead-read bytes sit in the system's file cache, not in this process.
+// Measured on the large benchmark project, page cache dropped (5 alternating rounds): the
+// export 0.29 s with no hint, 0.23 s with 2 ahead, 0.22 s with 4, 0.23 s with 8 or 16.
+constexpr std::size_t kReadAhead = 4;
+
+// Called once for each workbook as it is taken, in order: asks for the one kReadAhead
+// places on and, with the first, for all those before that.
+void hintAhead(const std::vector<std::string>& names, std::size_t taken) {
+  const std::size_t from = taken == 0 ? 1 : taken + kReadAhead;
+  for (std::size_t k = from; k <= taken + kReadAhead && k < names.size(); ++k) hintWillRead(workbookPath(names[k]));
+}
+
 void loadInto(LoadedWorkbook& loaded, const std::string& name, const MappingTable& mappings) {
   loaded.name = name;
   loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book);
@@ -45,6 +59,7 @@ void runLoader(Pipeline& pipeline) {
     const std::size_t index = pipeline.nextToLoad++;
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
     held.unlock();
+    hintAhead(pipeline.names, index);
     loadInto(slot.loaded, pipeline.names[index], pipeline.mappings);
     held.lock();
     slot.ready = true;
@@ -56,8 +71,7 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
                   const std::function<bool(const LoadedWorkbook&)>& use) {
   LoadedWorkbook loaded;
   for (std::size_t index = 0; index < names.size(); ++index) {
-    // The disk reads the next workbook while this one is decoded and used.
-    if (index + 1 < names.size()) hintWillRead(workbookPath(names[index + 1]));
+    hintAhead(names, index);
     loadInto(loaded, names[index], mappings);
     if (!use(loaded)) return;
   }
