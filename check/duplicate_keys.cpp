@@ -19,23 +19,19 @@ std::uint64_t tableSeed(std::string_view table) {
 }
 
 std::uint64_t keyHash(std::string_view key) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  // The length goes in first, so that keys differing only in trailing zero bytes differ.
-  std::uint64_t hash = (0x243F6A8885A308D3ull ^ key.size()) * kMultiplier;
+  std::uint64_t hash = keyHashStart(key.size());
   std::size_t at = 0;
   for (; at + 8 <= key.size(); at += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, key.data() + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 32;
+    hash = keyHashStep(hash, word);
   }
   if (at < key.size()) {
     std::uint64_t word = 0;
     std::memcpy(&word, key.data() + at, key.size() - at);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 32;
+    hash = keyHashStep(hash, word);
   }
-  return hash != 0 ? hash : 1;  // 0 stands for no key
+  return keyHashEnd(hash);
 }
 
 void DuplicateKeys::beginPlace(std::uint64_t table, std::uint32_t firstRowPosition) {

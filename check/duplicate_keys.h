@@ -24,6 +24,16 @@ std::uint64_t tableSeed(std::string_view table);
 // out once per row and key column, however many tables the column feeds.
 std::uint64_t keyHash(std::string_view key);
 
+// keyHash's three parts, for a pass that reads the key for more than its hash: the start
+// from the key's length (so that keys differing only in trailing zero bytes differ), one
+// step per eight bytes (the last ones zero-filled), and the end, which is never 0.
+inline std::uint64_t keyHashStart(std::size_t size) { return (0x243F6A8885A308D3ull ^ size) * 0x9E3779B97F4A7C15ull; }
+inline std::uint64_t keyHashStep(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+  return hash ^ (hash >> 32);
+}
+inline std::uint64_t keyHashEnd(std::uint64_t hash) { return hash != 0 ? hash : 1; }  // 0 stands for no key
+
 // The hash of a key (its keyHash) in a table (its tableSeed).
 inline std::uint64_t tableKeyHash(std::uint64_t tableSeed, std::uint64_t keyHash) {
   std::uint64_t hash = (keyHash ^ tableSeed) * 0x9E3779B97F4A7C15ull;

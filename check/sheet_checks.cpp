@@ -1,4 +1,5 @@
 // One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -6,11 +7,11 @@
 
 #include "workbook/cell_address.h"
 #include "check/check_pass.h"
+#include "check/key_scan.h"
 #include "check/near_match.h"
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
-#include "simd/scan.h"
 
 namespace langexport {
 namespace {
@@ -127,32 +128,18 @@ bool hasEdgeSpace(std::string_view text) {
   return (maybeFirst && isEdgeSpace(text, false)) || (maybeLast && isEdgeSpace(text, true));
 }
 
-// What a key holds that the table cannot show as it is. Most keys hold none of it: one
-// block scan passes over them.
-struct KeyMarks {
-  bool comma = false;
-  bool lineBreak = false;
-};
-
-KeyMarks keyMarks(std::string_view key) {
-  KeyMarks marks;
-  for (std::size_t at = findOneOf(key.data(), 0, key.size(), ',', '\n', '\r'); at < key.size();
-       at = findOneOf(key.data(), at + 1, key.size(), ',', '\n', '\r')) {
-    marks.comma |= key[at] == ',';
-    marks.lineBreak |= key[at] != ',';
-  }
-  return marks;
-}
-
 // A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
 // ahead, so that they are in cache when the row's turn comes.
 constexpr std::size_t kPrefetchRows = 4;
 
-void prefetchRowTexts(const Row& row) {
+// Only the first `cells` cells: a cell's column is never below its place in the row, so the
+// key's and value's cells are among the first max(key column, value column) + 1.
+void prefetchRowTexts(const Row& row, std::size_t cells) {
 #if defined(__GNUC__)
-  for (const Cell& cell : row.cells) __builtin_prefetch(cell.value.data());
+  for (const Cell& cell : row.cells.first(std::min(cells, row.cells.size()))) __builtin_prefetch(cell.value.data());
 #else
   (void)row;
+  (void)cells;
 #endif
 }
 
@@ -176,28 +163,30 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
     pass.keys.beginPlace(tableSeed(mapping.table), static_cast<std::uint32_t>(kFirstDataPosition));
   }
   const bool hashesKnown = columns.keyColumn >= 0 && !rules.key;
+  const auto cellsRead = static_cast<std::size_t>(std::max(columns.keyColumn, columns.valueColumn) + 1);
   std::string cleaned;
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
-    if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows]);
+    if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows], cellsRead);
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
     const std::int64_t excelRow = excelRowAt(sheet, r);
     bool keyEmpty = false;
-    KeyMarks marks;
+    KeyScan marks;
     if (hashesKnown) {
       const std::uint64_t hash = keyHashes[r - kFirstDataPosition];
       keyEmpty = hash == 0;
       if (keysCount) pass.keys.addHashed(hash);
     } else {
       keyEmpty = cleansToNothing(texts.key);
-      marks = keyMarks(texts.key);
+      marks = scanKey(texts.key);
       std::uint64_t hash = 0;
       if (!keyEmpty && columns.keyColumn >= 0) {
-        std::string_view written = texts.key;
+        // The key as it is written: line breaks are removed on export.
         if (marks.lineBreak) {
-          cleaned = cleanValue(written);
-          written = cleaned;
+          cleaned = cleanValue(texts.key);
+          hash = keyHash(cleaned);
+        } else {
+          hash = marks.hash;
         }
-        hash = keyHash(written);
       }
       if (columns.keyColumn >= 0) keyHashes.push_back(hash);
       if (keysCount) pass.keys.addHashed(hash);

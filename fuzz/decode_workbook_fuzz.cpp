@@ -16,6 +16,7 @@
 
 #include "check/check_pass.h"
 #include "check/finding_format.h"
+#include "check/key_scan.h"
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "workbook/decode_workbook.h"
@@ -107,6 +108,13 @@ void checkScan(std::string_view bytes) {
   }
   for (std::size_t i = 0; i < n; i = findEitherBytewise(s, i, n, '\r', '&') + 1) {
     require(findEither(s, i, n, '\r', '&') == findEitherBytewise(s, i, n, '\r', '&'));
+  }
+  // Keys are short: pieces of every length up to 40, from every eighth byte.
+  for (std::size_t i = 0; i < n; i += 8) {
+    const std::string_view key = bytes.substr(i, (i / 8) % 41);
+    const KeyScan fast = scanKey(key);
+    const KeyScan plain = scanKeyPlain(key);
+    require(fast.hash == plain.hash && fast.comma == plain.comma && fast.lineBreak == plain.lineBreak);
   }
 }
 

@@ -263,33 +263,4 @@ std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char
   return findEitherBytewise(s, i, n, a, b);
 }
 
-std::size_t findOneOfBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
-  while (i < n && s[i] != a && s[i] != b && s[i] != c) ++i;
-  return i;
-}
-
-std::size_t findOneOf(const char* s, std::size_t i, std::size_t n, char a, char b, char c) {
-#ifdef LANGEXPORT_SIMD_SSE2
-  const __m128i va = _mm_set1_epi8(a);
-  const __m128i vb = _mm_set1_epi8(b);
-  const __m128i vc = _mm_set1_epi8(c);
-  const auto hits = [&](__m128i v) {
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
-    return static_cast<unsigned>(_mm_movemask_epi8(hit));
-  };
-  while (i + 16 <= n) {
-    const unsigned mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
-    i += 16;
-  }
-  if (i < n && n >= 16) {
-    // The last part block: the 16 bytes that end the text, less those before `i`, so that
-    // nothing past the text is read.
-    const unsigned mask = hits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16))) >> (16 - (n - i));
-    return mask != 0 ? i + static_cast<std::size_t>(std::countr_zero(mask)) : n;
-  }
-#endif
-  return findOneOfBytewise(s, i, n, a, b, c);
-}
-
 }  // namespace langexport

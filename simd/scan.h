@@ -46,11 +46,4 @@ std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char
 // The same answer, one byte at a time.
 std::size_t findEitherBytewise(const char* s, std::size_t i, std::size_t n, char a, char b);
 
-// Returns the first position from `i` (at most `n`) whose byte is `a`, `b` or `c`. Made for
-// short texts such as keys: the last part block is read as the 16 bytes ending at `n`, so
-// nothing past `n` (nor before `s`) is read.
-std::size_t findOneOf(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
-// The same answer, one byte at a time.
-std::size_t findOneOfBytewise(const char* s, std::size_t i, std::size_t n, char a, char b, char c);
-
 }  // namespace langexport

@@ -54,7 +54,7 @@ TEST(XmlScan, SpaceRunMatchesByteScan) {
   }
 }
 
-TEST(XmlScan, FindEitherAndFindOneOfMatchByteScan) {
+TEST(XmlScan, FindEitherMatchesByteScan) {
   testing::TestRandom next{4242};
   const char rare[] = {'&', '\r', '\n', '\0', '\x80', '\xFF'};
   for (int round = 0; round < 300; ++round) {
@@ -67,13 +67,6 @@ TEST(XmlScan, FindEitherAndFindOneOfMatchByteScan) {
       ASSERT_EQ(findEither(buffer.data(), i, buffer.size(), '\r', '\r'),
                 findEitherBytewise(buffer.data(), i, buffer.size(), '\r', '\r'))
           << "round " << round << " from " << i;
-      // A text that ends before the buffer does: nothing past its end may count.
-      for (const std::size_t end : {buffer.size(), buffer.size() / 2}) {
-        if (i > end) continue;
-        ASSERT_EQ(findOneOf(buffer.data(), i, end, '&', '\r', '\n'),
-                  findOneOfBytewise(buffer.data(), i, end, '&', '\r', '\n'))
-            << "round " << round << " from " << i << " to " << end;
-      }
     }
   }
 }
