@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "check/duplicate_keys.h"
@@ -41,6 +42,23 @@ struct KeyPlace {
   std::string table;
 };
 
+// What the worksheet stage finds in one mapped worksheet. It is worked out from the
+// worksheet and the mapping stage's results alone, so that it can be worked out on the
+// thread that loaded the workbook while the workbooks before it are still being checked;
+// addSheetFindings adds it to the pass in the workbook's turn.
+struct SheetFindings {
+  std::vector<Finding> findings;  // in the order met
+  // One mapping whose keys go into a table: its rows' key hashes go into the index.
+  struct KeyRows {
+    KeyPlace place;
+    std::uint64_t tableSeed = 0;
+  };
+  std::vector<KeyRows> keyRows;
+  // Each data row's keyHash (0 for none), once per key column, whatever number of tables
+  // the column feeds.
+  std::map<std::int64_t, std::vector<std::uint64_t>> hashesByColumn;
+};
+
 struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
   std::vector<Finding> findings;
@@ -62,7 +80,10 @@ struct CheckPass {
 };
 
 // Adds a finding of `kind` with `message`; the returned finding is for the caller to place.
-Finding& addFinding(CheckPass& pass, const FindingKind& kind, std::string message);
+Finding& addFinding(std::vector<Finding>& findings, const FindingKind& kind, std::string message);
+inline Finding& addFinding(CheckPass& pass, const FindingKind& kind, std::string message) {
+  return addFinding(pass.findings, kind, std::move(message));
+}
 
 // Placing a finding: a whole file, a list line, a worksheet, a cell, a whole row.
 void placeAtFile(Finding& finding, std::string_view file);
@@ -87,13 +108,20 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
 bool checkMappingWorkbook(CheckPass& pass);
 // Reads the workbook list and selects the workbooks, as the run does.
 void checkWorkbookList(CheckPass& pass);
-// Checks one selected workbook, read and decoded by the workbook pipeline.
-void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded);
+// The worksheet stage of every mapped worksheet of one loaded workbook, in their order. It
+// reads only the mapping stage's results, so it may run on a loader thread while the stages
+// below go on with earlier workbooks.
+std::vector<SheetFindings> checkMappedSheets(const CheckPass& pass, const LoadedWorkbook& loaded);
+// Checks one selected workbook, read and decoded by the workbook pipeline; `sheets` is what
+// checkMappedSheets found in it.
+void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<SheetFindings> sheets);
 // The findings known once every workbook was read.
 void checkAfterWorkbooks(CheckPass& pass);
 
-// The worksheet stage of checkWorkbook: one mapped worksheet with all its mappings.
-void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
-                std::size_t sheetIndex, const std::vector<SheetMapping>& mappings);
+// The worksheet stage: one mapped worksheet with all its mappings.
+SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, std::string_view file,
+                         const Sheet& sheet, std::size_t sheetIndex, const std::vector<SheetMapping>& mappings);
+// Adds what the worksheet stage found to the pass: its findings, and its keys to the index.
+void addSheetFindings(CheckPass& pass, SheetFindings& found);
 
 }  // namespace langexport

@@ -7,9 +7,9 @@
 
 namespace langexport {
 
-Finding& addFinding(CheckPass& pass, const FindingKind& kind, std::string message) {
-  pass.findings.push_back(findingOf(kind, std::move(message)));
-  return pass.findings.back();
+Finding& addFinding(std::vector<Finding>& findings, const FindingKind& kind, std::string message) {
+  findings.push_back(findingOf(kind, std::move(message)));
+  return findings.back();
 }
 
 void placeAtFile(Finding& finding, std::string_view file) { finding.file = std::string(file); }
@@ -66,10 +66,18 @@ std::vector<Finding> checkProject(MessageLanguage language) {
   if (!checkMappingWorkbook(pass)) return std::move(pass.findings);
   checkWorkbookList(pass);
   const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());
-  forEachLoadedWorkbook(names, pass.mappings, [&pass](const LoadedWorkbook& loaded) {
-    checkWorkbook(pass, loaded);
-    return true;
-  });
+  // Each workbook's worksheets are checked where it was loaded; only this thread changes the pass.
+  std::vector<std::vector<SheetFindings>> sheetsOf(names.size());
+  const CheckPass& mappingStage = pass;
+  forEachLoadedWorkbook(
+      names, pass.mappings,
+      [&mappingStage, &sheetsOf](const LoadedWorkbook& loaded) {
+        sheetsOf[loaded.index] = checkMappedSheets(mappingStage, loaded);
+      },
+      [&pass, &sheetsOf](const LoadedWorkbook& loaded) {
+        checkWorkbook(pass, loaded, std::move(sheetsOf[loaded.index]));
+        return true;
+      });
   checkAfterWorkbooks(pass);
   return std::move(pass.findings);
 }

@@ -1,5 +1,6 @@
 // One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,16 @@ constexpr std::size_t kFirstDataPosition = 3;
 constexpr std::int64_t kHeaderExcelRow = 2;
 constexpr std::int64_t kFirstDataExcelRow = 4;
 
+// One worksheet being checked: what the mapping stage left (read only) and what is found.
+struct SheetStage {
+  const CheckPass& pass;
+  SheetFindings& out;
+};
+
+Finding& addFinding(SheetStage& stage, const FindingKind& kind, std::string message) {
+  return addFinding(stage.out.findings, kind, std::move(message));
+}
+
 // The mapping row behind the `ordinal`-th mapping of worksheet `sheet` (mappings keep row order).
 const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view sheet, std::size_t ordinal) {
   for (const MappingRowPlace& row : pass.mappingRows) {
@@ -32,12 +43,12 @@ const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view she
 }
 
 // Rows that Excel left out move the header and the data: the run counts rows in the order saved.
-void checkLayout(CheckPass& pass, std::string_view file, const Sheet& sheet) {
+void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
   const std::size_t rows = sheet.rows.size();
   if (rows > kHeaderPosition) {
     const std::int64_t header = excelRowAt(sheet, kHeaderPosition);
     if (header != kHeaderExcelRow) {
-      placeAtCell(addFinding(pass, kHeaderRowShifted, headerRowShiftedMessage(pass.language, header)), file,
+      placeAtCell(addFinding(stage, kHeaderRowShifted, headerRowShiftedMessage(stage.pass.language, header)), file,
                   sheet.name, header, -1);
     }
   }
@@ -53,8 +64,8 @@ void checkLayout(CheckPass& pass, std::string_view file, const Sheet& sheet) {
   const std::int64_t firstData = rows > kFirstDataPosition ? excelRowAt(sheet, kFirstDataPosition) : 0;
   if ((firstData != 0 && firstData != kFirstDataExcelRow) || skippedFirst != 0) {
     const std::int64_t at = firstData != 0 ? firstData : skippedFirst;
-    placeAtCell(addFinding(pass, kDataRowShifted,
-                           dataRowShiftedMessage(pass.language, firstData, skippedFirst, skippedLast)),
+    placeAtCell(addFinding(stage, kDataRowShifted,
+                           dataRowShiftedMessage(stage.pass.language, firstData, skippedFirst, skippedLast)),
                 file, sheet.name, at, -1);
   }
 }
@@ -69,24 +80,24 @@ std::optional<HeaderHint> nearHeader(const Row& header, std::int64_t headerRow, 
   return std::nullopt;
 }
 
-void checkHeader(CheckPass& pass, std::string_view file, const Sheet& sheet, HeaderRole role, std::string_view wanted,
+void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, HeaderRole role, std::string_view wanted,
                  const MappingRowPlace* mappingRow) {
   const bool hasHeaderRow = sheet.rows.size() > kHeaderPosition;
   const std::int64_t headerRow = hasHeaderRow ? excelRowAt(sheet, kHeaderPosition) : kHeaderExcelRow;
   std::string rowLocation;
   if (mappingRow != nullptr) {
     const std::size_t cell = role == HeaderRole::Key ? kKeyHeaderCell : kValueHeaderCell;
-    rowLocation = cellLocation(kMappingWorkbookPath, pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
+    rowLocation = cellLocation(kMappingWorkbookPath, stage.pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
   }
   std::optional<HeaderHint> hint;
   if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);
-  placeAtCell(addFinding(pass, kHeaderNotFound,
-                         headerNotFoundMessage(pass.language, role, wanted, rowLocation, headerRow, hint)),
+  placeAtCell(addFinding(stage, kHeaderNotFound,
+                         headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint)),
               file, sheet.name, headerRow, -1);
 }
 
 // A header text standing in more than one cell: the first one is used.
-void checkRepeatedHeader(CheckPass& pass, std::string_view file, const Sheet& sheet, std::string_view text,
+void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, std::string_view text,
                          std::set<std::string, std::less<>>& warned) {
   if (sheet.rows.size() <= kHeaderPosition || warned.count(text) != 0) return;
   const std::int64_t headerRow = excelRowAt(sheet, kHeaderPosition);
@@ -98,8 +109,8 @@ void checkRepeatedHeader(CheckPass& pass, std::string_view file, const Sheet& sh
       continue;
     }
     warned.emplace(text);
-    placeAtCell(addFinding(pass, kDuplicateHeader,
-                           duplicateHeaderMessage(pass.language, text, cellAddress(used, headerRow),
+    placeAtCell(addFinding(stage, kDuplicateHeader,
+                           duplicateHeaderMessage(stage.pass.language, text, cellAddress(used, headerRow),
                                                   cellAddress(walk.column(), headerRow))),
                 file, sheet.name, headerRow, walk.column());
     return;
@@ -151,16 +162,18 @@ struct RowRules {
 };
 
 // `keyHashes` holds the keyHash of each data row's key (0 for none) for the key column: the
-// first mapping of the column fills it, later ones take it from there.
-void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
+// first mapping of the column fills it, later ones take it from there; the index takes them
+// from there too, for each mapping whose keys go into a table (keyRows).
+void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string_view file, const Sheet& sheet,
                    std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules,
                    std::vector<std::uint64_t>& keyHashes) {
   // Rows of a table outside the table folder are dropped, so their keys land nowhere.
   const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
   if (keysCount) {
-    pass.keyPlaces.push_back(KeyPlace{std::string(workbookName), std::string(file), std::string(sheet.name), sheetIndex,
-                                      columns, mapping.table});
-    pass.keys.beginPlace(tableSeed(mapping.table), static_cast<std::uint32_t>(kFirstDataPosition));
+    stage.out.keyRows.push_back(SheetFindings::KeyRows{
+        KeyPlace{std::string(workbookName), std::string(file), std::string(sheet.name), sheetIndex, columns,
+                 mapping.table},
+        tableSeed(mapping.table)});
   }
   const bool hashesKnown = columns.keyColumn >= 0 && !rules.key;
   const auto cellsRead = static_cast<std::size_t>(std::max(columns.keyColumn, columns.valueColumn) + 1);
@@ -172,9 +185,7 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
     bool keyEmpty = false;
     KeyScan marks;
     if (hashesKnown) {
-      const std::uint64_t hash = keyHashes[r - kFirstDataPosition];
-      keyEmpty = hash == 0;
-      if (keysCount) pass.keys.addHashed(hash);
+      keyEmpty = keyHashes[r - kFirstDataPosition] == 0;
     } else {
       keyEmpty = cleansToNothing(texts.key);
       marks = scanKey(texts.key);
@@ -189,56 +200,67 @@ void checkDataRows(CheckPass& pass, std::string_view workbookName, std::string_v
         }
       }
       if (columns.keyColumn >= 0) keyHashes.push_back(hash);
-      if (keysCount) pass.keys.addHashed(hash);
     }
     const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
-      placeAtCell(addFinding(pass, kind, std::move(message)), file, sheet.name, excelRow, column);
+      placeAtCell(addFinding(stage, kind, std::move(message)), file, sheet.name, excelRow, column);
     };
     if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) {
-      at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
+      at(kEmptyKey, emptyKeyMessage(stage.pass.language, texts.value), columns.keyColumn);
     }
     if (rules.key) {
-      if (marks.comma) at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
+      if (marks.comma) at(kKeyComma, keyCommaMessage(stage.pass.language, texts.key), columns.keyColumn);
       if (hasEdgeSpace(texts.key)) {
-        at(kKeyWhiteSpace, keyWhiteSpaceMessage(pass.language, texts.key), columns.keyColumn);
+        at(kKeyWhiteSpace, keyWhiteSpaceMessage(stage.pass.language, texts.key), columns.keyColumn);
       }
       if (marks.lineBreak) {
-        at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
+        at(kKeyLineBreak, keyLineBreakMessage(stage.pass.language, texts.key), columns.keyColumn);
       }
     }
     if (rules.valueComma && texts.value.find(',') != std::string_view::npos) {
-      at(kValueComma, valueCommaMessage(pass.language, texts.value), columns.valueColumn);
+      at(kValueComma, valueCommaMessage(stage.pass.language, texts.value), columns.valueColumn);
     }
   }
 }
 
 }  // namespace
 
-void checkSheet(CheckPass& pass, std::string_view workbookName, std::string_view file, const Sheet& sheet,
-                std::size_t sheetIndex, const std::vector<SheetMapping>& mappings) {
-  checkLayout(pass, file, sheet);
+SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, std::string_view file,
+                         const Sheet& sheet, std::size_t sheetIndex, const std::vector<SheetMapping>& mappings) {
+  SheetFindings found;
+  SheetStage stage{pass, found};
+  checkLayout(stage, file, sheet);
   std::set<std::string, std::less<>> repeatedHeaders;
   std::set<std::int64_t> keyColumns;
   std::set<std::int64_t> valueColumns;
   std::set<std::pair<std::int64_t, std::int64_t>> columnPairs;
-  std::map<std::int64_t, std::vector<std::uint64_t>> keyHashesByColumn;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
-    if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
     const ColumnPositions columns = columnsOf(sheet, mapping);
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
-    if (columns.keyColumn < 0) checkHeader(pass, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
-    if (columns.valueColumn < 0) checkHeader(pass, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
-    checkRepeatedHeader(pass, file, sheet, mapping.keyHeader, repeatedHeaders);
-    checkRepeatedHeader(pass, file, sheet, mapping.valueHeader, repeatedHeaders);
+    if (columns.keyColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
+    if (columns.valueColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
+    checkRepeatedHeader(stage, file, sheet, mapping.keyHeader, repeatedHeaders);
+    checkRepeatedHeader(stage, file, sheet, mapping.valueHeader, repeatedHeaders);
 
     RowRules rules;
     rules.key = columns.keyColumn >= 0 && keyColumns.insert(columns.keyColumn).second;
     rules.emptyKey = columns.keyColumn >= 0 && columns.valueColumn >= 0 &&
                      columnPairs.emplace(columns.keyColumn, columns.valueColumn).second;
     rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
-    checkDataRows(pass, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
-                  keyHashesByColumn[columns.keyColumn]);
+    checkDataRows(stage, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
+                  found.hashesByColumn[columns.keyColumn]);
+  }
+  return found;
+}
+
+void addSheetFindings(CheckPass& pass, SheetFindings& found) {
+  pass.findings.insert(pass.findings.end(), std::make_move_iterator(found.findings.begin()),
+                       std::make_move_iterator(found.findings.end()));
+  for (SheetFindings::KeyRows& rows : found.keyRows) {
+    const std::vector<std::uint64_t>& hashes = found.hashesByColumn[rows.place.columns.keyColumn];
+    pass.keyPlaces.push_back(std::move(rows.place));
+    pass.keys.beginPlace(rows.tableSeed, static_cast<std::uint32_t>(kFirstDataPosition));
+    for (const std::uint64_t hash : hashes) pass.keys.addHashed(hash);
   }
 }
 

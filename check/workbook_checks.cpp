@@ -5,6 +5,7 @@
 #include "check/check_pass.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
+#include "export/table_path.h"
 #include "project/load_project.h"
 
 namespace langexport {
@@ -30,7 +31,20 @@ void noteUncertainSheets(CheckPass& pass, std::string_view name) {
 
 }  // namespace
 
-void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded) {
+std::vector<SheetFindings> checkMappedSheets(const CheckPass& pass, const LoadedWorkbook& loaded) {
+  std::vector<SheetFindings> found;
+  if (!loaded.load.read.ok()) return found;
+  const Workbook& book = loaded.book;
+  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
+    const Sheet& sheet = book.sheets[k];
+    const auto mapped = pass.mappings.find(sheet.name);
+    if (mapped == pass.mappings.end()) continue;
+    found.push_back(checkSheet(pass, loaded.name, loaded.load.path, sheet, k, mapped->second));
+  }
+  return found;
+}
+
+void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<SheetFindings> sheets) {
   const std::string& name = loaded.name;
   const WorkbookLoad& load = loaded.load;
   const Workbook& book = loaded.book;
@@ -50,12 +64,16 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded) {
     noteUncertainSheets(pass, name);
   }
 
-  for (std::size_t k = 0; k < book.sheets.size(); ++k) {
-    const Sheet& sheet = book.sheets[k];
+  // The mapped worksheets, in the order checkMappedSheets met them.
+  std::size_t next = 0;
+  for (const Sheet& sheet : book.sheets) {
     const auto mapped = pass.mappings.find(sheet.name);
     if (mapped == pass.mappings.end()) continue;
     pass.sheetsFound.emplace(sheet.name);
-    checkSheet(pass, name, load.path, sheet, k, mapped->second);
+    for (const SheetMapping& mapping : mapped->second) {
+      if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
+    }
+    if (next < sheets.size()) addSheetFindings(pass, sheets[next++]);
   }
 
   // After a failure the worksheets past it are unknown, so none is missing for sure.

@@ -298,7 +298,8 @@ void checkFindings(const Workbook& book, bool chinese) {
     const Sheet& sheet = book.sheets[k];
     const auto mapped = pass.mappings.find(sheet.name);
     pass.sheetsFound.emplace(sheet.name);
-    checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
+    SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
+    addSheetFindings(pass, found);
   }
 
   std::vector<SheetPlaces> places;

@@ -20,6 +20,7 @@ struct Slot {
 struct Pipeline {
   const std::vector<std::string>& names;
   const MappingTable& mappings;
+  const std::function<void(const LoadedWorkbook&)>& prepare;
   std::vector<Slot> slots;
   std::mutex lock;
   std::condition_variable changed;
@@ -42,9 +43,12 @@ void hintAhead(const std::vector<std::string>& names, std::size_t taken) {
   for (std::size_t k = from; k <= taken + kReadAhead && k < names.size(); ++k) hintWillRead(workbookPath(names[k]));
 }
 
-void loadInto(LoadedWorkbook& loaded, const std::string& name, const MappingTable& mappings) {
+void loadInto(LoadedWorkbook& loaded, std::size_t index, const std::string& name, const MappingTable& mappings,
+              const std::function<void(const LoadedWorkbook&)>& prepare) {
+  loaded.index = index;
   loaded.name = name;
   loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book);
+  if (prepare) prepare(loaded);
 }
 
 void runLoader(Pipeline& pipeline) {
@@ -60,7 +64,7 @@ void runLoader(Pipeline& pipeline) {
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
     held.unlock();
     hintAhead(pipeline.names, index);
-    loadInto(slot.loaded, pipeline.names[index], pipeline.mappings);
+    loadInto(slot.loaded, index, pipeline.names[index], pipeline.mappings, pipeline.prepare);
     held.lock();
     slot.ready = true;
     pipeline.changed.notify_all();
@@ -68,11 +72,12 @@ void runLoader(Pipeline& pipeline) {
 }
 
 void loadOneByOne(const std::vector<std::string>& names, const MappingTable& mappings,
+                  const std::function<void(const LoadedWorkbook&)>& prepare,
                   const std::function<bool(const LoadedWorkbook&)>& use) {
   LoadedWorkbook loaded;
   for (std::size_t index = 0; index < names.size(); ++index) {
     hintAhead(names, index);
-    loadInto(loaded, names[index], mappings);
+    loadInto(loaded, index, names[index], mappings, prepare);
     if (!use(loaded)) return;
   }
 }
@@ -91,9 +96,17 @@ PipelineShape defaultPipelineShape() {
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
                            const std::function<bool(const LoadedWorkbook&)>& use, const PipelineShape& shape) {
-  if (shape.loaders <= 0) return loadOneByOne(names, mappings, use);
+  forEachLoadedWorkbook(names, mappings, nullptr, use, shape);
+}
+
+void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
+                           const std::function<void(const LoadedWorkbook&)>& prepare,
+                           const std::function<bool(const LoadedWorkbook&)>& use, const PipelineShape& shape) {
+  if (shape.loaders <= 0) return loadOneByOne(names, mappings, prepare, use);
   if (names.empty()) return;
-  Pipeline pipeline{names, mappings, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)), {}, {}, 0, 0, false};
+  Pipeline pipeline{names,   mappings, prepare, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
+                    {},      {},       0,       0,
+                    false};
   // No more loaders than workbooks: the ones past that would only start and end.
   const std::size_t loaderCount = std::min(static_cast<std::size_t>(shape.loaders), names.size());
   std::vector<std::thread> loaders;

@@ -17,6 +17,7 @@ namespace langexport {
 // One selected workbook as loadWorkbook left it: the outcome, the bytes it read (which the
 // texts of `book` and a decode failure's offset point into) and what decoded.
 struct LoadedWorkbook {
+  std::size_t index = 0;  // its place in the names given
   std::string name;
   WorkbookLoad load;
   ReadBuffer buffer;
@@ -40,6 +41,16 @@ PipelineShape defaultPipelineShape();
 // is handed over, and every worker has ended when this returns. `mappings` must stay
 // unchanged until then. The workbook given to `use` is valid only during that call.
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
+                           const std::function<bool(const LoadedWorkbook&)>& use,
+                           const PipelineShape& shape = defaultPipelineShape());
+
+// The same, and `prepare` is called with each workbook right after it is loaded, on the
+// thread that loaded it, before `use` is called with it: work that needs no other workbook
+// is done there, beside the loading of the others. Calls of `prepare` may run at once for
+// different workbooks, and beside `use`; whatever one stores for workbook `index`, `use`
+// sees when that workbook's turn comes. A workbook past a stop may have been prepared.
+void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
+                           const std::function<void(const LoadedWorkbook&)>& prepare,
                            const std::function<bool(const LoadedWorkbook&)>& use,
                            const PipelineShape& shape = defaultPipelineShape());
 

@@ -2,6 +2,7 @@
 // order, whatever its shape: failures in place, an early stop, more workbooks than slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,33 @@ TEST(WorkbookPipeline, EveryShapeHandsOverWhatLoadingOneByOneGives) {
     }
   }
   EXPECT_EQ(pictures(project, project.names, defaultPipelineShape()), plain);
+}
+
+// What `prepare` works out for a workbook, where it was loaded, reaches `use` in that
+// workbook's turn, for each workbook once; a stop leaves prepared workbooks unused.
+TEST(WorkbookPipeline, PreparedWorkReachesUseInTurn) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  for (const PipelineShape& shape : kShapes) {
+    for (const std::size_t stopAfter : {std::size_t{3}, SIZE_MAX}) {
+      std::vector<std::string> prepared(project.names.size());
+      std::vector<std::string> seen;
+      forEachLoadedWorkbook(
+          project.names, project.mappings,
+          [&prepared](const LoadedWorkbook& loaded) { prepared[loaded.index] += picture(loaded); },
+          [&](const LoadedWorkbook& loaded) {
+            EXPECT_EQ(loaded.index, seen.size());
+            EXPECT_EQ(prepared[loaded.index], picture(loaded));
+            seen.push_back(picture(loaded));
+            return seen.size() < stopAfter;
+          },
+          shape);
+      const std::size_t used = std::min(stopAfter, plain.size());
+      EXPECT_EQ(seen, std::vector<std::string>(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(used)))
+          << shape.loaders << " loaders, " << shape.inFlight;
+    }
+  }
 }
 
 TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {
