@@ -13,8 +13,14 @@ void appendHexByte(std::string& out, unsigned value) {
   out += kHex[value & 0xF];
 }
 
-// Appends the escaped form of the character `step` read at `at`; false when it stands as it is.
-bool appendEscape(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step) {
+// Whether a character goes out as it is: valid UTF-8, neither a control nor a Unicode line end.
+bool standsAsItIs(const Utf8Step& step) {
+  return step.valid && step.codePoint >= 0x20 && step.codePoint != 0x7F && step.codePoint != 0x85 &&
+         step.codePoint != 0x2028 && step.codePoint != 0x2029;
+}
+
+// Appends the escaped form of the character `step` read at `at`, one that does not stand as it is.
+void appendEscape(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step) {
   if (!step.valid) {
     for (std::size_t k = 0; k < step.length; ++k) appendHexByte(out, static_cast<unsigned char>(text[at + k]));
   } else if (step.codePoint == '\n') {
@@ -31,10 +37,7 @@ bool appendEscape(std::string& out, std::string_view text, std::size_t at, const
     out += "\\u2028";
   } else if (step.codePoint == 0x2029) {
     out += "\\u2029";
-  } else {
-    return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -49,8 +52,7 @@ void appendEscapedText(std::string& out, std::string_view text) {
       continue;
     }
     const Utf8Step step = utf8StepAt(text, i);
-    if (byte >= 0x80 && step.valid && step.codePoint != 0x85 && step.codePoint != 0x2028 &&
-        step.codePoint != 0x2029) {
+    if (standsAsItIs(step)) {
       i += step.length;
       continue;
     }
@@ -65,7 +67,11 @@ void appendEscapedText(std::string& out, std::string_view text) {
 void appendEscapedTextPlain(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const Utf8Step step = utf8StepAt(text, i);
-    if (!appendEscape(out, text, i, step)) out.append(text.substr(i, step.length));
+    if (standsAsItIs(step)) {
+      out.append(text.substr(i, step.length));
+    } else {
+      appendEscape(out, text, i, step);
+    }
     i += step.length;
   }
 }
