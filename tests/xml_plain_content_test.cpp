@@ -33,8 +33,9 @@ void logEvent(std::string& log, XmlEvent event, std::size_t pos, const XmlReader
 }
 
 // Every event of the document, read one by one, or with each start tag's content taken
-// at once wherever that is offered.
-std::string readAll(std::string_view document, bool plainContent) {
+// at once wherever that is offered, and the parent's end tag after it by the general or
+// the inline reading.
+std::string readAll(std::string_view document, bool plainContent, bool shortEndTag = false) {
   XmlReader r;
   r.start(document);
   r.setWantText(true);
@@ -56,7 +57,7 @@ std::string readAll(std::string_view document, bool plainContent) {
     }
     logEvent(log, XmlEvent::EndTag, r.pos(), r);
     const std::size_t closed = r.pos();
-    if (r.readEndTagHere()) {
+    if (shortEndTag ? r.readShortEndTagHere() : r.readEndTagHere()) {
       logEvent(log, XmlEvent::EndTag, r.pos(), r);
     } else {
       EXPECT_EQ(r.pos(), closed);
@@ -71,13 +72,18 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
       "\xED\xA0\x80", "\xFF",     "x\x01",                     "<!--c-->x",      "<?p x?>y", "&bad;",
       "long text that runs past one sixteen byte block \xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"};
   const std::string ends[] = {"</Data>", "</Data >", "</Data\n>", "</Dat>", "</Datum>", "</Data", "<Data/>", "</x>"};
-  const std::string cellEnds[] = {"</Cell>", " </Cell>", "</Cell >", "</Cel>", "</Cells>", "</Cell", "x</Cell>", "<a/></Cell>"};
+  // Cell names around the 15 bytes the inline end-tag reading takes.
+  const std::string cellNames[] = {"Cell", "ss:Cell", "CellNameFifteen", "CellNameSixteens", "C"};
   testing::TestRandom next{99};
   for (int round = 0; round < 300; ++round) {
     std::string document = "<?xml version=\"1.0\"?>\n<Workbook>\n";
     const std::size_t count = next() % 40;
     for (std::size_t k = 0; k < count; ++k) {
-      document.append(" <Cell><Data ss:Type=\"String\">").append(contents[next() % std::size(contents)]);
+      const std::string& cell = cellNames[next() % std::size(cellNames)];
+      const std::string cellEnds[] = {"</" + cell + ">",  " </" + cell + ">", "</" + cell + " >",
+                                      "</" + cell.substr(1) + ">", "</" + cell + "s>", "</" + cell,
+                                      "x</" + cell + ">", "<a/></" + cell + ">"};
+      document.append(" <").append(cell).append("><Data ss:Type=\"String\">").append(contents[next() % std::size(contents)]);
       document.append(next() % 8 == 0 ? ends[next() % std::size(ends)] : ends[0]);
       document.append(next() % 8 == 0 ? cellEnds[next() % std::size(cellEnds)] : cellEnds[0]).append("\n");
     }
@@ -85,7 +91,9 @@ TEST(XmlPlainContent, ReportsWhatReadingEventByEventReports) {
     const std::size_t cuts = round % 10 == 0 ? document.size() : 1;
     for (std::size_t c = 0; c < cuts; ++c) {
       const std::string_view piece(document.data(), document.size() - c);
-      ASSERT_EQ(readAll(piece, true), readAll(piece, false)) << "round " << round << " cut " << c;
+      const std::string oneByOne = readAll(piece, false);
+      ASSERT_EQ(readAll(piece, true), oneByOne) << "round " << round << " cut " << c;
+      ASSERT_EQ(readAll(piece, true, true), oneByOne) << "inline end tag, round " << round << " cut " << c;
     }
   }
 }

@@ -182,8 +182,10 @@ std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& f
 
 DecodeFailure decodeWorkbook(std::string_view bytes, Workbook& out, const SheetFilter& keep,
                              const DecodeOptions& options) {
-  // Large (the kept tags), so on the heap rather than the caller's stack.
-  const auto decoder = std::make_unique<Decoder>();
+  // Large (the kept tags), so on the heap rather than the caller's stack; not zero-filled
+  // first (each workbook's fill was 7 M instructions in the large benchmark's run), since a
+  // kept tag's bytes are read only once its slot holds it.
+  const auto decoder = std::make_unique_for_overwrite<Decoder>();
   Decoder& d = *decoder;
   startDecoder(d, bytes, out, keep, options);
   for (;;) {

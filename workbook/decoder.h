@@ -125,8 +125,7 @@ inline void closeRow(Decoder& d) {
 // A whole cell of the current row, read at once: what its start tag says, and its text.
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
   if (!d.keepSheet) return;
-  d.sheet.cellStore.push_back(head);
-  d.sheet.cellStore.back().value = value;
+  d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
 }
 
 // A cell begins whose content is still to be read; `cell` holds what its start tag says.

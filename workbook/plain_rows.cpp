@@ -114,7 +114,8 @@ void readPlainRows(Decoder& d) {
     if (p[1] == '/') {
       if (d.place != Place::Row) break;
       x.resumeAt(at);
-      if (!x.readEndTagHere()) break;
+      // A row's end tag: its name stands earlier in the input, and kShortHeadBytes are here.
+      if (!x.readShortEndTagHere()) break;
       closeRow(d);
       pos = x.pos();
       continue;

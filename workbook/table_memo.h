@@ -22,8 +22,10 @@ inline constexpr std::size_t kCellEndBytes = 16;  // longest "</Data></Cell>" ke
 enum class HeadKind : std::uint8_t { None, Row, Cell, EmptyCell };
 
 struct TableHead {
-  alignas(16) char bytes[kHeadBytes] = {};  // the tags, zero past them
-  char endTags[kCellEndBytes] = {};         // Cell: "</" data name ">" "</" cell name ">"
+  // Neither array is filled before use: `length` 0 marks an empty slot, and the end tags
+  // are read only when endTagsLength says they were kept.
+  alignas(16) char bytes[kHeadBytes];  // the tags, zero past them (keepHeadBytes)
+  char endTags[kCellEndBytes];         // Cell: "</" data name ">" "</" cell name ">"
   Cell cell;                                // Cell, EmptyCell: what the start tag says (no value)
   std::int64_t rowIndex = 0;                // Row: its usable Index, else 0
   HeadKind kind = HeadKind::None;

@@ -171,15 +171,6 @@ inline std::size_t matchingEndTag(const XmlReaderState& r, std::size_t i) {
   return k < s.size() && s[k] == '>' ? k + 1 : 0;
 }
 
-// Reports the innermost open element as closed by the end tag that ends before `after`.
-void closeOpenElement(XmlReaderState& r, std::size_t after) {
-  r.name = r.open.back();
-  r.depth = r.open.size();
-  r.open.pop_back();
-  r.rootDone = r.open.empty();
-  r.pos = after;
-}
-
 XmlEvent endTag(XmlReaderState& r, std::size_t i) {  // input[i..] == "</"
   const std::string_view s = r.input;
   if (const std::size_t after = matchingEndTag(r, i); after != 0) {

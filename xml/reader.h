@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "simd/blocks.h"
 #include "xml/reader_state.h"
 
 namespace langexport {
@@ -41,6 +42,22 @@ class XmlReader {
   // a parent's end tag right after its last child's), reads it and gives what the EndTag event would have given.
   // Otherwise returns false and changes nothing.
   bool readEndTagHere();
+
+  // The same, inline, for the end tag written "</name>" with a name of at most 15 bytes, as
+  // a row's; any other goes to readEndTagHere. Reads at most 18 bytes from pos() and 16 from
+  // the open name's first byte, so those must be in the input.
+  bool readShortEndTagHere() {
+    const std::size_t i = s_.pos;
+    if (s_.failed || s_.closePending || s_.open.empty() || s_.input.size() - i < 18) return readEndTagHere();
+    const std::string_view top = s_.open.back();
+    const char* p = s_.input.data() + i;
+    if (top.size() > 15 || p[0] != '<' || p[1] != '/' || p[2 + top.size()] != '>' ||
+        !sameBytes16(p + 2, top.data(), top.size())) {
+      return readEndTagHere();
+    }
+    closeOpenElement(s_, i + top.size() + 3);
+    return true;
+  }
 
   // Stops the reader with a syntax failure found by the caller at byte `at` of the input.
   XmlEvent fail(std::size_t at, std::string_view reason);

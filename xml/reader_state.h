@@ -50,4 +50,13 @@ struct XmlReaderState {
   bool failed = false;
 };
 
+// Reports the innermost open element as closed by the end tag that ends before `after`.
+inline void closeOpenElement(XmlReaderState& r, std::size_t after) {
+  r.name = r.open.back();
+  r.depth = r.open.size();
+  r.open.pop_back();
+  r.rootDone = r.open.empty();
+  r.pos = after;
+}
+
 }  // namespace langexport
