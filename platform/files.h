@@ -15,7 +15,8 @@ namespace langexport {
 Status readWholeFile(const std::string& path, ReadBuffer& out);
 
 // Asks the system to start reading the whole file into its cache now, without waiting, so
-// that a later readWholeFile finds it there. Only a hint: any failure is ignored.
+// that a later readWholeFile finds it there. Only a hint: any failure is ignored, and
+// anything but a regular file (a pipe, a device) is not even opened.
 void hintWillRead(const std::string& path);
 
 // Creates the file or cuts it to zero length (permission bits 0666 before the

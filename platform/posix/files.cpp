@@ -79,9 +79,14 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
 }
 
 void hintWillRead(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Regular files only: opening a pipe ahead would make this the reader its writer meets,
+  // and close it with the writer's bytes unread, leaving the real read to wait for ever.
+  // O_NONBLOCK keeps a pipe put there after the stat from holding the hint up.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
   ::close(fd);
 }
 
