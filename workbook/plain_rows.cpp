@@ -95,6 +95,40 @@ void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   openData(d);
 }
 
+// The kept head that starts at p (the input's byte `at`, after blanks from `pos`), read at
+// the decoder's place. When there is none it returns null with the reader where the event
+// loop goes on: after the tags it learned, or at `pos` when they are no head it knows.
+TableHead* findHead(Decoder& d, const char* p, std::size_t pos, std::size_t at, std::size_t n) {
+  const auto notAHead = [&d, pos] {
+    d.xml.resumeAt(pos);
+    return nullptr;
+  };
+  std::uint64_t closes = byteMask64(p, '>');
+  if (closes == 0) return notAHead();
+  const std::size_t firstGt = static_cast<std::size_t>(std::countr_zero(closes));
+  std::size_t length = firstGt + 1;
+  // In a row, a cell's start tag and its Data's are looked up together; with a
+  // Formula, a MergeAcross or rich text they run past the first 64 bytes.
+  if (d.place == Place::Row && p[firstGt - 1] != '/') {
+    closes &= closes - 1;
+    if (closes != 0) {
+      length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
+    } else {
+      if (n - at < kHeadBytes) return notAHead();
+      const std::uint64_t farCloses = byteMask64(p + kShortHeadBytes, '>');
+      if (farCloses == 0) return notAHead();
+      length = kShortHeadBytes + static_cast<std::size_t>(std::countr_zero(farCloses)) + 1;
+    }
+  }
+  TableHead* set = nullptr;
+  TableHead* found = lookUpHead(d.heads, p, length, set);
+  // A head means what it means at the place it was read from only.
+  if (found != nullptr && found->place == static_cast<std::uint8_t>(d.place)) return found;
+  TableHead fresh;
+  if (learnHead(d, at, firstGt, length, fresh)) keepHead(set, fresh);
+  return nullptr;
+}
+
 }  // namespace
 
 void readPlainRows(Decoder& d) {
@@ -103,6 +137,7 @@ void readPlainRows(Decoder& d) {
   const char* s = x.input().data();
   const std::size_t n = x.input().size();
   std::size_t pos = x.pos();
+  TableHead* previous = nullptr;  // the head read last
   // Every read below stays within the kShortHeadBytes after a tag's '<', or is checked.
   while (n - pos >= kShortHeadBytes) {
     const unsigned other = ~spaceMask16(s + pos) & 0xFFFFu;
@@ -120,31 +155,17 @@ void readPlainRows(Decoder& d) {
       pos = x.pos();
       continue;
     }
-    std::uint64_t closes = byteMask64(p, '>');
-    if (closes == 0) break;
-    const std::size_t firstGt = static_cast<std::size_t>(std::countr_zero(closes));
-    std::size_t length = firstGt + 1;
-    // In a row, a cell's start tag and its Data's are looked up together; with a
-    // Formula, a MergeAcross or rich text they run past the first 64 bytes.
-    if (d.place == Place::Row && p[firstGt - 1] != '/') {
-      closes &= closes - 1;
-      if (closes != 0) {
-        length = static_cast<std::size_t>(std::countr_zero(closes)) + 1;
-      } else {
-        if (n - at < kHeadBytes) break;
-        const std::uint64_t farCloses = byteMask64(p + kShortHeadBytes, '>');
-        if (farCloses == 0) break;
-        length = kShortHeadBytes + static_cast<std::size_t>(std::countr_zero(farCloses)) + 1;
-      }
+    // The head that came after the previous one last time, when these bytes are it: the
+    // length and the set then need not be worked out.
+    TableHead* found = previous != nullptr ? previous->next : nullptr;
+    if (found == nullptr || found->kind == HeadKind::None || found->place != static_cast<std::uint8_t>(d.place) ||
+        found->length > kShortHeadBytes || !isHeadAt(*found, p)) {
+      found = findHead(d, p, pos, at, n);
+      if (found == nullptr) return;
+      if (previous != nullptr) previous->next = found;
     }
-    TableHead* set = nullptr;
-    TableHead* found = lookUpHead(d.heads, p, length, set);
-    // A head means what it means at the place it was read from only.
-    if (found == nullptr || found->place != static_cast<std::uint8_t>(d.place)) {
-      TableHead fresh;
-      if (learnHead(d, at, firstGt, length, fresh)) keepHead(set, fresh);
-      return;
-    }
+    previous = found;
+    const std::size_t length = found->length;
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));

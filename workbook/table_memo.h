@@ -35,6 +35,9 @@ struct TableHead {
   std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
   std::uint8_t dataNameLength = 0;
   std::uint8_t endTagsLength = 0;   // Cell: 0 when the end tags do not fit
+  // The head read right after this one the last time: rows repeat their cells in order,
+  // so it is tried first. A guess only (its slot may hold another head since); isHeadAt decides.
+  TableHead* next = nullptr;
 };
 
 // Two ways per set, so that two frequent heads whose keys fall together both stay.
@@ -116,6 +119,24 @@ inline TableHead* lookUpHead(TableMemo& memo, const char* p, std::size_t length,
     if (head.length == length && std::memcmp(head.bytes, p, length) == 0) return &head;
   }
   return nullptr;
+#endif
+}
+
+// Whether the bytes at p begin with the kept `head`, of at most kShortHeadBytes bytes:
+// lookUpHead would find it there. p[0..kShortHeadBytes) must be readable.
+inline bool isHeadAt(const TableHead& head, const char* p) {
+#ifdef LANGEXPORT_SIMD_SSE2_X64
+  const unsigned char* keep = tablememo::kKeep.bytes + kHeadBytes - head.length;
+  const auto* kept = reinterpret_cast<const __m128i*>(head.bytes);
+  const auto same = [p, keep, kept](std::size_t k) {
+    const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * k)));
+    return _mm_cmpeq_epi8(bytes, kept[k]);
+  };
+  const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(1)), _mm_and_si128(same(2), same(3)));
+  return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+  return std::memcmp(head.bytes, p, head.length) == 0;
 #endif
 }
 
