@@ -171,6 +171,32 @@ TEST(PlainRows, CutAndShuffledDocumentsMatchTheirReading) {
   }
 }
 
+// Rows whose cells change their heads from row to row, column by column, some longer than
+// the cells guessed from the row before, others shorter, in kept and skipped worksheets.
+TEST(PlainRows, HeadsThatChangeFromRowToRowMatchTheirReading) {
+  const std::vector<std::string> heads = {
+      "<Cell>", "<Cell ss:StyleID=\"s64\">", "<Cell ss:Index=\"40\">", "<Cell ss:StyleID=\"s65\" ss:MergeAcross=\"1\">"};
+  testing::TestRandom next{5};
+  std::string rows;
+  for (int r = 0; r < 60; ++r) {
+    rows += r % 7 == 0 ? "<Row ss:Height=\"40.5\">\n" : "<Row>\n";
+    const std::size_t cells = r % 5 == 0 ? 40 + next() % 10 : next() % 12;
+    for (std::size_t c = 0; c < cells; ++c) {
+      // Mostly what the cell above had, now and then another head, an empty cell or a number.
+      const std::size_t pick = next() % 10 < 7 ? c % heads.size() : next() % heads.size();
+      if (next() % 20 == 0) {
+        rows += "<Cell ss:StyleID=\"s67\"/>\n";
+        continue;
+      }
+      rows += heads[pick] + (next() % 2 ? "<Data ss:Type=\"String\">t" : "<Data ss:Type=\"Number\">") +
+              std::to_string(c) + "</Data></Cell>\n";
+    }
+    rows += "</Row>\n";
+  }
+  expectSameAsAfresh(testing::sheet(rows));
+  expectSameAsAfresh(testing::sheet(rows), [](std::string_view) { return false; });
+}
+
 // Many distinct heads share the memo's sets: kept ones are pushed out and read again.
 TEST(PlainRows, ManyDistinctHeadsMatchTheirReading) {
   std::string row;

@@ -45,6 +45,7 @@ struct Decoder {
   std::size_t rowStart = 0;       // first cell of the current row in sheet.cellStore
   std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
+  std::size_t cellsInRow = 0;     // cells of the current row so far, kept sheet or not
   Cell cell;                      // the cell being read
 
   // The text of the Data element being read: a view while it is one verbatim piece,
@@ -114,6 +115,7 @@ inline void openRow(Decoder& d, std::int64_t index) {
   d.rowIndex = index;
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
   d.rowStart = d.sheet.cellStore.size();
+  d.cellsInRow = 0;
   d.place = Place::Row;
 }
 
@@ -124,6 +126,7 @@ inline void closeRow(Decoder& d) {
 
 // A whole cell of the current row, read at once: what its start tag says, and its text.
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
+  ++d.cellsInRow;
   if (!d.keepSheet) return;
   d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
 }
@@ -136,6 +139,7 @@ inline void openCell(Decoder& d, const Cell& cell) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
+  ++d.cellsInRow;
   if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
   d.place = Place::Row;
 }

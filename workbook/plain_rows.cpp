@@ -129,6 +129,14 @@ TableHead* findHead(Decoder& d, const char* p, std::size_t pos, std::size_t at, 
   return nullptr;
 }
 
+// Where the guess for the next head is kept: at a table's level the last row's head, in a
+// row the head of the same cell of the last row (none past kGuessedCells). Guesses point
+// only at heads found, and a slot once filled stays filled.
+TableHead** guessFor(Decoder& d) {
+  if (d.place != Place::Row) return &d.heads.rowGuess;
+  return d.cellsInRow < kGuessedCells ? &d.heads.cellGuesses[d.cellsInRow] : nullptr;
+}
+
 }  // namespace
 
 void readPlainRows(Decoder& d) {
@@ -137,7 +145,6 @@ void readPlainRows(Decoder& d) {
   const char* s = x.input().data();
   const std::size_t n = x.input().size();
   std::size_t pos = x.pos();
-  TableHead* previous = nullptr;  // the head read last
   // Every read below stays within the kShortHeadBytes after a tag's '<', or is checked.
   while (n - pos >= kShortHeadBytes) {
     const unsigned other = ~spaceMask16(s + pos) & 0xFFFFu;
@@ -155,16 +162,16 @@ void readPlainRows(Decoder& d) {
       pos = x.pos();
       continue;
     }
-    // The head that came after the previous one last time, when these bytes are it: the
-    // length and the set then need not be worked out.
-    TableHead* found = previous != nullptr ? previous->next : nullptr;
-    if (found == nullptr || found->kind == HeadKind::None || found->place != static_cast<std::uint8_t>(d.place) ||
-        found->length > kShortHeadBytes || !isHeadAt(*found, p)) {
+    // When these bytes are the head guessed from the last row, the length and the set need
+    // not be worked out.
+    TableHead** guess = guessFor(d);
+    TableHead* found = guess != nullptr ? *guess : nullptr;
+    if (found == nullptr || found->place != static_cast<std::uint8_t>(d.place) || found->length > kShortHeadBytes ||
+        !isHeadAt(*found, p)) {
       found = findHead(d, p, pos, at, n);
       if (found == nullptr) return;
-      if (previous != nullptr) previous->next = found;
+      if (guess != nullptr) *guess = found;
     }
-    previous = found;
     const std::size_t length = found->length;
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {

@@ -35,16 +35,21 @@ struct TableHead {
   std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
   std::uint8_t dataNameLength = 0;
   std::uint8_t endTagsLength = 0;   // Cell: 0 when the end tags do not fit
-  // The head read right after this one the last time: rows repeat their cells in order,
-  // so it is tried first. A guess only (its slot may hold another head since); isHeadAt decides.
-  TableHead* next = nullptr;
 };
 
 // Two ways per set, so that two frequent heads whose keys fall together both stay.
 inline constexpr std::size_t kHeadSets = 128;
 
+// Cells of a row whose heads are guessed from the row before.
+inline constexpr std::size_t kGuessedCells = 32;
+
 struct TableMemo {
   TableHead slots[kHeadSets][2];
+  // Rows repeat their cells column by column, so the head read for the same cell of the
+  // last row, and the last row's own head, are tried first. Guesses only (a slot may hold
+  // another head since): isHeadAt decides.
+  TableHead* rowGuess = nullptr;
+  TableHead* cellGuesses[kGuessedCells] = {};
 };
 static_assert(kHeadSets == 128, "lookUpHead takes the set from the hash's top seven bits");
 
