@@ -8,14 +8,13 @@
 
 namespace langexport {
 
-std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::string& resolved, bool& rewritten) {
+std::size_t readCellTextFrom(const char* s, std::size_t start, std::size_t i, std::size_t n, std::string& resolved,
+                             bool& rewritten) {
   const std::string_view document(s, n);
   const auto* bytes = reinterpret_cast<const unsigned char*>(s);
   rewritten = false;
-  std::size_t run = i;  // start of the bytes not yet copied to `resolved`
-  for (;;) {
-    // Texts that come this far are mostly long: wide blocks pay off.
-    i = textStopWide(s, i, n);
+  std::size_t run = start;  // start of the bytes not yet copied to `resolved`
+  for (;; i = textStopWide(s, i, n)) {
     if (i >= n) return 0;
     const char c = s[i];
     if (c == '<') break;
@@ -54,6 +53,11 @@ std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::strin
   }
   if (rewritten) resolved.append(s + run, i - run);
   return i;
+}
+
+std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::string& resolved, bool& rewritten) {
+  // Texts that come this far are mostly long: wide blocks pay off.
+  return readCellTextFrom(s, i, textStopWide(s, i, n), n, resolved, rewritten);
 }
 
 }  // namespace langexport

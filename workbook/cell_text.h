@@ -15,6 +15,11 @@ namespace langexport {
 // carriage return, "]]>", or the document's end.
 std::size_t readCellText(const char* s, std::size_t i, std::size_t n, std::string& resolved, bool& rewritten);
 
+// The same for a text that starts at s[start] and that the block scan (textStopWide) read
+// plain up to s[i], where it stopped.
+std::size_t readCellTextFrom(const char* s, std::size_t start, std::size_t i, std::size_t n, std::string& resolved,
+                             bool& rewritten);
+
 inline constexpr std::size_t kNotShort = kNoShortText;
 
 // Most cells hold a number or a short ASCII word: when p[0..16) is plain ASCII up to a '<',

@@ -6,6 +6,7 @@
 
 #include "workbook/cell_text.h"
 #include "simd/blocks.h"
+#include "simd/scan.h"
 
 namespace langexport {
 namespace {
@@ -188,8 +189,12 @@ void readPlainRows(Decoder& d) {
     const std::size_t textAt = at + length;
     bool rewritten = false;
     const std::size_t shortLength = n - textAt >= 16 ? shortCellText(s + textAt) : kNotShort;
-    const std::size_t textEnd =
-        shortLength != kNotShort ? textAt + shortLength : readCellText(s, textAt, n, d.value, rewritten);
+    std::size_t textEnd = textAt + shortLength;
+    if (shortLength == kNotShort) {
+      // Most longer texts, too, run plain up to their '<': the block scan alone finds it.
+      textEnd = textStopWide(s, textAt, n);
+      if (textEnd >= n || s[textEnd] != '<') textEnd = readCellTextFrom(s, textAt, textEnd, n, d.value, rewritten);
+    }
     if (textEnd == 0 || head.endTagsLength == 0 || n - textEnd < kCellEndBytes ||
         !sameBytes16(s + textEnd, head.endTags, head.endTagsLength)) {
       x.resumeAt(textAt);
