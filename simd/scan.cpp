@@ -141,22 +141,37 @@ std::size_t textStop(const char* s, std::size_t i, std::size_t n) {
 #ifdef LANGEXPORT_SIMD_AVX2
 namespace {
 
+// The bytes the block test compares with, each in all 32 lanes.
+struct alignas(32) TextStopBytes {
+  unsigned char lt[32], amp[32], bracket[32], space[32], belowLead[32], aboveLead[32], ed[32], ef[32], bf[32],
+      aboveCont[32];
+};
+
+constexpr TextStopBytes makeTextStopBytes() {
+  TextStopBytes b{};
+  for (int k = 0; k < 32; ++k) {
+    b.lt[k] = '<', b.amp[k] = '&', b.bracket[k] = ']', b.space[k] = 0x20, b.belowLead[k] = 0xE0;
+    b.aboveLead[k] = 0xF0, b.ed[k] = 0xED, b.ef[k] = 0xEF, b.bf[k] = 0xBF, b.aboveCont[k] = 0xC0;
+  }
+  return b;
+}
+
+constexpr TextStopBytes kTextStopBytes = makeTextStopBytes();
+
+__attribute__((target("avx2"))) inline __m256i load32(const unsigned char* bytes) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
+}
+
 __attribute__((target("avx2"))) std::size_t textStopAvx2(const char* s, std::size_t i, std::size_t n) {
-  const __m256i lt = _mm256_set1_epi8('<');
-  const __m256i amp = _mm256_set1_epi8('&');
-  const __m256i bracket = _mm256_set1_epi8(']');
-  const __m256i space = _mm256_set1_epi8(0x20);
-  const __m256i belowLead = _mm256_set1_epi8(static_cast<char>(0xE0));
-  const __m256i aboveLead = _mm256_set1_epi8(static_cast<char>(0xF0));
-  const __m256i ed = _mm256_set1_epi8(static_cast<char>(0xED));
-  const __m256i ef = _mm256_set1_epi8(static_cast<char>(0xEF));
-  const __m256i bf = _mm256_set1_epi8(static_cast<char>(0xBF));
-  const __m256i aboveCont = _mm256_set1_epi8(static_cast<char>(0xC0));
+  // Read through a pointer the compiler cannot see into, the bytes are operands of the
+  // compares; as constants, it built each afresh (three instructions) in every call and block.
+  const TextStopBytes* k = &kTextStopBytes;
+  __asm__("" : "+r"(k));
   while (n - i >= 32) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-    const __m256i marks = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, lt), _mm256_cmpeq_epi8(v, amp)),
-                                          _mm256_or_si256(_mm256_cmpeq_epi8(v, bracket), _mm256_cmpgt_epi8(space, v)));
+    const __m256i marks = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, load32(k->lt)), _mm256_cmpeq_epi8(v, load32(k->amp))),
+                                          _mm256_or_si256(_mm256_cmpeq_epi8(v, load32(k->bracket)), _mm256_cmpgt_epi8(load32(k->space), v)));
     const auto stops = static_cast<std::uint32_t>(_mm256_movemask_epi8(marks));
     if (high == 0) {
       if (stops != 0) return i + static_cast<std::size_t>(std::countr_zero(stops));
@@ -164,11 +179,11 @@ __attribute__((target("avx2"))) std::size_t textStopAvx2(const char* s, std::siz
       continue;
     }
     const __m256i lead0 = _mm256_andnot_si256(
-        _mm256_cmpeq_epi8(v, ed), _mm256_and_si256(_mm256_cmpgt_epi8(v, belowLead), _mm256_cmpgt_epi8(aboveLead, v)));
-    const auto efs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, ef)));
-    const auto bfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, bf)));
+        _mm256_cmpeq_epi8(v, load32(k->ed)), _mm256_and_si256(_mm256_cmpgt_epi8(v, load32(k->belowLead)), _mm256_cmpgt_epi8(load32(k->aboveLead), v)));
+    const auto efs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, load32(k->ef))));
+    const auto bfs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, load32(k->bf))));
     const std::uint32_t leads = static_cast<std::uint32_t>(_mm256_movemask_epi8(lead0)) & ~(efs & (bfs >> 1));
-    const auto conts = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(aboveCont, v)));
+    const auto conts = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(load32(k->aboveCont), v)));
     bool cut = false;
     const unsigned at = firstStop(high, stops, leads, conts, 32, cut);
     if (at == 32 || cut) {
