@@ -27,7 +27,8 @@ struct RowTexts {
   std::string_view value;
 };
 
-inline RowTexts rowTexts(const Row& row, ColumnPositions p) {
+// The walk itself, cell by cell: the rule, and what rowTexts is held to.
+inline RowTexts rowTextsWalked(const Row& row, ColumnPositions p) {
   RowTexts texts;
   bool keyShown = false;
   bool valueShown = false;
@@ -44,6 +45,24 @@ inline RowTexts rowTexts(const Row& row, ColumnPositions p) {
     if (keyShown && (valueShown || column > p.valueColumn)) break;
   }
   return texts;
+}
+
+// The same answer. Where no cell up to both columns has an Index or a span, each of them
+// stands at its own place, so the texts are the cells there; and once both show (or the
+// key shows after the value's column) the walk stops at the later column, so no cell after
+// can replace them. Otherwise the walk decides.
+inline RowTexts rowTexts(const Row& row, ColumnPositions p) {
+  const std::int64_t last = p.keyColumn > p.valueColumn ? p.keyColumn : p.valueColumn;
+  if (p.keyColumn >= 0 && p.valueColumn >= 0 && last < static_cast<std::int64_t>(row.cells.size())) {
+    const Cell* cells = row.cells.data();
+    std::int64_t k = 0;
+    while (k <= last && cells[k].index <= 0 && cells[k].mergeAcross <= 0) ++k;
+    if (k > last) {
+      const RowTexts texts{cells[p.keyColumn].value, cells[p.valueColumn].value};
+      if (!cleansToNothing(texts.key) && (p.valueColumn < p.keyColumn || !cleansToNothing(texts.value))) return texts;
+    }
+  }
+  return rowTextsWalked(row, p);
 }
 
 }  // namespace langexport

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export/row_texts.h"
 #include "platform/files.h"
 #include "tests/support/project_dir.h"
 
@@ -184,6 +185,33 @@ TEST(ExportRows, OneLinePerDataRow) {
        "k2,v\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(exportedLines(c.rows, mapping), c.lines) << c.name;
+}
+
+// Rows of texts (some empty or only line breaks) and now and then an Index or a span, under
+// every pair of columns: the shortcut gives what the walk gives.
+TEST(RowTexts, AgreesWithTheWalk) {
+  const std::string_view texts[] = {"a", "", "\n", "\r\n", "b\n", "c"};
+  std::mt19937 next(7);
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<Cell> cells(next() % 8);
+    for (Cell& cell : cells) {
+      cell.value = texts[next() % std::size(texts)];
+      if (next() % 6 == 0) cell.index = static_cast<std::int64_t>(next() % 9) - 1;
+      if (next() % 9 == 0) cell.mergeAcross = static_cast<std::int64_t>(next() % 3) - 1;
+    }
+    const Row row{cells, 5};
+    for (std::int64_t key = -1; key < 9; ++key) {
+      for (std::int64_t value = -1; value < 9; ++value) {
+        const ColumnPositions p{key, value};
+        const RowTexts fast = rowTexts(row, p);
+        const RowTexts walked = rowTextsWalked(row, p);
+        ASSERT_EQ(fast.key.data(), walked.key.data()) << round << " " << key << " " << value;
+        ASSERT_EQ(fast.key.size(), walked.key.size()) << round << " " << key << " " << value;
+        ASSERT_EQ(fast.value.data(), walked.value.data()) << round << " " << key << " " << value;
+        ASSERT_EQ(fast.value.size(), walked.value.size()) << round << " " << key << " " << value;
+      }
+    }
+  }
 }
 
 TEST(ExportRows, ColumnNotFoundGivesEmptyTexts) {
