@@ -3,6 +3,7 @@
 // The check's worksheet findings run over what decodes, and must point inside it.
 // It also holds the reader's fast byte scan to the byte-at-a-time one on the same input,
 // and its shortcuts (replayed tags, plain content read at once) to its plain reading.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -48,23 +49,35 @@ bool validUtf8(std::string_view text) {
   return true;
 }
 
+// Whether the cells lie within one of the workbook's cell chunks.
+bool inOneChunk(const Workbook& book, std::span<const Cell> cells) {
+  for (const CellChunk& chunk : book.cellChunks) {
+    const Cell* first = chunk.cells.get();
+    if (cells.data() >= first && cells.data() + cells.size() <= first + chunk.size) return true;
+  }
+  return false;
+}
+
 // `indexWritten`: the document holds the word Index somewhere; without it rows are
 // numbered 1, 2, 3, ... in every worksheet.
 void checkDecodedBook(const Workbook& book, bool indexWritten) {
+  std::vector<std::span<const Cell>> spans;  // every row's cells, which no other row's share
   for (const Sheet& sheet : book.sheets) {
     require(validUtf8(sheet.name));
-    std::size_t cells = 0;
     std::int64_t previous = 0;
     for (const Row& row : sheet.rows) {
       require(row.number >= 1 && (indexWritten || row.number == previous + 1));
       previous = row.number;
-      require(row.cells.empty() || (row.cells.data() >= sheet.cellStore.data() &&
-                                    row.cells.data() + row.cells.size() <= sheet.cellStore.data() + sheet.cellStore.size()));
-      cells += row.cells.size();
+      if (!row.cells.empty()) {
+        require(inOneChunk(book, row.cells));
+        spans.push_back(row.cells);
+      }
       for (const Cell& cell : row.cells) require(validUtf8(cell.value));
     }
-    require(cells == sheet.cellStore.size());
+    require(sheet.cellStore.empty());
   }
+  std::sort(spans.begin(), spans.end(), [](auto a, auto b) { return a.data() < b.data(); });
+  for (std::size_t k = 1; k < spans.size(); ++k) require(spans[k - 1].data() + spans[k - 1].size() <= spans[k].data());
 }
 
 // A failure says where it stands in a way that holds together.

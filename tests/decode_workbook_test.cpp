@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,56 @@ TEST(DecodeValues, OutputIsClearedFirst) {
   EXPECT_EQ(testing::picture(book), "B{}");
 }
 
+// Cells are kept in chunks that a row never straddles: rows around a chunk's end, a row
+// longer than a chunk, two worksheets, and the same Workbook decoded into again (its chunks
+// reused) give every cell where it belongs, and a failure still names its column.
+TEST(DecodeValues, RowsAcrossTheCellChunks) {
+  const auto document = [](int rows, int cellsPerRow, int longRow, const std::string& tag) {
+    std::string table;
+    for (int r = 0; r < rows; ++r) {
+      table += "<Row>";
+      const int cells = r == longRow ? 40000 : cellsPerRow;
+      for (int c = 0; c < cells; ++c) {
+        table += "<Cell><Data ss:Type=\"String\">" + tag + std::to_string(r) + "." + std::to_string(c) + "</Data></Cell>";
+      }
+      table += "</Row>\n";
+    }
+    return workbook("<Worksheet ss:Name=\"A\"><Table>" + table + "</Table></Worksheet><Worksheet ss:Name=\"B\"><Table>" +
+                    table + "</Table></Worksheet>");
+  };
+  const auto expectCells = [](const Workbook& book, int rows, int cellsPerRow, int longRow, const std::string& tag) {
+    ASSERT_EQ(book.sheets.size(), 2u);
+    for (const Sheet& s : book.sheets) {
+      ASSERT_EQ(s.rows.size(), static_cast<std::size_t>(rows));
+      for (int r = 0; r < rows; ++r) {
+        const std::span<const Cell> cells = s.rows[static_cast<std::size_t>(r)].cells;
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(r == longRow ? 40000 : cellsPerRow)) << r;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+          ASSERT_EQ(cells[c].value, tag + std::to_string(r) + "." + std::to_string(c)) << s.name << " " << r;
+        }
+      }
+    }
+  };
+  const std::string large = document(3000, 7, 1500, "a");  // 2 x 60,993 cells, one row of 40,000
+  const std::string small = document(50, 3, -1, "b");
+  Workbook book;
+  ASSERT_TRUE(decodeWorkbook(large, book).ok());
+  expectCells(book, 3000, 7, 1500, "a");
+  ASSERT_TRUE(decodeWorkbook(small, book).ok());
+  expectCells(book, 50, 3, -1, "b");
+  ASSERT_TRUE(decodeWorkbook(large, book).ok());
+  expectCells(book, 3000, 7, 1500, "a");
+
+  // A fault in the 40,000th cell of the long row, after its cells moved to a chunk of their own.
+  std::string faulty = large;
+  const std::string lastOfLong = "a1500.39999</Data>";
+  faulty.replace(faulty.find(lastOfLong), lastOfLong.size(), "a1500.39999&#1;</Data>");
+  const DecodeFailure failure = decodeWorkbook(faulty, book);
+  ASSERT_FALSE(failure.ok());
+  EXPECT_EQ(failure.sheetName, "A");
+  EXPECT_EQ(failure.rowNumber, 1501);
+  EXPECT_EQ(failure.column, 39999);
+}
 
 // Decoded rows walked with nextColumn, the way the sheet export places cells.
 std::vector<std::vector<std::int64_t>> columns(const std::string& doc) {

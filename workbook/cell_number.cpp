@@ -87,6 +87,4 @@ std::int64_t readNumberOrZero(std::string_view text) {
 
 std::int64_t readMergeAcross(std::string_view text) { return readNumberOrZero(text); }
 
-std::int64_t readSizeHint(std::string_view text) { return readNumberOrZero(text); }
-
 }  // namespace langexport

@@ -13,10 +13,6 @@ bool readIndex(std::string_view text, std::int64_t& value);
 // Reads a MergeAcross text like an Index, except that anything unreadable gives 0.
 std::int64_t readMergeAcross(std::string_view text);
 
-// Reads a table's size hint (ExpandedRowCount, ExpandedColumnCount) like an Index,
-// except that anything unreadable gives 0.
-std::int64_t readSizeHint(std::string_view text);
-
 // `text` without leading and trailing ASCII blanks and Unicode space characters.
 std::string_view trimSpaces(std::string_view text);
 

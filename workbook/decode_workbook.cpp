@@ -1,5 +1,6 @@
 #include "workbook/decode_workbook.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -27,27 +28,6 @@ std::string_view sheetName(Decoder& d) {
     name = a.plain ? a.raw : keepText(*d.out, attributeText(d, a));
   }
   return name;
-}
-
-// The table says how many rows and columns it spans: room for that many cells saves
-// moving the store while it fills. Only a hint, so it is held to what the rest of the
-// document could hold, and an unreadable one is passed over.
-std::size_t tableCells(Decoder& d) {
-  std::int64_t rows = 0;
-  std::int64_t columns = 0;
-  for (const XmlAttribute& a : d.xml.attributes()) {
-    if (hasLocalName(a.name, "ExpandedRowCount")) {
-      rows = readSizeHint(attributeText(d, a));
-    } else if (hasLocalName(a.name, "ExpandedColumnCount")) {
-      columns = readSizeHint(attributeText(d, a));
-    }
-  }
-  if (rows <= 0 || columns <= 0) return 0;
-  constexpr std::size_t kLeastCellBytes = 16;
-  const std::size_t most = (d.xml.input().size() - d.xml.pos()) / kLeastCellBytes;
-  return static_cast<std::uint64_t>(rows) > most / static_cast<std::uint64_t>(columns)
-             ? most
-             : static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
 }
 
 // A row's Index, read like a cell's; one that names no row (unreadable, zero or below) is
@@ -89,7 +69,7 @@ void decodeStartTag(Decoder& d) {
       return openSheet(d, sheetName(d));
     case Place::Sheet:
       if (!hasLocalName(name, "Table")) return skipElement(d);
-      return openTable(d, d.keepSheet ? tableCells(d) : 0);
+      return openTable(d);
     case Place::Table:
       if (!hasLocalName(name, "Row")) return skipElement(d);
       return openRow(d, rowIndex(d));
@@ -133,6 +113,25 @@ void decodeEndTag(Decoder& d) {
 // Inside Data, an element whose content is one plain run of text: the Text and EndTag
 // events it stands for, and the cell's end tag when it follows at once, are handled here
 // without being read one by one.
+void nextCellChunk(Decoder& d) {
+  std::vector<CellChunk>& chunks = d.out->cellChunks;
+  const std::size_t rowCells = static_cast<std::size_t>(d.cellEnd - d.rowStart);
+  // A row never spans two chunks, so that its cells are one span; one longer than a chunk
+  // gets a chunk of its own size and more.
+  const std::size_t least = rowCells + 1;
+  if (d.chunksUsed == chunks.size()) chunks.emplace_back();
+  CellChunk& chunk = chunks[d.chunksUsed++];
+  if (chunk.size < least) {
+    chunk.size = std::max(kCellChunkCells, 2 * least);
+    chunk.cells = std::make_unique<Cell[]>(chunk.size);
+  }
+  Cell* start = chunk.cells.get();
+  std::copy(d.rowStart, d.cellEnd, start);
+  d.rowStart = start;
+  d.cellEnd = start + rowCells;
+  d.chunkEnd = start + chunk.size;
+}
+
 void readPlainData(Decoder& d) {
   std::string_view text;
   if (!d.xml.readPlainContent(text)) return;
@@ -152,8 +151,8 @@ std::int64_t openColumn(const Decoder& d) {
   if (!d.keepSheet || (d.place != Place::Cell && d.place != Place::Data)) return -1;
   std::int64_t ordinal = 0;
   std::int64_t offset = 0;
-  for (std::size_t k = d.rowStart; k < d.sheet.cellStore.size(); ++k, ++ordinal) {
-    offset = nextColumn(d.sheet.cellStore[k], ordinal, offset).offset;
+  for (const Cell* cell = d.rowStart; cell != d.cellEnd; ++cell, ++ordinal) {
+    offset = nextColumn(*cell, ordinal, offset).offset;
   }
   return nextColumn(d.cell, ordinal, offset).column;
 }

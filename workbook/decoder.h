@@ -21,11 +21,15 @@ namespace langexport {
 // Where the decoder stands on the one path it reads: root, Worksheet, Table, Row, Cell, Data.
 enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
 
-// A row of the sheet being read, until the sheet's cells stop moving.
+// A row of the sheet being read, until the sheet is closed and its rows are made.
 struct RowMark {
-  std::size_t size = 0;     // its cells
-  std::int64_t number = 0;  // its Excel row number
+  const Cell* first = nullptr;  // its cells, in the workbook's cell chunks
+  std::size_t size = 0;
+  std::int64_t number = 0;      // its Excel row number
 };
+
+// Cells in a chunk, unless one row alone needs more.
+inline constexpr std::size_t kCellChunkCells = 16 * 1024;
 
 // Fields are written by the operations below only (the fast path also fills the scratch
 // texts and the head memo, which hold nothing between two of its steps); anything may read them.
@@ -42,7 +46,10 @@ struct Decoder {
   Sheet sheet;
   bool keepSheet = true;
   std::vector<RowMark> rowMarks;  // rows of the sheet, in order (kept sheets only)
-  std::size_t rowStart = 0;       // first cell of the current row in sheet.cellStore
+  std::size_t chunksUsed = 0;     // out->cellChunks holding this workbook's cells (the last one filling)
+  Cell* cellEnd = nullptr;        // where the next cell goes in the chunk being filled
+  Cell* chunkEnd = nullptr;       // that chunk's end
+  Cell* rowStart = nullptr;       // first cell of the current row
   std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
   std::size_t cellsInRow = 0;     // cells of the current row so far, kept sheet or not
@@ -58,10 +65,12 @@ struct Decoder {
   TableMemo heads;  // rows' and cells' start tags read before, for readPlainRows
 };
 
-// Starts decoding `bytes` into `out` (cleared).
+// Starts decoding `bytes` into `out` (cleared; its cell chunks are kept, to be filled again).
 inline void startDecoder(Decoder& d, std::string_view bytes, Workbook& out, const SheetFilter& keep,
                          const DecodeOptions& options) {
+  std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};
+  out.cellChunks = std::move(chunks);
   d.out = &out;
   d.keep = &keep;
   d.replayRows = options.replayRows;
@@ -90,22 +99,13 @@ inline void openSheet(Decoder& d, std::string_view name) {
 // The worksheet ends: its rows are made and it joins the workbook.
 inline void closeSheet(Decoder& d) {
   Sheet& sheet = d.sheet;
-  // The cell store is complete and will not move again, so the rows can point into it now.
   sheet.rows.reserve(d.rowMarks.size());
-  std::size_t first = 0;
-  for (const RowMark& mark : d.rowMarks) {
-    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, mark.size), mark.number});
-    first += mark.size;
-  }
+  for (const RowMark& mark : d.rowMarks) sheet.rows.push_back(Row{std::span<const Cell>(mark.first, mark.size), mark.number});
   d.out->sheets.push_back(std::move(sheet));
   d.place = Place::Root;
 }
 
-// A Table begins; `cells` is how many cells it says it will hold (0: unknown).
-inline void openTable(Decoder& d, std::size_t cells) {
-  if (d.keepSheet && cells != 0) d.sheet.cellStore.reserve(cells);
-  d.place = Place::Table;
-}
+inline void openTable(Decoder& d) { d.place = Place::Table; }
 
 inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 
@@ -114,21 +114,31 @@ inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 inline void openRow(Decoder& d, std::int64_t index) {
   d.rowIndex = index;
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
-  d.rowStart = d.sheet.cellStore.size();
+  d.rowStart = d.cellEnd;
   d.cellsInRow = 0;
   d.place = Place::Row;
 }
 
 inline void closeRow(Decoder& d) {
-  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.sheet.cellStore.size() - d.rowStart, d.rowNumber});
+  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.rowStart, static_cast<std::size_t>(d.cellEnd - d.rowStart), d.rowNumber});
   d.place = Place::Table;
+}
+
+// Makes room for more cells than the chunk being filled has left: the next chunk (reused,
+// else new), with the current row's cells so far moved to its start.
+void nextCellChunk(Decoder& d);
+
+// Room for one more cell of the current row (kept sheets only).
+inline Cell* cellRoom(Decoder& d) {
+  if (d.cellEnd == d.chunkEnd) nextCellChunk(d);
+  return d.cellEnd++;
 }
 
 // A whole cell of the current row, read at once: what its start tag says, and its text.
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
   ++d.cellsInRow;
   if (!d.keepSheet) return;
-  d.sheet.cellStore.push_back(Cell{value, head.index, head.mergeAcross});
+  *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
 }
 
 // A cell begins whose content is still to be read; `cell` holds what its start tag says.
@@ -140,7 +150,7 @@ inline void openCell(Decoder& d, const Cell& cell) {
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
   ++d.cellsInRow;
-  if (d.keepSheet) d.sheet.cellStore.push_back(d.cell);
+  if (d.keepSheet) *cellRoom(d) = d.cell;
   d.place = Place::Row;
 }
 

@@ -20,7 +20,7 @@ struct Cell {
 };
 
 struct Row {
-  std::span<const Cell> cells;  // points into the owning Sheet's cellStore
+  std::span<const Cell> cells;  // into the workbook's cell chunks (or, for makeSheet, the sheet's cellStore)
   // Excel's 1-based row number: the row's own Index when it has a usable one, else one
   // below the previous row of the worksheet (the first row: 1).
   std::int64_t number = 0;
@@ -29,7 +29,7 @@ struct Row {
 struct Sheet {
   std::string_view name;
   std::vector<Row> rows;
-  std::vector<Cell> cellStore;  // all cells of rows, back to back
+  std::vector<Cell> cellStore;  // makeSheet only: all cells of rows, back to back
 
   Sheet() = default;
   Sheet(Sheet&&) noexcept = default;
@@ -39,8 +39,17 @@ struct Sheet {
   Sheet& operator=(const Sheet&) = delete;
 };
 
+// Cells of decoded rows, a stretch of memory that never moves; a row's cells stand in one.
+struct CellChunk {
+  std::unique_ptr<Cell[]> cells;
+  std::size_t size = 0;
+};
+
 struct Workbook {
   std::vector<Sheet> sheets;
+  // The rows' cells. Decoding into a Workbook again fills the same chunks anew, so their
+  // memory is paged in once however many workbooks pass through it.
+  std::vector<CellChunk> cellChunks;
   // Texts that had to be rewritten (references, carriage returns); chunks never move.
   std::vector<std::unique_ptr<char[]>> textStore;
   std::size_t textStoreUsed = 0;  // bytes taken in textStore.back()
@@ -53,7 +62,7 @@ struct Workbook {
 };
 
 // Builds a sheet from rows of cells, numbered 1, 2, ..., pointing each Row at the sheet's
-// own cellStore.
+// own cellStore (decoded sheets keep theirs in the workbook's cell chunks).
 // Texts are not copied: `name` and the cell values must outlive the sheet.
 Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& rows);
 

@@ -30,7 +30,9 @@ void decodeWorkbookBench(benchmark::State& state) {
       return;
     }
     cells = 0;
-    for (const auto& sheet : book.sheets) cells += sheet.cellStore.size();
+    for (const auto& sheet : book.sheets) {
+      for (const auto& row : sheet.rows) cells += row.cells.size();
+    }
     benchmark::DoNotOptimize(book);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
