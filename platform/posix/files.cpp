@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/huge_pages.h"
 #include "platform/read_buffer.h"
 
 #include <fcntl.h>
@@ -51,6 +52,9 @@ Status readWholeFile(const std::string& path, ReadBuffer& out) {
   // and no spare room doubled just to find the end. The old bytes are not kept.
   out.size = 0;
   makeRoom(out, expected);
+  // Huge pages for the whole ones this file fills; past them the buffer's room (it may
+  // have grown to twice a smaller file) is paged in only where a larger file reaches.
+  adviseHugePages(out.storage.get(), expected);
   std::size_t used = 0;
   bool atEnd = false;
   Status status;
