@@ -85,13 +85,14 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
 }  // namespace
 
 PipelineShape defaultPipelineShape() {
-  // Two loaders, two workbooks in flight: while the caller uses one workbook, the next is
-  // read and decoded. Measured on the two-core benchmark machine (large project, 9
-  // alternating rounds): the export 0.284 s -> 0.241 s, the check 0.298 s -> 0.251 s, for
-  // about 30% more processor time and a peak of 29 MiB (within three workbooks + 16 MiB).
-  // Before workbook bytes were paged in by huge pages, page faults made threads cost 60%
-  // more processor time and no wall time; a third workbook in flight passes the memory bound.
-  return PipelineShape{2, 2};
+  // Two loaders, three workbooks in flight: while the caller uses one workbook, the next two
+  // are read and decoded, so that a loader done early with a small workbook goes on to the
+  // next instead of waiting for the one in use to be handed back. Measured on the two-core
+  // benchmark machine (large project, 21 alternating rounds): the export 222 -> 194 ms and
+  // the check 209 -> 187 ms against two in flight, for 3% more processor time; peak 33 MiB,
+  // within three workbooks + 16 MiB (35.7 MiB) now that read buffers waste no partial huge
+  // page and decoded cells live in reused chunks (before those, three in flight took 37.5 MiB).
+  return PipelineShape{2, 3};
 }
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,

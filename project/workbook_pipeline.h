@@ -29,10 +29,10 @@ struct LoadedWorkbook {
 // which the threaded one must match exactly.
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
-  std::size_t inFlight = 2;  // workbooks held at once (in use, waiting, being loaded); at least 1
+  std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
 };
 
-// The shape the export and the check use: two loaders, two workbooks in flight (see the
+// The shape the export and the check use: two loaders, three workbooks in flight (see the
 // measurements beside it).
 PipelineShape defaultPipelineShape();
 
