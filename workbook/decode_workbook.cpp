@@ -110,9 +110,6 @@ void decodeEndTag(Decoder& d) {
 
 }  // namespace
 
-// Inside Data, an element whose content is one plain run of text: the Text and EndTag
-// events it stands for, and the cell's end tag when it follows at once, are handled here
-// without being read one by one.
 void nextCellChunk(Decoder& d) {
   std::vector<CellChunk>& chunks = d.out->cellChunks;
   const std::size_t rowCells = static_cast<std::size_t>(d.cellEnd - d.rowStart);
@@ -132,6 +129,9 @@ void nextCellChunk(Decoder& d) {
   d.chunkEnd = start + chunk.size;
 }
 
+// Inside Data, an element whose content is one plain run of text: the Text and EndTag
+// events it stands for, and the cell's end tag when it follows at once, are handled here
+// without being read one by one.
 void readPlainData(Decoder& d) {
   std::string_view text;
   if (!d.xml.readPlainContent(text)) return;
