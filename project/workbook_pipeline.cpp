@@ -10,8 +10,9 @@
 namespace langexport {
 namespace {
 
-// Workbook i lives in slot i % slots.size(); a slot's read buffer is reused by every
-// workbook that passes through it, so its memory is faulted in once, not per workbook.
+// Workbook i lives in slot i % slots.size(); a slot's read buffer and its workbook's cell
+// chunks are reused by every workbook that passes through it, so their memory is faulted
+// in once, not per workbook.
 struct Slot {
   LoadedWorkbook loaded;
   bool ready = false;  // loaded and not yet handed back by the caller
@@ -92,7 +93,7 @@ PipelineShape defaultPipelineShape() {
   // the check 209 -> 187 ms against two in flight, for 3% more processor time; peak 33 MiB,
   // within three workbooks + 16 MiB (35.7 MiB) now that read buffers waste no partial huge
   // page and decoded cells live in reused chunks (before those, three in flight took 37.5 MiB).
-  return PipelineShape{2, 3};
+  return PipelineShape{};
 }
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,

@@ -27,6 +27,7 @@ struct LoadedWorkbook {
 // How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
 // its use, one at a time, while the system reads the next one into its cache: the plain way,
 // which the threaded one must match exactly.
+// The defaults are the shape the export and the check use.
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
