@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "app/watch_command.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace langexport {
 namespace {
@@ -42,6 +43,8 @@ constexpr Command kCommands[] = {
 };
 
 int runCommandLine(const std::vector<std::string_view>& args) {
+  // A reader that goes away (`langexport | head`) stops only the printing, never the tables.
+  keepRunningWhenOutputCloses();
   const CommandLine line = parseCommandLine(args);
   if (!line.error.empty()) {
     // Nothing is read or written after a command line that is not understood.

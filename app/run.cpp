@@ -6,25 +6,34 @@
 
 #include "app/problem_log.h"
 #include "app/start_line.h"
+#include "config/paths.h"
+#include "config/workbook_list.h"
 #include "export/csv_table.h"
 #include "export/sheet_export.h"
+#include "export/table_commit.h"
 #include "export/table_path.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
+#include "platform/run_lock.h"
 #include "project/load_project.h"
 #include "project/workbook_pipeline.h"
 
 namespace langexport {
 namespace {
 
-// What the export keeps from start to end. `buffer` holds the mapping workbook and the
+// How often a run that waits for another one's lock looks again.
+constexpr int kLockRetryMilliseconds = 100;
+
+// What the export keeps from start to end. `buffer` holds the mapping workbook, then the
 // list; the selected workbooks come through the pipeline, a few at a time.
 struct ExportRun {
   ProblemLog log;
   ReadBuffer buffer;
   MappingTable mappings;
   std::set<std::string> selectedWorkbooks;
-  BegunTables begunTables;
+  std::set<std::string> tableNames;  // every table name a mapping met
+  TableSet tables;
   CsvTable table;  // reused by every mapping, with its write buffer
   std::int64_t rows = 0;
 };
@@ -33,6 +42,25 @@ struct ExportRun {
 bool report(ExportRun& run, const Problem& problem) {
   reportProblem(run.log, problemText(problem));
   return !problemEndsRun(problem.kind);
+}
+
+// Whether the export should end here.
+bool stopping(const std::function<bool()>& stopRequested) { return stopRequested && stopRequested(); }
+
+// Takes the one lock of the project's exports, waiting (and saying so once) while another
+// run holds it. False when a stop came during the wait. Where no lock can be had at all (no
+// table folder), the run goes on without one: it cannot write a table there either.
+bool lockTables(RunLock& lock, const std::function<bool()>& stopRequested) {
+  const std::string path(kRunLockPath);
+  for (bool said = false;;) {
+    bool busy = false;
+    if (!tryTakeRunLock(path, lock, busy).ok() || !busy) return true;
+    if (!said) {
+      writeConsole(ConsoleStream::Err, "waiting for another export of this project to finish (" + path + ")\n");
+      said = true;
+    }
+    if (sleepUnlessInterrupted(kLockRetryMilliseconds) || stopping(stopRequested)) return false;
+  }
 }
 
 bool loadMappingTable(ExportRun& run, const Startup& startup) {
@@ -59,9 +87,11 @@ void exportMapping(ExportRun& run, std::string_view workbookName, const Sheet& s
     writeConsole(ConsoleStream::Err, traceLine(workbookName, sheet, mapping, columns));
     return;
   }
-  beginTableOnce(run.begunTables, mapping.table);
+  run.tableNames.insert(mapping.table);
+  StagedTable& stage = tableFor(run.tables, mapping.table);
+  // Reports name the table's path as this mapping names it.
   const std::string path = tablePath(mapping.table);
-  const Status opened = openTableForAppend(path, run.table);
+  const Status opened = openTable(stage, run.table);
   if (!opened.ok()) report(run, Problem{ProblemKind::TableUnopenable, path, opened.error});
   // The trace line comes whether or not the table opened.
   writeConsole(ConsoleStream::Err, traceLine(workbookName, sheet, mapping, columns));
@@ -70,12 +100,32 @@ void exportMapping(ExportRun& run, std::string_view workbookName, const Sheet& s
   if (!closed.ok()) report(run, Problem{ProblemKind::TableUnwritable, path, closed.error});
 }
 
-// Whether the export should end here, between two tables.
-bool stopping(const std::function<bool()>& stopRequested) { return stopRequested && stopRequested(); }
+// A workbook that yielded nothing (unreadable, or too broken for one worksheet) must not
+// take its rows out of the tables it shares with others: those keep their old text.
+void keepTablesFedBy(ExportRun& run, const LoadedWorkbook& loaded) {
+  const bool yieldedNothing = !loaded.load.read.ok() || (!loaded.load.decoded.ok() && loaded.book.sheets.empty());
+  if (!yieldedNothing) return;
+  std::string kept;
+  for (const ListLine& line : listLines(run.buffer.bytes())) {
+    if (!line.fits || line.file != loaded.name) continue;
+    const auto mapped = run.mappings.find(sheetNameOf(line.sheetField));
+    if (mapped == run.mappings.end()) continue;
+    for (const SheetMapping& mapping : mapped->second) {
+      if (!tableNameStaysInside(mapping.table)) continue;
+      const StagedTable& stage = tableFor(run.tables, mapping.table);
+      if (stage.keepOld) continue;  // named already
+      if (keepOldText(run.tables, mapping.table)) kept.append(kept.empty() ? "" : ", ").append(stage.path);
+    }
+  }
+  if (!kept.empty()) report(run, Problem{ProblemKind::TablesKept, loaded.load.path, kept});
+}
 
 // Exports one loaded workbook; false when a stop came before one of its tables.
 bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::function<bool()>& stopRequested) {
-  if (auto problem = workbookProblem(loaded.load)) report(run, *problem);
+  if (auto problem = workbookProblem(loaded.load)) {
+    report(run, *problem);
+    keepTablesFedBy(run, loaded);
+  }
   // Whatever decoded completely is exported, even after a failure.
   for (const Sheet& sheet : loaded.book.sheets) {
     const auto mapped = run.mappings.find(sheet.name);
@@ -88,6 +138,19 @@ bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::fun
   return true;
 }
 
+// Reads and exports everything; false when a stop came first.
+bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool()>& stopRequested) {
+  if (!loadMappingTable(run, startup)) return true;
+  if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
+  const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
+  bool whole = true;
+  forEachLoadedWorkbook(names, run.mappings, [&run, &stopRequested, &whole](const LoadedWorkbook& loaded) {
+    whole = !stopping(stopRequested) && exportWorkbook(run, loaded, stopRequested);
+    return whole;
+  });
+  return whole;
+}
+
 }  // namespace
 
 ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested) {
@@ -97,16 +160,31 @@ ExportOutcome exportProject(const Startup& startup, const std::function<bool()>&
 
   ExportRun run;
   run.log.style = reportStyleOfConsole();
-  if (loadMappingTable(run, startup)) {
-    if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
-    const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
-    forEachLoadedWorkbook(names, run.mappings, [&run, &stopRequested](const LoadedWorkbook& loaded) {
-      return !stopping(stopRequested) && exportWorkbook(run, loaded, stopRequested);
-    });
+  RunLock lock;
+  bool finished = lockTables(lock, stopRequested);
+  if (finished) {
+    // Killed runs' new files are removed only under the lock: then no run is writing them.
+    run.tables.sweepLeftovers = lock.held();
+    sweepLeftovers(run.tables, std::string(kTableDir));
+    finished = exportAll(run, startup, stopRequested);
+    std::vector<Problem> problems;
+    if (finished) finished = commitTables(run.tables, stopRequested, problems);
+    if (!finished) abandonTables(run.tables);
+    for (const Problem& problem : problems) report(run, problem);
   }
-  return ExportOutcome{exitStatus(run.log), static_cast<int>(run.begunTables.texts.size()), run.rows, run.log.count};
+  releaseRunLock(lock);
+  ExportOutcome outcome{exitStatus(run.log), static_cast<int>(run.tableNames.size()), run.rows, run.log.count};
+  outcome.abandoned = !finished;
+  return outcome;
 }
 
-int runExport(const Startup& startup) { return exportProject(startup).exitStatus; }
+int runExport(const Startup& startup) {
+  // Without the handler an interrupt would end the run wherever it stands; with it, the run
+  // leaves every table as it was, or finishes replacing them.
+  const bool handled = installInterruptHandler().ok();
+  const ExportOutcome outcome =
+      exportProject(startup, handled ? std::function<bool()>([] { return interruptRequested(); }) : nullptr);
+  return outcome.abandoned ? interruptExitStatus() : outcome.exitStatus;
+}
 
 }  // namespace langexport

@@ -15,13 +15,17 @@ struct ExportOutcome {
   int tables = 0;      // tables begun
   std::int64_t rows = 0;  // data lines handed to open tables
   int problems = 0;
+  bool abandoned = false;  // stopped before any table was replaced: every table kept its old text
 };
 
-// The export, start line to last table. `stopRequested`, when given, is asked before each
-// mapping's table: once it says so, the export ends there, every table it wrote whole.
+// The export, start line to last table. `stopRequested`, when given, is asked between tables
+// and once more before the first table is replaced: once it says so, the export is abandoned
+// and every table keeps its old text. Only one export of a project runs at a time; a second
+// waits for the first, saying so once on standard error.
 ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested = {});
 
-// exportProject as the command runs it; returns the exit status.
+// exportProject as the command runs it, stopped by an interrupt; returns the exit status
+// (the interrupt's own when it stopped the run).
 int runExport(const Startup& startup);
 
 }  // namespace langexport

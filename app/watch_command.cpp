@@ -62,7 +62,7 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
   NewFindings findings(line.language.value_or(startup.language), colourWantedOn(ConsoleStream::Out));
   WatchHooks hooks = systemWatchHooks(watch, [&startup](const std::function<bool()>& interruptRequested) {
     const ExportOutcome outcome = exportProject(startup, interruptRequested);
-    return RunSummary{outcome.tables, outcome.rows, outcome.problems};
+    return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned};
   });
   hooks.afterExport = [&findings] { findings.show(); };
   return runWatch(hooks);

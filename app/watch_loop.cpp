@@ -15,6 +15,10 @@ namespace {
 void exportOnce(const WatchHooks& hooks) {
   const std::int64_t start = hooks.monotonicNanoseconds();
   const RunSummary summary = hooks.runOnce(hooks.interruptRequested);
+  if (summary.abandoned) {
+    hooks.printLine(abandonedLine(hooks.localNow()));
+    return;
+  }
   hooks.printLine(resultLine(hooks.localNow(), summary, hooks.monotonicNanoseconds() - start));
   if (hooks.afterExport && !hooks.interruptRequested()) hooks.afterExport();
 }

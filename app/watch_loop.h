@@ -14,8 +14,8 @@ namespace langexport {
 
 struct WatchHooks {
   // One export. It asks `interruptRequested` (the loop's own hook, passed in) between tables,
-  // or as often as it likes: once true, it finishes the table it is writing (never leaving
-  // half a line) and returns early.
+  // or as often as it likes: once true, it abandons the export (every table keeps its old
+  // text) and says so in its summary, unless it had begun to replace tables.
   std::function<RunSummary(const std::function<bool()>& interruptRequested)> runOnce;
   // After each export and its result line (may be empty): e.g. what a check finds new.
   std::function<void()> afterExport;

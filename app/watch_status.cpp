@@ -70,4 +70,8 @@ std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int
   return out + " s\n";
 }
 
+std::string abandonedLine(const LocalTime& now) {
+  return timePrefix(now) + "interrupted: the export was abandoned, and no table changed\n";
+}
+
 }  // namespace langexport

@@ -14,6 +14,7 @@ struct RunSummary {
   int tables = 0;
   std::int64_t rows = 0;
   int problems = 0;
+  bool abandoned = false;  // interrupted before any table was replaced
 };
 
 // Adds `path` to the changed paths unless it is there already (first arrival keeps its place).
@@ -31,5 +32,9 @@ std::string changeLine(const LocalTime& now, const std::vector<std::string>& cha
 
 // "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export.
 std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int64_t elapsedNanoseconds);
+
+// "[14:03:07] interrupted: the export was abandoned, and no table changed\n": in place of the
+// result line when an interrupt stopped the export before it replaced any table.
+std::string abandonedLine(const LocalTime& now);
 
 }  // namespace langexport

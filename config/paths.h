@@ -10,5 +10,7 @@ inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig
 inline constexpr std::string_view kDesignDir = "策划脚本/";
 // Tables are "<table>.csv" in here; the tool never creates this folder.
 inline constexpr std::string_view kTableDir = "工具库文件/client_csv_config/";
+// One export at a time holds a lock on this file; not a table, as it does not end in ".csv".
+inline constexpr std::string_view kRunLockPath = "工具库文件/client_csv_config/.langexport.lock";
 
 }  // namespace langexport

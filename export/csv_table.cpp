@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "export/table_path.h"
+#include "platform/folder_list.h"
 
 namespace langexport {
 namespace {
@@ -11,18 +13,124 @@ namespace {
 // Room for a whole write's lines at once, and for the last one to run past it.
 constexpr std::size_t kPendingCapacity = kTableWriteBytes + (std::size_t{64} << 10);
 
-bool isBegun(const BegunTables& begunTables, const FileIdentity& id) {
-  return std::find(begunTables.identities.begin(), begunTables.identities.end(), id) !=
-         begunTables.identities.end();
+bool isNewFileName(std::string_view name) {
+  return name.size() > kNewFilePrefix.size() + kNewFileSuffix.size() && name.starts_with(kNewFilePrefix) &&
+         name.ends_with(kNewFileSuffix);
+}
+
+void noteFailure(StagedTable& stage, Status status) {
+  if (!status.ok() && stage.failure.ok()) stage.failure = std::move(status);
+}
+
+char* oldRoom(CsvTable& table, std::size_t count) {
+  if (table.oldCapacity < count) {
+    table.oldCapacity = std::max(count, kPendingCapacity);
+    table.oldBytes.reset(new char[table.oldCapacity]);
+  }
+  return table.oldBytes.get();
+}
+
+// Starts the table's new file: the old text's first `stage.produced` bytes, which the new
+// text matched so far, copied from the old table, with the old table's permission bits.
+Status startNewFile(CsvTable& table) {
+  StagedTable& stage = *table.stage;
+  if (Status created = createNewFile(stage.folder, stage.path, stage.number, stage.newPath, table.newFile);
+      !created.ok()) {
+    stage.newPath.clear();
+    return created;
+  }
+  if (stage.old.regular) {
+    if (Status kept = setPermissionBits(table.newFile, stage.old.mode); !kept.ok()) return kept;
+  }
+  for (std::uint64_t copied = 0; copied < stage.produced;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(stage.produced - copied, kTableWriteBytes));
+    char* bytes = oldRoom(table, want);
+    std::size_t got = 0;
+    if (Status read = readAt(table.old, copied, bytes, want, got); !read.ok()) return read;
+    // The old table shrank under the run: what it held is no longer known.
+    if (got != want) return Status::failure("read " + stage.path + ": the table changed during the run");
+    if (Status written = appendBytes(table.newFile, std::string_view(bytes, got)); !written.ok()) return written;
+    copied += got;
+  }
+  closeReading(table.old);
+  return Status::success();
+}
+
+// Whether the next `bytes` of new text are the old table's bytes at the same place.
+bool matchesOld(CsvTable& table, std::string_view bytes) {
+  StagedTable& stage = *table.stage;
+  if (!table.old.isOpen() || stage.produced + bytes.size() > stage.old.size) return false;
+  char* old = oldRoom(table, bytes.size());
+  std::size_t got = 0;
+  // A failed read back only means the new file starts here; the copy then reports it.
+  if (!readAt(table.old, stage.produced, old, bytes.size(), got).ok() || got != bytes.size()) return false;
+  return std::memcmp(old, bytes.data(), bytes.size()) == 0;
 }
 
 }  // namespace
 
+StagedTable& tableFor(TableSet& tables, const std::string& tableName) {
+  if (const auto named = tables.byName.find(tableName); named != tables.byName.end()) {
+    return tables.tables[named->second];
+  }
+  StagedTable stage;
+  stage.path = tablePath(tableName);
+  stage.folder = stage.path.substr(0, leafStart(stage.path));
+  stage.unopenable = inspectPath(stage.path, stage.old);
+  // Another name for a table met before: the file it names, or where none stands yet, its
+  // folder and its name as the file system compares names.
+  std::size_t index = tables.tables.size();
+  FileIdentity folder;
+  if (stage.unopenable.ok() && stage.old.exists) {
+    index = tables.byEntry.try_emplace(stage.old.identity, index).first->second;
+  } else if (stage.unopenable.ok() && fileIdentity(stage.folder.empty() ? "." : stage.folder, folder).ok()) {
+    const std::string name = fileNameKey(std::string_view(stage.path).substr(stage.folder.size()));
+    index = tables.byFolderName.try_emplace(std::make_pair(folder, name), index).first->second;
+  }
+  tables.byName.emplace(tableName, index);
+  if (index < tables.tables.size()) return tables.tables[index];
+  stage.number = tables.tables.size();
+  sweepLeftovers(tables, stage.folder);
+  tables.tables.push_back(std::move(stage));
+  return tables.tables.back();
+}
+
+bool keepOldText(TableSet& tables, const std::string& tableName) {
+  StagedTable& stage = tableFor(tables, tableName);
+  stage.keepOld = true;
+  return stage.old.exists;
+}
+
+void sweepLeftovers(TableSet& tables, const std::string& folder) {
+  if (!tables.sweepLeftovers || !tables.sweptFolders.insert(folder).second) return;
+  std::vector<FolderEntry> entries;
+  const std::string listed = folder.empty() ? "." : folder.substr(0, folder.size() - 1);
+  if (!listFolder(listed, entries).ok()) return;
+  for (const FolderEntry& entry : entries) {
+    // Only a run killed before it could remove its new files leaves these; nothing else
+    // is ever named so, and they are never tables.
+    if (entry.isFile && isNewFileName(entry.name)) removeFile(folder + entry.name);
+  }
+}
+
 void writePending(CsvTable& table) {
-  if (table.pending.empty()) return;
-  Status status = appendBytes(table.file, std::string_view(table.pending.bytes.get(), table.pending.used));
+  if (table.pending.empty() || table.stage == nullptr) return;
+  StagedTable& stage = *table.stage;
+  const std::string_view bytes(table.pending.bytes.get(), table.pending.used);
   table.pending.used = 0;
-  if (!status.ok()) table.failure = std::move(status);
+  if (!stage.failure.ok()) return;
+  if (stage.newPath.empty()) {
+    if (matchesOld(table, bytes)) {
+      stage.produced += bytes.size();
+      return;
+    }
+    if (Status started = startNewFile(table); !started.ok()) {
+      noteFailure(stage, std::move(started));
+      return;
+    }
+  }
+  noteFailure(stage, appendBytes(table.newFile, bytes));
+  stage.produced += bytes.size();
 }
 
 void makeRoom(PendingBytes& pending, std::size_t room) {
@@ -33,20 +141,38 @@ void makeRoom(PendingBytes& pending, std::size_t room) {
   pending.capacity = capacity;
 }
 
-void beginTableOnce(BegunTables& begunTables, const std::string& tableName) {
-  if (!begunTables.texts.insert(tableName).second) return;
-  const std::string fileName = tablePath(tableName);
-  FileIdentity id;
-  // Another text for a table already begun ("a" and "./a"): keep its lines.
-  if (fileIdentity(fileName, id).ok() && isBegun(begunTables, id)) return;
-  if (!writeWholeFile(fileName, kTableHeader).ok()) return;
-  if (fileIdentity(fileName, id).ok()) begunTables.identities.push_back(id);
-}
-
-Status openTableForAppend(const std::string& fileName, CsvTable& table) {
+Status openTable(StagedTable& stage, CsvTable& table) {
   table.pending.used = 0;
-  table.failure = Status::success();
-  return openForAppend(fileName, table.file);
+  // Each mapping learns anew whether the table can be written, as it reports that each time.
+  if (!stage.unopenable.ok()) return stage.unopenable;
+  if (stage.old.regular || (stage.old.exists && !stage.old.link)) {
+    // Not through a link: that is replaced, never written through.
+    if (Status probed = probeWritable(stage.path); !probed.ok()) {
+      stage.unopenable = probed;
+      return probed;
+    }
+  }
+  table.stage = &stage;
+  table.failedBefore = !stage.failure.ok();
+  if (!stage.newPath.empty()) {
+    noteFailure(stage, reopenForAppend(stage.newPath, stage.path, table.newFile));
+  } else if (stage.old.regular) {
+    if (Status opened = openForReading(stage.path, table.old); !opened.ok()) {
+      stage.unopenable = opened;
+      table.stage = nullptr;
+      return opened;
+    }
+  } else if (Status started = startNewFile(table); !started.ok()) {
+    // No old table: the new file is the only place its text can go, so its creation is the open.
+    stage.unopenable = started;
+    table.stage = nullptr;
+    return started;
+  }
+  if (!stage.begun) {
+    stage.begun = true;
+    appendLine(table, kTableHeader);
+  }
+  return Status::success();
 }
 
 void appendLine(CsvTable& table, std::string_view line) {
@@ -56,15 +182,79 @@ void appendLine(CsvTable& table, std::string_view line) {
   lineWritten(table, out + line.size());
 }
 
-
 Status closeTable(CsvTable& table) {
-  if (!table.file.isOpen()) return Status::success();
-  if (table.failure.ok()) writePending(table);
-  Status closed = closeFile(table.file);
-  Status first = table.failure.ok() ? std::move(closed) : std::move(table.failure);
+  if (table.stage == nullptr) return Status::success();
+  StagedTable& stage = *table.stage;
+  writePending(table);
+  if (table.newFile.isOpen()) noteFailure(stage, closeFile(table.newFile));
+  closeReading(table.old);
   table.pending.used = 0;  // the buffer itself stays for the next mapping
-  table.failure = Status::success();
-  return first;
+  table.stage = nullptr;
+  return table.failedBefore ? Status::success() : stage.failure;
+}
+
+Status finishNewText(StagedTable& stage, CsvTable& scratch) {
+  if (!stage.failure.ok()) return Status::success();  // reported when it came
+  if (stage.newPath.empty()) {
+    if (stage.old.regular && stage.produced == stage.old.size) return Status::success();  // unchanged
+    scratch.stage = &stage;
+    Status started = stage.old.regular ? openForReading(stage.path, scratch.old) : Status::success();
+    if (started.ok()) started = startNewFile(scratch);
+    closeReading(scratch.old);
+    scratch.stage = nullptr;
+    if (!started.ok()) {
+      if (scratch.newFile.isOpen()) closeFile(scratch.newFile);
+      noteFailure(stage, std::move(started));
+      return stage.failure;
+    }
+  } else {
+    Status reopened = reopenForAppend(stage.newPath, stage.path, scratch.newFile);
+    if (!reopened.ok()) {
+      noteFailure(stage, std::move(reopened));
+      return stage.failure;
+    }
+  }
+  Status synced = syncFile(scratch.newFile);
+  Status closed = closeFile(scratch.newFile);
+  noteFailure(stage, synced.ok() ? std::move(closed) : std::move(synced));
+  return stage.failure;
+}
+
+bool takesNewText(const StagedTable& stage) {
+  return stage.begun && stage.unopenable.ok() && !(stage.keepOld && stage.old.exists);
+}
+
+Status placeNewText(StagedTable& stage, CsvTable& scratch) {
+  if (stage.newPath.empty()) return Status::success();
+  Status placed;
+  if (stage.old.regular && stage.old.links > 1) {
+    placed = openForReading(stage.newPath, scratch.old);
+    scratch.old.path = stage.path;
+    if (placed.ok()) placed = openTruncated(stage.path, scratch.newFile);
+    for (std::uint64_t copied = 0; placed.ok();) {
+      char* bytes = oldRoom(scratch, kTableWriteBytes);
+      std::size_t got = 0;
+      placed = readAt(scratch.old, copied, bytes, kTableWriteBytes, got);
+      if (!placed.ok() || got == 0) break;
+      placed = appendBytes(scratch.newFile, std::string_view(bytes, got));
+      copied += got;
+    }
+    if (scratch.newFile.isOpen()) {
+      Status closed = closeFile(scratch.newFile);
+      if (placed.ok()) placed = std::move(closed);
+    }
+    closeReading(scratch.old);
+  } else {
+    placed = replaceWithNewFile(stage.newPath, stage.path);
+  }
+  dropNewText(stage);
+  return placed;
+}
+
+void dropNewText(StagedTable& stage) {
+  if (stage.newPath.empty()) return;
+  removeFile(stage.newPath);
+  stage.newPath.clear();
 }
 
 }  // namespace langexport

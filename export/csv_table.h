@@ -1,24 +1,60 @@
 #pragma once
-// The CSV tables on disk: begun once per run, opened for appending around one
-// mapping's rows, written in large pieces, closed.
+// The CSV tables of a run on disk. A table's new text is compared with its old text as it
+// is produced, and goes to a new file beside the table only from the first difference on;
+// the new files take the tables' places only once every table of the run is whole
+// (export/table_commit.h). A table whose text does not change is never written.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/status.h"
+#include "platform/table_files.h"
 
 namespace langexport {
 
-// The tables this run has begun: by table name, and by the identity of the file
-// each one produced, so that two texts naming one file begin it only once.
-struct BegunTables {
-  std::set<std::string> texts;
-  std::vector<FileIdentity> identities;
+// One table of the run, from the first mapping that names it to the end of the run.
+struct StagedTable {
+  std::string path;            // as the first mapping to meet it named it
+  std::string folder;          // where its new file goes: `path` up to its last part
+  std::uint64_t number = 0;    // its place among the run's tables, which names its new file
+  PathEntry old;               // what stood at `path` when the run first met it
+  Status unopenable;           // why it can't be written: its rows are dropped, its bytes kept
+  bool begun = false;          // a mapping has met it, so it holds at least the header line
+  bool keepOld = false;        // a workbook that feeds it could not be read: an old table stays
+  std::uint64_t produced = 0;  // bytes of new text so far
+  std::string newPath;         // the new file, once the new text differs from the old
+  Status failure;              // the first failure writing the new text
 };
+
+// The tables of one run, found by what they name on disk: two names for one file ("a" and
+// "./a", or letter case where the system ignores it) are one table.
+struct TableSet {
+  std::deque<StagedTable> tables;  // in the order the run met them; entries never move
+  std::unordered_map<std::string, std::size_t> byName;
+  std::map<FileIdentity, std::size_t> byEntry;                               // tables that existed
+  std::map<std::pair<FileIdentity, std::string>, std::size_t> byFolderName;  // and those that did not
+  std::set<std::string> sweptFolders;  // folders cleared of killed runs' new files
+  bool sweepLeftovers = false;         // only while the run holds the lock
+};
+
+// The table a mapping names, met now for the first time or again.
+StagedTable& tableFor(TableSet& tables, const std::string& tableName);
+
+// Marks the table as one whose old text stays whole, whatever this run produces for it;
+// returns whether an old table stands there.
+bool keepOldText(TableSet& tables, const std::string& tableName);
+
+// Removes this run's leftovers of killed runs in `folder` (a path ending in a separator, or
+// empty for the working folder): files named as new files are, never tables.
+void sweepLeftovers(TableSet& tables, const std::string& folder);
 
 // The bytes gathered for the next write. Never zero-filled: each line is written
 // straight over them, and the room past `size()` is scratch until a line claims it.
@@ -31,12 +67,18 @@ struct PendingBytes {
   bool empty() const { return used == 0; }
 };
 
-// One table open for one mapping. Lines gather in `pending` and reach the file in
-// large writes; the bytes on disk are those of one write per line.
+// One table open for one mapping. Lines gather in `pending`; each full buffer is compared
+// with the old table's bytes at the same place, or written to the new file once they differ.
 struct CsvTable {
-  AppendFile file;
+  StagedTable* stage = nullptr;  // null: not open, and lines are dropped
+  ReadHandle old;                // the old table, while the new text still matches it
+  AppendFile newFile;            // the new file, once the text differs
   PendingBytes pending;
-  Status failure;  // the first failed write; later lines are dropped
+  std::unique_ptr<char[]> oldBytes;  // the old table's bytes read back for one comparison
+  std::size_t oldCapacity = 0;
+  bool failedBefore = false;  // the table's new text had failed before this mapping
+
+  bool isOpen() const { return stage != nullptr; }
 };
 
 // Lines gathered before a write.
@@ -47,24 +89,19 @@ inline constexpr std::size_t kLineSlack = 16;
 
 inline constexpr std::string_view kTableHeader = "Key,Value\n";
 
-// The first time the run meets `tableName` (as text or as file), writes the table anew
-// with the header line alone. Failures here are silent: the open that follows
-// reports a table that can't be written.
-void beginTableOnce(BegunTables& begunTables, const std::string& tableName);
-
-// Opens the existing table for appending; never creates it. On failure `table`
-// stays unopened, and appendLine and closeTable then do nothing.
-Status openTableForAppend(const std::string& fileName, CsvTable& table);
+// Opens the table for one mapping: learns whether it can be written (the failure names the
+// table's own path, "open <path>: <reason>"), and the first time adds the header line. On
+// failure `table` stays closed, and appendLine and closeTable then do nothing.
+Status openTable(StagedTable& stage, CsvTable& table);
 
 // Adds one line's bytes to the table.
 void appendLine(CsvTable& table, std::string_view line);
 
 // Makes the buffer hold `room` bytes past those gathered, keeping them. A line longer
-// than the room left grows it rather than cutting a write short: the writes are the
-// same whatever the line lengths.
+// than the room left grows it rather than cutting a write short.
 void makeRoom(PendingBytes& pending, std::size_t room);
 
-// Writes what is gathered; a failure is kept as the table's first.
+// Compares or writes what is gathered; a failure is kept as the table's first.
 void writePending(CsvTable& table);
 
 // Where the next line's bytes go when the table takes lines (open, no failed write),
@@ -72,7 +109,7 @@ void writePending(CsvTable& table);
 // Else null. Each line written there is followed by lineWritten with its end.
 // Both inline, as they come with every row.
 inline char* lineRoom(CsvTable& table, std::size_t longest) {
-  if (!table.file.isOpen() || !table.failure.ok()) return nullptr;
+  if (table.stage == nullptr || !table.stage->failure.ok()) return nullptr;
   PendingBytes& pending = table.pending;
   if (pending.capacity - pending.used < longest + kLineSlack) makeRoom(pending, longest + kLineSlack);
   return pending.bytes.get() + pending.used;
@@ -84,8 +121,25 @@ inline void lineWritten(CsvTable& table, const char* end) {
   if (table.pending.used >= kTableWriteBytes) writePending(table);
 }
 
-// Writes what is still gathered and closes the table. The status is the first
-// failure of any write or of the close, so a table is reported at most once.
+// Writes what is still gathered and closes the mapping's use of the table. The status is
+// the table's write failure when it came during this mapping, so a table is reported once.
 Status closeTable(CsvTable& table);
+
+// After the run's last mapping: gives the table its new file where its text changed (also
+// when the new text is only shorter than the old, or there was no old table) and makes that
+// file durable. A table whose text is the old one byte for byte keeps no new file. `scratch`
+// lends its buffers. The status is a new failure of the table.
+Status finishNewText(StagedTable& stage, CsvTable& scratch);
+
+// Whether the table's new text is to take its place at the end of the run: a mapping met it,
+// it could be written, and no unreadable workbook asked for its old text to stay.
+bool takesNewText(const StagedTable& stage);
+
+// Puts the finished new file in the table's place in one step; a table with other names (hard
+// links) is written over in place instead, so that every name sees the new text.
+Status placeNewText(StagedTable& stage, CsvTable& scratch);
+
+// Removes the table's new file, if it has one: the table keeps its old text.
+void dropNewText(StagedTable& stage);
 
 }  // namespace langexport

@@ -58,7 +58,7 @@ std::string traceLine(std::string_view workbookName, const Sheet& sheet, const S
 }
 
 std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
-  if (!table.file.isOpen() || sheet.rows.size() <= kFirstDataRow) return 0;  // nothing would reach the table
+  if (!table.isOpen() || sheet.rows.size() <= kFirstDataRow) return 0;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
   for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {

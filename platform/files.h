@@ -1,6 +1,7 @@
 #pragma once
 // File access the tool needs, and nothing more. Paths are UTF-8 with "/" as
 // separator. Failure texts read "<op> <path as given>: <system reason>".
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,7 +44,7 @@ Status closeFile(AppendFile& file);
 struct FileIdentity {
   std::uint64_t volume = 0;
   std::uint64_t index = 0;
-  bool operator==(const FileIdentity&) const = default;
+  auto operator<=>(const FileIdentity&) const = default;
 };
 
 // The identity of the existing file at `path`.

@@ -12,6 +12,14 @@ Status installInterruptHandler();
 // Whether an interrupt has arrived since the handler was installed (or was requested).
 bool interruptRequested();
 
+// The exit status of a process that stops for the interrupt: 128 + the signal's number on
+// POSIX (130 for Ctrl+C), 130 on Windows for every console event.
+int interruptExitStatus();
+
+// Makes a closed standard output or error only stop the printing: the write fails, and no
+// signal ends the process for it.
+void keepRunningWhenOutputCloses();
+
 // Does what the handler does: sets the flag and wakes every wait. Safe from any thread.
 void requestInterrupt();
 

@@ -16,7 +16,9 @@ enum class ProblemKind {
   WorkbookUndecodable,         // path: the workbook; detail: the decoder's failure text
   TableNameOutside,            // detail: the table name
   TableUnopenable,             // detail: the open failure text
-  TableUnwritable,             // detail: the write or close failure text
+  TableUnwritable,             // detail: the write, close or replace failure text
+  TablesNotReplaced,           // some table could not be written whole, so none was replaced
+  TablesKept,                  // path: a workbook that could not be read; detail: the tables it feeds
 };
 
 struct Problem {

@@ -24,6 +24,10 @@ std::string problemText(const Problem& problem) {
     case ProblemKind::TableNameOutside:
       return "error: table name \"" + detail + "\" leads outside " + std::string(kTableDir) +
              "; its rows are dropped\n";
+    case ProblemKind::TablesNotReplaced:
+      return "error: no table was replaced, since not every table could be written whole\n";
+    case ProblemKind::TablesKept:
+      return "note: the tables that " + path + " feeds keep their old text: " + detail + "\n";
     case ProblemKind::TableUnopenable:
       return "文件打开失败 " + detail + "\n";
   }

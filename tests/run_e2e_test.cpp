@@ -243,8 +243,10 @@ std::vector<Case> cases() {
                  "文件打开失败 open 工具库文件/client_csv_config/skill_cn.csv: No such file or directory\n",
                  kItemsTraces + traceSkills, 1, "", removeTableFolder);
 
-  add(all, "failed table write reported once", plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}}), {},
-                 "error: write 工具库文件/client_csv_config/skill_cn.csv: No space left on device\n", traceSkills, 1, "",
+  // A link at a table's path is replaced by the table, never written through (here to a
+  // device that fails every write).
+  add(all, "a link at a table's path is replaced", plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}}),
+                 {{table("skill_cn"), skillCn}}, "", traceSkills, 0, "",
                  [](const ProjectDir& dir) {
                    std::error_code error;
                    if (!std::filesystem::exists("/dev/full")) return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/row_texts.h"
+#include "export/table_commit.h"
 #include "platform/files.h"
 #include "tests/support/project_dir.h"
 
@@ -138,14 +139,19 @@ TEST(TraceLine, SpacesAndPositions) {
 // Exports one sheet into a fresh table and returns the table's bytes after the header.
 std::string exportedLines(const Rows& rows, const SheetMapping& mapping) {
   testing::ProjectDir dir;
-  const std::string path = testing::utf8Text(dir.root() / "t.csv");
-  EXPECT_TRUE(writeWholeFile(path, "").ok());
+  testing::WorkingDir cd(dir.root());
+  testing::makeProjectTrees(dir);
+  TableSet tables;
   CsvTable table;
-  EXPECT_TRUE(openTableForAppend(path, table).ok());
+  EXPECT_TRUE(openTable(tableFor(tables, "t"), table).ok());
   Sheet sheet = makeSheet("s", rows);
   exportRows(sheet, columnsOf(sheet, mapping), table);
   EXPECT_TRUE(closeTable(table).ok());
-  return dir.read("t.csv").value_or("<missing>");
+  std::vector<Problem> problems;
+  EXPECT_TRUE(commitTables(tables, nullptr, problems));
+  const std::string written = dir.read("工具库文件/client_csv_config/t.csv").value_or("<missing>");
+  EXPECT_TRUE(written.starts_with(kTableHeader)) << written;
+  return written.substr(std::min(written.size(), kTableHeader.size()));
 }
 
 TEST(ExportRows, OneLinePerDataRow) {

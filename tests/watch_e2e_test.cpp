@@ -247,7 +247,7 @@ TEST_F(WatchE2e, AnInterruptBetweenExportsEndsAtOnceWithStatus0) {
 }
 
 // Many tables from big workbooks, so that the export is still writing when the interrupt
-// lands; whatever it got to, each table is either whole or not begun.
+// lands: it is abandoned, and every table keeps its old text.
 TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   if (!testing::canInterruptBackgroundTool()) {
     GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
@@ -281,6 +281,8 @@ TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   }
   dir.write(kMap, mappingXml(mapping));
   dir.write(kList, list);
+  const std::string old = "Key,Value\nold,row\n";
+  for (const testing::MappingRow& row : mapping) dir.write(kTableDir + row.tableName + ".csv", old);
 
   tool = std::make_unique<BackgroundTool>(LANGEXPORT_EXE, dir.root(), std::vector<std::string>{"watch", "--lang", "en"});
   ASSERT_EQ(tool->failure(), "");
@@ -290,19 +292,22 @@ TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   ASSERT_TRUE(tool->interrupt());
   EXPECT_EQ(tool->waitForExit(kPatienceMilliseconds), 0) << streams(*tool);
 
-  int whole = 0;
+  // Every table old (the export was abandoned), or, had the interrupt come only once the
+  // tables were being replaced, every table new: never a mix, never a table cut short.
+  int renewed = 0;
   for (std::size_t k = 0; k < mapping.size(); ++k) {
-    const std::optional<std::string> table = dir.read(kTableDir + mapping[k].tableName + ".csv");
-    if (!table) continue;
-    EXPECT_TRUE(*table == tables[k]) << mapping[k].tableName << " is cut: " << table->size() << " of " << tables[k].size()
-                                     << " bytes";
-    ++whole;
+    const std::string table = dir.read(kTableDir + mapping[k].tableName + ".csv").value_or("<missing>");
+    EXPECT_TRUE(table == old || table == tables[k]) << mapping[k].tableName << ": " << table.size() << " bytes";
+    renewed += table == tables[k] ? 1 : 0;
   }
-  EXPECT_GE(whole, 1);
-  EXPECT_TRUE(std::regex_match(lastLine(tool->err()), std::regex(R"(\[\d\d:\d\d:\d\d\] exported \d+ tables?, .*\n)")))
-      << streams(*tool);
-  // Not asserted (it depends on the machine's pace), but says whether the case did its job.
-  std::cout << "interrupted with " << whole << " of " << mapping.size() << " tables written\n";
+  const bool abandoned = renewed == 0;
+  EXPECT_TRUE(abandoned || renewed == static_cast<int>(mapping.size())) << renewed;
+  const std::regex lastExpected(abandoned ? R"(\[\d\d:\d\d:\d\d\] interrupted: the export was abandoned, and no table changed\n)"
+                                          : R"(\[\d\d:\d\d:\d\d\] exported \d+ tables?, .*\n)");
+  EXPECT_TRUE(std::regex_match(lastLine(tool->err()), lastExpected)) << streams(*tool);
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.at(kTableDir))) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, mapping.size() + 1) << "new files left behind (the lock file is the one more)";
 }
 
 }  // namespace

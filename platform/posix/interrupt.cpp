@@ -22,8 +22,8 @@ std::atomic<int> wakeWrite{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 
 // Sets the flag and wakes the waits; only async-signal-safe calls.
-void setAndWake() {
-  markInterrupted();
+void setAndWake(int exitStatus) {
+  markInterrupted(exitStatus);
   const int descriptor = wakeWrite.load();
   if (descriptor < 0) return;
   const int savedErrno = errno;  // the interrupted code may be about to read errno
@@ -33,7 +33,13 @@ void setAndWake() {
   errno = savedErrno;
 }
 
-extern "C" void onInterruptSignal(int) { setAndWake(); }
+extern "C" void onInterruptSignal(int signal) { setAndWake(128 + signal); }
+
+// Started with the hang-up signal ignored (as under nohup): the starter wants it to run on.
+bool ignoredAtStart(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
 bool configure(int descriptor) {
   const int flags = ::fcntl(descriptor, F_GETFL);
@@ -67,6 +73,7 @@ Status installSystemInterruptHandler() {
   ::sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (signal == SIGHUP && ignoredAtStart(signal)) continue;
     if (::sigaction(signal, &action, nullptr) != 0) {
       return Status::failure(std::string("sigaction: ") + ::strerror(errno));
     }
@@ -76,8 +83,10 @@ Status installSystemInterruptHandler() {
 
 void requestInterrupt() {
   wakeRead();
-  setAndWake();
+  setAndWake(128 + SIGINT);
 }
+
+void keepRunningWhenOutputCloses() { ::signal(SIGPIPE, SIG_IGN); }
 
 bool sleepUnlessInterrupted(int milliseconds) {
   struct pollfd wakeEnd {};

@@ -32,8 +32,12 @@ Status installSystemInterruptHandler() {
   return Status::success();
 }
 
+void keepRunningWhenOutputCloses() {
+  // Nothing to do: a write to a closed pipe fails there without ending the process.
+}
+
 void requestInterrupt() {
-  markInterrupted();
+  markInterrupted(130);
   if (HANDLE event = windows::interruptWakeEvent()) ::SetEvent(event);
 }
 
