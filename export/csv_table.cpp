@@ -146,8 +146,11 @@ Status openTable(StagedTable& stage, CsvTable& table) {
   // Each mapping learns anew whether the table can be written, as it reports that each time.
   if (!stage.unopenable.ok()) return stage.unopenable;
   if (stage.old.regular || (stage.old.exists && !stage.old.link)) {
-    // Not through a link: that is replaced, never written through.
-    if (Status probed = probeWritable(stage.path); !probed.ok()) {
+    // Not through a link: that is replaced, never written through. The table is replaced by
+    // a new file beside it, so its folder must take one too.
+    Status probed = probeWritable(stage.path);
+    if (probed.ok()) probed = probeFolderWritable(stage.folder, stage.path);
+    if (!probed.ok()) {
       stage.unopenable = probed;
       return probed;
     }

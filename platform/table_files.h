@@ -31,6 +31,10 @@ Status inspectPath(const std::string& path, PathEntry& out);
 // it (never waiting on a pipe) and closes it again.
 Status probeWritable(const std::string& path);
 
+// Whether new files can be made in `folder` (empty: the working folder), as replacing a
+// table there needs; the failure names `shownPath`, the table ("open <shownPath>: ...").
+Status probeFolderWritable(const std::string& folder, const std::string& shownPath);
+
 // Where the last part of a path starts: after its last separator ("/", and "\" on Windows).
 std::size_t leafStart(std::string_view path);
 

@@ -44,6 +44,13 @@ Status probeWritable(const std::string& path) {
   return Status::success();
 }
 
+Status probeFolderWritable(const std::string& folder, const std::string& shownPath) {
+  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return failure("open", shownPath, errno);
+  }
+  return Status::success();
+}
+
 std::size_t leafStart(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? 0 : slash + 1;

@@ -67,6 +67,12 @@ Status probeWritable(const std::string& path) {
   return Status::success();
 }
 
+Status probeFolderWritable(const std::string&, const std::string&) {
+  // A folder's read-only attribute does not keep files from being made in it, and its access
+  // list is best learnt by trying: the new file's creation reports it.
+  return Status::success();
+}
+
 std::size_t leafStart(std::string_view path) {
   const std::size_t separator = path.find_last_of("/\\");
   return separator == std::string_view::npos ? 0 : separator + 1;
