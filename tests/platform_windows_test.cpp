@@ -1,11 +1,13 @@
 // Sharing rules that only Windows has: files held open by other programs.
 #include "platform/files.h"
+#include "platform/table_files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -76,6 +78,44 @@ TEST_F(HeldFiles, LockedTableFailsToOpenWithTheSystemReason) {
   ReadBuffer content;
   expectOpenFailure(readWholeFile(path, content), path);
   expectOpenFailure(writeWholeFile(path, "Key,Value\n"), path);
+}
+
+// A program that holds the table without letting it be deleted (as a spreadsheet program
+// does) keeps a new file from taking its place: the replacement tries again for a while.
+TEST_F(HeldFiles, ReplacingAHeldTableWaitsForItsRelease) {
+  const std::string table = utf8(root_) + "/表.csv";
+  const std::string newFile = utf8(root_) + "/.langexport-0-1.new";
+  ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
+  ASSERT_TRUE(writeWholeFile(newFile, "Key,Value\nnew\n").ok());
+  hold(table, GENERIC_READ, FILE_SHARE_READ);
+  std::thread release([this] {
+    ::Sleep(300);
+    ::CloseHandle(holder_);
+    holder_ = INVALID_HANDLE_VALUE;
+  });
+  const Status replaced = replaceWithNewFile(newFile, table);
+  release.join();
+  EXPECT_TRUE(replaced.ok()) << replaced.error;
+  ReadBuffer content;
+  ASSERT_TRUE(readWholeFile(table, content).ok());
+  EXPECT_EQ(content.bytes(), "Key,Value\nnew\n");
+}
+
+TEST_F(HeldFiles, ReplacingATableHeldForLongFailsUnderTheTablesName) {
+  const std::string table = utf8(root_) + "/表.csv";
+  const std::string newFile = utf8(root_) + "/.langexport-0-1.new";
+  ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
+  ASSERT_TRUE(writeWholeFile(newFile, "Key,Value\nnew\n").ok());
+  hold(table, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+  expectOpenFailure(probeWritable(table), table);
+  const Status replaced = replaceWithNewFile(newFile, table);
+  ASSERT_FALSE(replaced.ok());
+  EXPECT_EQ(replaced.error.rfind("replace " + table + ": ", 0), 0u) << replaced.error;
+  ::CloseHandle(holder_);
+  holder_ = INVALID_HANDLE_VALUE;
+  ReadBuffer content;
+  ASSERT_TRUE(readWholeFile(table, content).ok());
+  EXPECT_EQ(content.bytes(), "Key,Value\nold\n");
 }
 
 #else
