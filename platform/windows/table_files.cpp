@@ -100,11 +100,20 @@ Status createNewFile(const std::string& folder, const std::string& shownPath, st
 
 Status reopenForAppend(const std::string& path, const std::string& shownPath, AppendFile& out) {
   out.path = shownPath;
-  const HANDLE file = ::CreateFileW(widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE,
+  // Full write access, not append-only: flushing the file to disk needs it. Only this run
+  // writes the new file, so writing on from its end is appending.
+  const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     out.handle = -1;
     return failure("open", shownPath, ::GetLastError());
+  }
+  LARGE_INTEGER none{};
+  if (!::SetFilePointerEx(file, none, nullptr, FILE_END)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    out.handle = -1;
+    return failure("open", shownPath, error);
   }
   out.handle = reinterpret_cast<std::intptr_t>(file);
   return Status::success();
