@@ -61,17 +61,22 @@ std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
   if (!table.isOpen() || sheet.rows.size() <= kFirstDataRow) return 0;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
+  std::size_t lines = 0;
   for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {
     const auto [key, value] = rowTexts(sheet.rows[r], p);
-    char* out = lineRoom(table, key.size() + value.size() + 2);
-    if (out == nullptr) continue;
-    out = writeCleaned(out, key);
+    char* const start = lineRoom(table, key.size() + value.size() + 2);
+    if (start == nullptr) continue;
+    char* out = writeCleaned(start, key);
     *out++ = ',';
     out = writeCleaned(out, value);
+    // A line of a lone comma carries no text: rows formatted but left empty (a spreadsheet
+    // program may save them down to its last row) would otherwise fill a table with them.
+    if (out == start + 1) continue;
     *out++ = '\n';
     lineWritten(table, out);
+    ++lines;
   }
-  return sheet.rows.size() - kFirstDataRow;
+  return lines;
 }
 
 }  // namespace langexport

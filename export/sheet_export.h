@@ -29,7 +29,8 @@ std::string traceLine(std::string_view workbookName, const Sheet& sheet, const S
                       ColumnPositions p);
 
 // Appends "key,value\n" for every data row to the table when it is open, and returns how
-// many lines that was. Both texts lose their line breaks so that a row stays one line.
+// many lines that was. Both texts lose their line breaks so that a row stays one line; a row
+// whose key and value are both empty then writes no line.
 std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table);
 
 }  // namespace langexport

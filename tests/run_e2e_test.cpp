@@ -84,8 +84,9 @@ std::string oneSheetBook(const std::string& sheet, const std::vector<std::vector
 const std::string kItemsTraces =
     "items.xml 道具 id 0 名称 1 item_cn\n"
     "items.xml 道具 id 0 描述 4 item_desc\n";
-const std::string kItemCn = "Key,Value\nitem_1,木剑\nitem_2,铁盾\nitem_3,\n,\n,无名\n";
-const std::string kItemDesc = "Key,Value\nitem_1,一把木头剑\nitem_2,坚固,耐用\nitem_3,第一行第二行\n,\n,\n";
+// The empty row and the row whose texts stand only in other columns write no line.
+const std::string kItemCn = "Key,Value\nitem_1,木剑\nitem_2,铁盾\nitem_3,\n,无名\n";
+const std::string kItemDesc = "Key,Value\nitem_1,一把木头剑\nitem_2,坚固,耐用\nitem_3,第一行第二行\n";
 
 std::vector<testing::MappingRow> standardMapping() {
   return {{"道具", "id", "名称", "item_cn"}, {"道具", "id", "描述", "item_desc"}, {"技能", "id", "名称", "skill_cn"}};
@@ -283,7 +284,7 @@ std::vector<Case> cases() {
                  "sub/skills.xml 技能 id 0 名称 1 t\nsub/skills.xml 技能 名称 1 id 0 ./t\n", 0);
   add(all, "one table for two mappings: one header, lines in run order",
                  plus(standardFiles(), {{kMap, mappingXml({{"道具", "id", "名称", "all"}, {"技能", "id", "名称", "all"}})}}),
-                 {{table("all"), "Key,Value\nitem_1,木剑\nitem_2,铁盾\nitem_3,\n,\n,无名\nskill_1,火球\nskill_2,冰箭\n"}}, "",
+                 {{table("all"), "Key,Value\nitem_1,木剑\nitem_2,铁盾\nitem_3,\n,无名\nskill_1,火球\nskill_2,冰箭\n"}}, "",
                  "items.xml 道具 id 0 名称 1 all\n" + traceSkills.substr(0, traceSkills.size() - 9) + "all\n", 0);
   add(all, "earlier table cut back even without data rows; tables not met left alone",
                  plus(standardFiles(), {{kList, "sub/skills.xml:技能\n"}, {design("sub/skills.xml"), oneSheetBook("技能", {})},

@@ -168,7 +168,10 @@ TEST(ExportRows, OneLinePerDataRow) {
       {"three rows", {{}, header, {text("x")}}, ""},
       {"plain rows", {{}, header, {}, {text("1"), text("a"), text("one")}, {text("2"), text("b"), text("two")}},
        "1,one\n2,two\n"},
-      {"empty row", {{}, header, {}, {}}, ",\n"},
+      {"empty row writes no line", {{}, header, {}, {}, {text("1"), text("a"), text("one")}}, "1,one\n"},
+      {"texts that clean to nothing write no line",
+       {{}, header, {}, {text("\n"), text("a"), text("\r\n")}, {text(""), text("a"), text(""), text("x")}}, ""},
+      {"a lone carriage return is text", {{}, header, {}, {text("\r"), text(""), text("")}}, "\r,\n"},
       {"no key", {{}, header, {}, {text(""), text("a"), text("v")}}, ",v\n"},
       {"no value cell", {{}, header, {}, {text("1"), text("a")}}, "1,\n"},
       {"value line breaks joined", {{}, header, {}, {text("1"), text(""), text("上\n下")}}, "1,上下\n"},
@@ -223,7 +226,7 @@ TEST(RowTexts, AgreesWithTheWalk) {
 TEST(ExportRows, ColumnNotFoundGivesEmptyTexts) {
   const Rows rows = {{}, {text("id"), text("name")}, {}, {text("1"), text("a")}, {text("2")}};
   EXPECT_EQ(exportedLines(rows, {"id", "desc", "t"}), "1,\n2,\n");
-  EXPECT_EQ(exportedLines(rows, {"nokey", "name", "t"}), ",a\n,\n");
+  EXPECT_EQ(exportedLines(rows, {"nokey", "name", "t"}), ",a\n");
 }
 
 TEST(ExportRows, UnopenedTableGetsNothing) {
