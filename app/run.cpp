@@ -31,6 +31,7 @@ struct ExportRun {
   ProblemLog log;
   ReadBuffer buffer;
   MappingTable mappings;
+  ListText list;  // the workbook list's text, into `buffer` or its own
   std::set<std::string> selectedWorkbooks;
   std::set<std::string> tableNames;  // every table name a mapping met
   TableSet tables;
@@ -106,7 +107,7 @@ void keepTablesFedBy(ExportRun& run, const LoadedWorkbook& loaded) {
   const bool yieldedNothing = !loaded.load.read.ok() || (!loaded.load.decoded.ok() && loaded.book.sheets.empty());
   if (!yieldedNothing) return;
   std::string kept;
-  for (const ListLine& line : listLines(run.buffer.bytes())) {
+  for (const ListLine& line : listLines(run.list.text)) {
     if (!line.fits || line.file != loaded.name) continue;
     const auto mapped = run.mappings.find(sheetNameOf(line.sheetField));
     if (mapped == run.mappings.end()) continue;
@@ -141,7 +142,7 @@ bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::fun
 // Reads and exports everything; false when a stop came first.
 bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool()>& stopRequested) {
   if (!loadMappingTable(run, startup)) return true;
-  if (auto problem = loadSelection(run.mappings, run.buffer, run.selectedWorkbooks)) report(run, *problem);
+  if (auto problem = loadSelection(run.mappings, run.buffer, run.list, run.selectedWorkbooks)) report(run, *problem);
   const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
   bool whole = true;
   forEachLoadedWorkbook(names, run.mappings, [&run, &stopRequested, &whole](const LoadedWorkbook& loaded) {

@@ -79,7 +79,7 @@ find "$WORK/changed" -name '*.csv' -exec sed -i '1a changed,line' {} +
 table_bytes=$(find "$WORK/same" -name '*.csv' -printf '%s\n' | awk '{ s += $1 } END { print s }')
 
 prepare() {  # state
-  find "$tables" -mindepth 1 -delete
+  find "$tables" -type f -delete
   case $1 in
     same) cp -a "$WORK/same/." "$tables/" ;;
     changed) cp -a "$WORK/changed/." "$tables/" ;;

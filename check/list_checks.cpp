@@ -18,14 +18,18 @@ bool isBlankLine(std::string_view text) {
 
 void checkWorkbookList(CheckPass& pass) {
   const std::string file(kWorkbookListPath);
-  const Status read = readWholeFile(file, pass.buffer);
+  // Read and selected as in the run: a list that can't be read whole, or is not UTF-8, selects nothing.
+  ListText list;
+  const Status read = selectWorkbooks(pass.mappings, pass.buffer, list, pass.selectedWorkbooks);
   if (!read.ok()) {
     placeAtFile(addFinding(pass, kListUnreadable, listUnreadableMessage(pass.language, read.error)), file);
+  } else if (list.badLine != 0) {
+    const std::string why = file + ": line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
+                            std::string(list.likelyEncoding) + "); save it as UTF-8";
+    placeAtLine(addFinding(pass, kListUnreadable, listUnreadableMessage(pass.language, why)), file, list.badLine);
   }
-  // Whatever was read selects, as in the run.
-  pass.listText = std::string(pass.buffer.bytes());
+  pass.listText = list.badLine == 0 ? std::string(list.text) : std::string();
   pass.listLines = listLines(pass.listText);
-  selectFromList(pass.listText, pass.mappings, pass.selectedWorkbooks);
   for (const ListLine& line : pass.listLines) {
     if (line.fits || isBlankLine(line.text)) continue;
     placeAtLine(addFinding(pass, kListLineMalformed, listLineMalformedMessage(pass.language, line.text)), file,

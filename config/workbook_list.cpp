@@ -50,9 +50,11 @@ void selectFromList(std::string_view content, const MappingTable& mappings, std:
   }
 }
 
-Status selectWorkbooks(const MappingTable& mappings, ReadBuffer& buffer, std::set<std::string>& selectedWorkbooks) {
+Status selectWorkbooks(const MappingTable& mappings, ReadBuffer& buffer, ListText& list,
+                       std::set<std::string>& selectedWorkbooks) {
   Status status = readWholeFile(std::string(kWorkbookListPath), buffer);
-  selectFromList(buffer.bytes(), mappings, selectedWorkbooks);
+  decodeListText(status.ok() ? buffer.bytes() : std::string_view(), list);
+  if (status.ok() && list.badLine == 0) selectFromList(list.text, mappings, selectedWorkbooks);
   return status;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/list_text.h"
 #include "config/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
@@ -34,8 +35,11 @@ std::string sheetNameOf(std::string_view sheetField);
 // visits files the same way every time.
 void selectFromList(std::string_view content, const MappingTable& mappings, std::set<std::string>& selectedWorkbooks);
 
-// Reads the workbook list into `buffer` and selects from whatever was read. The
-// status is the read failure, for the run to report.
-Status selectWorkbooks(const MappingTable& mappings, ReadBuffer& buffer, std::set<std::string>& selectedWorkbooks);
+// Reads the workbook list into `buffer`, its text into `list` (see list_text.h), and adds
+// to `selectedWorkbooks` what the list selects. A list that can't be read whole, or whose
+// text is not UTF-8, selects nothing: a list read in part would take rows out of tables.
+// The status is the read failure, for the run to report; `list.badLine` tells the other.
+Status selectWorkbooks(const MappingTable& mappings, ReadBuffer& buffer, ListText& list,
+                       std::set<std::string>& selectedWorkbooks);
 
 }  // namespace langexport

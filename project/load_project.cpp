@@ -28,10 +28,16 @@ MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems) 
   return mappings;
 }
 
-std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer,
+std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer, ListText& list,
                                      std::set<std::string>& selected) {
-  const Status listed = selectWorkbooks(mappings, buffer, selected);
-  if (!listed.ok()) return Problem{ProblemKind::WorkbookListUnreadable, std::string(kWorkbookListPath), listed.error};
+  const Status listed = selectWorkbooks(mappings, buffer, list, selected);
+  const std::string path(kWorkbookListPath);
+  if (!listed.ok()) return Problem{ProblemKind::WorkbookListUnreadable, path, listed.error};
+  if (list.badLine != 0) {
+    return Problem{ProblemKind::WorkbookListNotUtf8, path,
+                   "line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
+                       std::string(list.likelyEncoding) + ")"};
+  }
   return std::nullopt;
 }
 

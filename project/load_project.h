@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/list_text.h"
 #include "config/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
@@ -27,10 +28,10 @@ std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, D
 // a problem. The table owns its texts.
 MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems);
 
-// Reads the workbook list into `buffer` (its previous content is dropped) and adds to
-// `selected` every workbook the mappings need. A list that can't be read selects what
-// was read, and is a problem.
-std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer,
+// Reads the workbook list into `buffer` (its previous content is dropped), its text into
+// `list`, and adds to `selected` every workbook the mappings need. A list that can't be read,
+// or is not UTF-8 text, selects nothing and is a problem.
+std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& buffer, ListText& list,
                                      std::set<std::string>& selected);
 
 // The design-tree path of a selected workbook: "策划脚本/" + name.

@@ -12,6 +12,7 @@ enum class ProblemKind {
   MappingWorkbookEmpty,        // path: the mapping workbook; it holds no worksheet
   ShortMappingRow,             // path: the mapping workbook; detail: the row number
   WorkbookListUnreadable,      // detail: the read failure text
+  WorkbookListNotUtf8,         // path: the list; detail: which line, and what it looks like
   WorkbookUnreadable,          // detail: the read failure text
   WorkbookUndecodable,         // path: the workbook; detail: the decoder's failure text
   TableNameOutside,            // detail: the table name

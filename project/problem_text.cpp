@@ -19,6 +19,8 @@ std::string problemText(const Problem& problem) {
     case ProblemKind::WorkbookUnreadable:
     case ProblemKind::TableUnwritable:
       return "error: " + detail + "\n";
+    case ProblemKind::WorkbookListNotUtf8:
+      return "error: " + path + ": " + detail + "; save it as UTF-8 and run again (nothing was exported)\n";
     case ProblemKind::WorkbookUndecodable:
       return "error: decode " + path + ": " + detail + "\n";
     case ProblemKind::TableNameOutside:

@@ -70,13 +70,46 @@ TEST(WorkbookList, ReadsTheListFromTheProject) {
   testing::WorkingDir cd(dir.root());
   ReadBuffer buffer;
   std::set<std::string> selectedWorkbooks;
-  Status missing = selectWorkbooks(kTable, buffer, selectedWorkbooks);
+  ListText list;
+  Status missing = selectWorkbooks(kTable, buffer, list, selectedWorkbooks);
   EXPECT_EQ(testing::withPosixReasons(missing.error), "open 工具库文件/LuaConfig.txt: No such file or directory");
   EXPECT_TRUE(selectedWorkbooks.empty());
 
   dir.write("工具库文件/LuaConfig.txt", "道具.xml:item\r\n");
-  EXPECT_TRUE(selectWorkbooks(kTable, buffer, selectedWorkbooks).ok());
+  EXPECT_TRUE(selectWorkbooks(kTable, buffer, list, selectedWorkbooks).ok());
   EXPECT_EQ(selectedWorkbooks, (std::set<std::string>{"道具.xml"}));
+}
+
+// What Notepad and others save: the lines read alike, or the list is named for what it is.
+TEST(WorkbookList, TextInEveryEncodingNotepadSaves) {
+  struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    std::string text;        // as UTF-8, when it reads
+    std::size_t badLine;     // else the first line that is not UTF-8
+    const char* encoding;
+  };
+  const std::string utf16le("\xFF\xFE\x53\x90\x77\x51\x68\x88\x2E\x00\x78\x00\x6D\x00\x6C\x00\x3A\x00"
+                            "\x53\x90\x77\x51\x0D\x00\x0A\x00\x3D\xD8\x00\xDE\x00\xD8", 32);
+  const std::string utf16be("\xFE\xFF\x90\x53\x00\x3A\x00\x78", 8);
+  const std::vector<EncodingCase> cases = {
+      {"plain UTF-8", "道具表.xml:道具\n", "道具表.xml:道具\n", 0, ""},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF道具表.xml:道具\n", "道具表.xml:道具\n", 0, ""},
+      {"UTF-16 little-endian, a pair and a lone surrogate", utf16le, "道具表.xml:道具\r\n😀\xEF\xBF\xBD", 0, ""},
+      {"UTF-16 big-endian", utf16be, "道:x", 0, ""},
+      {"GBK on line 2", "a.xml:a\n\xB5\xC0\xBE\xDF.xml:\xB5\xC0\xBE\xDF\n", "", 2, "GBK"},
+      {"a stray byte", "a.xml:a\nb\x80" "c\n", "", 2, "an 8-bit code page"},
+      {"cut in the middle of a character", "a.xml:\xE9\x81", "", 1, "GBK"},
+  };
+  for (const EncodingCase& c : cases) {
+    ListText list;
+    decodeListText(c.bytes, list);
+    EXPECT_EQ(list.badLine, c.badLine) << c.name;
+    if (c.badLine == 0) {
+      EXPECT_EQ(list.text, c.text) << c.name;
+    }
+    EXPECT_EQ(list.likelyEncoding, c.encoding) << c.name;
+  }
 }
 
 }  // namespace
