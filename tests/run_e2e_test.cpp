@@ -169,6 +169,22 @@ std::vector<Case> cases() {
   add(all, "mapping workbook of three rows selects nothing",
                  plus(standardFiles(), {{kMap, mapNoRows}, {table("item_cn"), "old\n"}}),
                  {{table("item_cn"), "old\n"}}, "", "", 0);
+  {
+    // Notepad's encodings: with a UTF-8 mark and as "Unicode" the list reads as ever; as GBK
+    // it is named, and no table is touched.
+    const std::string utf16 = "\xFF\xFE" + std::string("s\0u\0b\0/\0s\0k\0i\0l\0l\0s\0.\0x\0m\0l\0:\0\x80\x62\xFD\x80\r\0\n\0", 38);
+    add(all, "workbook list with a UTF-8 mark",
+        plus(standardFiles(), {{kList, "\xEF\xBB\xBFsub/skills.xml:技能\r\n"}}), {{table("skill_cn"), skillCn}}, "",
+        traceSkills, 0);
+    add(all, "workbook list in UTF-16", plus(standardFiles(), {{kList, utf16}}), {{table("skill_cn"), skillCn}}, "",
+        traceSkills, 0);
+    add(all, "workbook list in GBK",
+        plus(standardFiles(), {{kList, "sub/skills.xml:\xBC\xBC\xC4\xDC\r\n"}, {table("skill_cn"), "old\n"}}),
+        {{table("skill_cn"), "old\n"}},
+        "error: 工具库文件/LuaConfig.txt: line 1 is not UTF-8 text (it looks like GBK); save it as UTF-8 and run "
+        "again (nothing was exported)\n",
+        "", 1);
+  }
   add(all, "missing workbook list",
                  {{kMap, mappingXml(standardMapping())}, {design("items.xml"), itemsBook()}, {table("item_cn"), "old\n"}},
                  {{table("item_cn"), "old\n"}},
