@@ -37,14 +37,18 @@ std::optional<std::string> findProjectFolder(std::string_view start, const Holds
   const std::size_t root = rootLength(start);
   std::string_view folder = start;
   while (folder.size() > root && folder.back() == '/') folder.remove_suffix(1);
+  // The nearest folder that holds either tree, unless one further up holds both: a backup
+  // copy of the design tree inside the project (with a 策划脚本 of its own) must not win.
+  std::optional<std::string> nearestWithEither;
   for (;;) {
-    for (std::string_view mark : kProjectMarks) {
-      if (holdsEntry(folder, mark)) return std::string(folder);
-    }
-    if (folder.size() <= root) return std::nullopt;
+    int held = 0;
+    for (std::string_view mark : kProjectMarks) held += holdsEntry(folder, mark) ? 1 : 0;
+    if (held == 2) return std::string(folder);
+    if (held == 1 && !nearestWithEither) nearestWithEither = std::string(folder);
+    if (folder.size() <= root) return nearestWithEither;
     std::size_t slash = folder.rfind('/');
     // A relative start climbs to its first component and stops there.
-    if (slash == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos) return nearestWithEither;
     folder = folder.substr(0, std::max(slash, root));
     while (folder.size() > root && folder.back() == '/') folder.remove_suffix(1);
   }

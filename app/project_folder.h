@@ -11,8 +11,8 @@ namespace langexport {
 using HoldsEntry = std::function<bool(std::string_view folder, std::string_view name)>;
 
 // Walks up from `start` (absolute, UTF-8, "/" separated; "/...", "C:/..." or "//server/share/...")
-// and returns the first folder, `start` included, that holds 策划脚本 or 工具库文件.
-// Nothing when no folder up to the root does. Returned folders have no trailing "/" except a root.
+// and returns the first folder, `start` included, that holds both 策划脚本 and 工具库文件, else
+// the first that holds either. Nothing when no folder up to the root does. Returned folders have no trailing "/" except a root.
 std::optional<std::string> findProjectFolder(std::string_view start, const HoldsEntry& holdsEntry);
 
 // The same search asking the disk.

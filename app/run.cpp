@@ -154,10 +154,15 @@ bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool(
 
 }  // namespace
 
-ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested) {
+ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested,
+                            bool sayProjectFolder) {
   const std::int64_t origin = monotonicNanoseconds();
   const LocalTime now = localNow();
   writeConsole(ConsoleStream::Err, formatStartLine(now, monotonicNanoseconds() - origin + 1));
+  // Only a person at a console needs telling; redirected output stays as it ever was.
+  if (sayProjectFolder && isInteractiveConsole(ConsoleStream::Err)) {
+    writeConsole(ConsoleStream::Err, projectFolderLine(startup));
+  }
 
   ExportRun run;
   run.log.style = reportStyleOfConsole();
@@ -184,7 +189,7 @@ int runExport(const Startup& startup) {
   // leaves every table as it was, or finishes replacing them.
   const bool handled = installInterruptHandler().ok();
   const ExportOutcome outcome =
-      exportProject(startup, handled ? std::function<bool()>([] { return interruptRequested(); }) : nullptr);
+      exportProject(startup, handled ? std::function<bool()>([] { return interruptRequested(); }) : nullptr, true);
   return outcome.abandoned ? interruptExitStatus() : outcome.exitStatus;
 }
 

@@ -22,7 +22,10 @@ struct ExportOutcome {
 // and once more before the first table is replaced: once it says so, the export is abandoned
 // and every table keeps its old text. Only one export of a project runs at a time; a second
 // waits for the first, saying so once on standard error.
-ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested = {});
+// With `sayProjectFolder`, the start line is followed, on a console only, by the project
+// folder taken when the tool was started below it.
+ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested = {},
+                            bool sayProjectFolder = false);
 
 // exportProject as the command runs it, stopped by an interrupt; returns the exit status
 // (the interrupt's own when it stopped the run).

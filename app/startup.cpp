@@ -10,7 +10,10 @@ Startup enterProjectFolder() {
   startup.language = systemMessageLanguage();
   if (!currentWorkingFolder(startup.startFolder).ok()) return startup;
   const std::optional<std::string> project = findProjectFolderOnDisk(startup.startFolder);
-  if (project && (*project == startup.startFolder || changeWorkingFolder(*project).ok())) startup.projectFound = true;
+  if (project && (*project == startup.startFolder || changeWorkingFolder(*project).ok())) {
+    startup.projectFound = true;
+    startup.projectFolder = *project;
+  }
   return startup;
 }
 
@@ -21,6 +24,12 @@ std::string projectNotFoundLine(const Startup& startup) {
   }
   return "no project folder found from " + startup.startFolder +
          " upwards: run langexport inside the folder that holds 策划脚本 and 工具库文件 (or any folder below it)\n";
+}
+
+std::string projectFolderLine(const Startup& startup) {
+  if (!startup.projectFound || startup.projectFolder == startup.startFolder) return "";
+  if (startup.language == MessageLanguage::Chinese) return "在项目文件夹 " + startup.projectFolder + " 中工作\n";
+  return "working in the project folder " + startup.projectFolder + "\n";
 }
 
 }  // namespace langexport

@@ -10,6 +10,7 @@ namespace langexport {
 struct Startup {
   std::string startFolder;     // where the tool was started
   bool projectFound = false;   // a project folder was found and the tool works there now
+  std::string projectFolder;   // that folder, when found
   MessageLanguage language = MessageLanguage::English;
 };
 
@@ -21,5 +22,9 @@ Startup enterProjectFolder();
 // The line said when the mapping workbook can't be opened and no project folder was found:
 // where the search started and where the tool must run. Line end included.
 std::string projectNotFoundLine(const Startup& startup);
+
+// The line said once, on a console, when the tool was started below the project folder:
+// which folder it took. Empty when it started in the project folder itself or found none.
+std::string projectFolderLine(const Startup& startup);
 
 }  // namespace langexport

@@ -60,8 +60,10 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     return 1;
   }
   NewFindings findings(line.language.value_or(startup.language), colourWantedOn(ConsoleStream::Out));
-  WatchHooks hooks = systemWatchHooks(watch, [&startup](const std::function<bool()>& interruptRequested) {
-    const ExportOutcome outcome = exportProject(startup, interruptRequested);
+  bool first = true;
+  WatchHooks hooks = systemWatchHooks(watch, [&startup, &first](const std::function<bool()>& interruptRequested) {
+    const ExportOutcome outcome = exportProject(startup, interruptRequested, first);
+    first = false;
     return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned};
   });
   hooks.afterExport = [&findings] { findings.show(); };

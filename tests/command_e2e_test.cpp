@@ -2,6 +2,7 @@
 // command, on a terminal or redirected.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,25 @@ TEST(CommandEndToEnd, TerminalGetsColourUnlessNoColor) {
   EXPECT_NE(check.out.find("\x1b[31m策划脚本/items.xml:道具!A4: error: "), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("\x1b[33m策划脚本/items.xml:道具!B5: warning: "), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("\n1 errors, 1 warnings\n"), std::string::npos) << check.out;
+}
+
+// Started below the project folder, a run on a console says once which folder it took, right
+// after the start line; redirected output says nothing of it.
+TEST(CommandEndToEnd, AStartBelowTheProjectNamesTheFolderTaken) {
+  ProjectDir dir;
+  writeProject(dir);
+  dir.makeDir("策划脚本/备份/策划脚本");  // a backup inside the design tree, holding one tree only
+  const std::vector<std::string> english = {"LANG=C.UTF-8", "NO_COLOR="};
+  const testing::ToolRun onConsole = testing::runToolOnTerminal(LANGEXPORT_EXE, dir.at("策划脚本/备份"), {}, english);
+  if (!onConsole.failure.empty()) GTEST_SKIP() << onConsole.failure;
+  EXPECT_EQ(onConsole.exitStatus, 0) << onConsole.out;
+  const std::string root = testing::utf8Text(std::filesystem::canonical(dir.root()));
+  EXPECT_EQ(afterFirstLine(onConsole.out).rfind("working in the project folder " + root + "\n", 0), 0u) << onConsole.out;
+  const testing::ToolRun redirected = testing::runTool(LANGEXPORT_EXE, dir.at("策划脚本/备份"));
+  EXPECT_EQ(redirected.exitStatus, 0);
+  EXPECT_EQ(redirected.err.find("working in"), std::string::npos) << redirected.err;
+  const testing::ToolRun inProject = testing::runToolOnTerminal(LANGEXPORT_EXE, dir.root(), {}, english);
+  EXPECT_EQ(inProject.out.find("working in"), std::string::npos) << inProject.out;
 }
 
 }  // namespace
