@@ -2,8 +2,39 @@
 
 namespace langexport {
 
-std::string_view helpText() {
+std::string_view helpText(MessageLanguage language) {
   // Kept within 80 columns: it is read in a console window.
+  if (language == MessageLanguage::Chinese) {
+    return "用法：langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
+           "      langexport -h | --help | --version\n"
+           "\n"
+           "把策划表（XML 电子表格 2003 工作簿）的文本列导出为游戏客户端读取的\n"
+           "两列 Key,Value CSV 表格。\n"
+           "\n"
+           "它工作的项目文件夹里有：\n"
+           "  策划脚本/                           策划表（*.xml）\n"
+           "  策划脚本/clientConfig/language.xml  映射表：工作表、键表头、值表头、表名\n"
+           "  工具库文件/LuaConfig.txt            工作簿清单，每行 \"文件名:工作表名\"\n"
+           "  工具库文件/client_csv_config/       导出的表格，<表名>.csv\n"
+           "可以在项目里的任意文件夹启动：它逐级往上找，找到最近的同时包含\n"
+           "策划脚本 和 工具库文件 的文件夹（没有的话，包含其中之一的）并在那里工作。\n"
+           "\n"
+           "命令：\n"
+           "  （无）        把每张映射到的工作表导出到它的表格\n"
+           "  check         检查策划数据并报告问题；不写任何文件\n"
+           "    --json        以 JSON 输出报告\n"
+           "    --lang zh|en  报告的语言（默认跟随系统）\n"
+           "  watch         每次保存工作簿或清单后重新导出，随后列出检查新发现的\n"
+           "                问题（按 Ctrl+C 结束）\n"
+           "    --lang zh|en  这些问题和状态行的语言\n"
+           "\n"
+           "选项：\n"
+           "  -h, --help    显示这段说明\n"
+           "  --version     显示版本\n"
+           "\n"
+           "表格只会整张替换：要么是完整的旧表，要么是完整的新表。导出报告了问题时\n"
+           "退出码为 1，按 Ctrl+C 中断时为 130（表格保持原样），否则为 0。\n";
+  }
   return "Usage: langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
          "       langexport -h | --help | --version\n"
          "\n"
@@ -17,7 +48,8 @@ std::string_view helpText() {
          "  工具库文件/LuaConfig.txt            the workbook list, \"file:worksheet\"\n"
          "  工具库文件/client_csv_config/       receives the tables, <table>.csv\n"
          "It may be started in any folder inside the project: it walks up to the\n"
-         "first folder that holds 策划脚本 or 工具库文件 and works there.\n"
+         "nearest folder that holds both 策划脚本 and 工具库文件 (else either) and\n"
+         "works there.\n"
          "\n"
          "Commands:\n"
          "  (none)        export every mapped worksheet into its table\n"
@@ -26,13 +58,15 @@ std::string_view helpText() {
          "    --lang zh|en  the report's language (default: the system's)\n"
          "  watch         export again every time a workbook or list is saved, each\n"
          "                time followed by what the check finds new (Ctrl+C ends)\n"
-         "    --lang zh|en  the language of those findings\n"
+         "    --lang zh|en  the language of those findings and the status lines\n"
          "\n"
          "Options:\n"
          "  -h, --help    show this text\n"
          "  --version     show the version\n"
          "\n"
-         "An export exits with status 1 when it reported a problem, else 0.\n";
+         "Tables are replaced whole: each is the whole old table or the whole new one.\n"
+         "An export exits with status 1 when it reported a problem, 130 when Ctrl+C\n"
+         "stopped it (every table as it was), else 0.\n";
 }
 
 }  // namespace langexport

@@ -12,14 +12,15 @@
 #include "app/watch_command.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
+#include "platform/language.h"
 
 namespace langexport {
 namespace {
 
 int exportCommand(const CommandLine&, const Startup& startup) { return runExport(startup); }
 
-int helpCommand(const CommandLine&, const Startup&) {
-  writeConsole(ConsoleStream::Out, helpText());
+int helpCommand(const CommandLine& line, const Startup&) {
+  writeConsole(ConsoleStream::Out, helpText(line.language.value_or(systemMessageLanguage())));
   return 0;
 }
 

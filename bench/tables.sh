@@ -69,27 +69,34 @@ if [ ! -f "$project/.genstamp" ] || [ "$(cat "$project/.genstamp")" != "$stamp" 
 fi
 tables=$project/工具库文件/client_csv_config
 
-# The tables as this build writes them, and a changed twin of each (one more line at the top).
-(cd "$project" && "$NEW" >/dev/null 2>&1) || true
-rm -rf "$WORK/same" "$WORK/changed"
-rm -f "$tables/.langexport.lock"
-cp -a "$tables" "$WORK/same"
-cp -a "$tables" "$WORK/changed"
-find "$WORK/changed" -name '*.csv' -exec sed -i '1a changed,line' {} +
-table_bytes=$(find "$WORK/same" -name '*.csv' -printf '%s\n' | awk '{ s += $1 } END { print s }')
-
-prepare() {  # state
+# The tables as each build writes them (they may differ by design), and a changed twin of
+# each (one more line at the top).
+for tool in ref new; do
+  bin=$REF
+  [ $tool = new ] && bin=$NEW
   find "$tables" -type f -delete
-  case $1 in
-    same) cp -a "$WORK/same/." "$tables/" ;;
-    changed) cp -a "$WORK/changed/." "$tables/" ;;
+  (cd "$project" && "$bin" >/dev/null 2>&1) || true
+  rm -f "$tables/.langexport.lock"
+  rm -rf "$WORK/$tool"
+  mkdir -p "$WORK/$tool"
+  cp -a "$tables" "$WORK/$tool/same"
+  cp -a "$tables" "$WORK/$tool/changed"
+  find "$WORK/$tool/changed" -name '*.csv' -exec sed -i '1a changed,line' {} +
+done
+table_bytes=$(find "$WORK/new/same" -name '*.csv' -printf '%s\n' | awk '{ s += $1 } END { print s }')
+
+prepare() {  # tool state
+  find "$tables" -type f -delete
+  case $2 in
+    same) cp -a "$WORK/$1/same/." "$tables/" ;;
+    changed) cp -a "$WORK/$1/changed/." "$tables/" ;;
   esac
   sync -f "$project"
 }
 field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-say "== $runs alternating rounds on $project ($(find "$WORK/same" -name '*.csv' | wc -l) tables, $table_bytes bytes)"
+say "== $runs alternating rounds on $project ($(find "$WORK/new/same" -name '*.csv' | wc -l) tables, $table_bytes bytes)"
 for state in none same changed; do
   : >"$WORK/$state.ref" >"$WORK/$state.new"
 done
@@ -98,12 +105,12 @@ for ((round = 0; round < runs; round++)); do
     for tool in ref new; do
       bin=$REF
       [ $tool = new ] && bin=$NEW
-      prepare "$state"
+      prepare $tool "$state"
       out=$("$RUNSTAT" --cwd "$project" --out "$WORK/stdout" --err "$WORK/stderr" -- "$bin")
       [ "$(field status <<<"$out")" = 0 ] || { say "$tool exited $(field status <<<"$out") ($state)"; cat "$WORK/stdout" >&2; exit 1; }
       echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out")" >>"$WORK/$state.$tool"
       # Both write the same tables.
-      diff -r -x .langexport.lock "$tables" "$WORK/same" >/dev/null || { say "tables differ: $tool, $state"; exit 1; }
+      diff -r -x .langexport.lock "$tables" "$WORK/$tool/same" >/dev/null || { say "tables differ: $tool, $state"; exit 1; }
     done
   done
 done

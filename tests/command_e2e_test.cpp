@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/help_text.h"
+#include "platform/language.h"
 #include "app/version.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
@@ -65,7 +66,7 @@ TEST(CommandEndToEnd, AnswersHelpAndVersionAndRefusesTheUnknown) {
   for (const char* flag : {"--help", "-h"}) {
     const testing::ToolRun help = testing::runTool(LANGEXPORT_EXE, dir.root(), {flag});
     EXPECT_EQ(help.exitStatus, 0) << flag;
-    EXPECT_EQ(help.out, std::string(helpText())) << flag;
+    EXPECT_EQ(help.out, std::string(helpText(systemMessageLanguage()))) << flag;
     EXPECT_EQ(help.err, "") << flag;
   }
   const testing::ToolRun version = testing::runTool(LANGEXPORT_EXE, dir.root(), {"--version"});

@@ -20,16 +20,24 @@ std::size_t columns(std::string_view line) {
 }
 
 TEST(HelpText, NamesEveryCommandOptionAndPlace) {
-  const std::string_view text = helpText();
-  for (const char* item : {"check", "--json", "--lang zh|en", "watch", "-h, --help", "--version",
-                           "策划脚本/clientConfig/language.xml", "工具库文件/LuaConfig.txt",
-                           "工具库文件/client_csv_config/", "walks up"}) {
-    EXPECT_NE(text.find(item), std::string_view::npos) << item;
+  for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Chinese}) {
+    const std::string_view text = helpText(language);
+    for (const char* item : {"check", "--json", "--lang zh|en", "watch", "-h, --help", "--version",
+                             "策划脚本/clientConfig/language.xml", "工具库文件/LuaConfig.txt",
+                             "工具库文件/client_csv_config/", "Ctrl+C", "130"}) {
+      EXPECT_NE(text.find(item), std::string_view::npos) << item;
+    }
   }
+  EXPECT_NE(helpText(MessageLanguage::English).find("walks up"), std::string_view::npos);
+  EXPECT_NE(helpText(MessageLanguage::Chinese).find("逐级往上找"), std::string_view::npos);
 }
 
-TEST(HelpText, FitsAConsoleWindow) {
-  std::string_view text = helpText();
+class HelpTextWidth : public ::testing::TestWithParam<MessageLanguage> {};
+INSTANTIATE_TEST_SUITE_P(BothLanguages, HelpTextWidth,
+                         ::testing::Values(MessageLanguage::English, MessageLanguage::Chinese));
+
+TEST_P(HelpTextWidth, FitsAConsoleWindow) {
+  std::string_view text = helpText(GetParam());
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   while (!text.empty()) {
