@@ -163,6 +163,16 @@ std::vector<Case> cases() {
                        summary(1, 2),
                    1});
   }
+  {
+    // A file inside makes items.xml a folder.
+    auto files = project("");
+    files[2].first = kItems + "/inside.xml";
+    all.push_back({"a workbook that is a folder", files,
+                   error(kList + ":1", workbookUnreadableMessage(kEn, "read " + kItems + ": not a regular file (a pipe, "
+                                                                      "device or folder)")) +
+                       summary(1, 0),
+                   1});
+  }
   all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::ZipArchive, ""})) + summary(1, 0), 1});
   all.push_back({"a workbook in GB2312",
