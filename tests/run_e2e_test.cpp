@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -224,6 +225,18 @@ std::vector<Case> cases() {
       {{table("skill_cn"), skillCn}, {table("item_cn"), std::nullopt}},
       "error: read 策划脚本/items.xml: not a regular file (a pipe, device or folder)\n", traceSkills, 1, "",
       [](const ProjectDir& dir) { return pipeInPlaceOf(dir, design("items.xml")); });
+  {
+    // Cut in the middle of a character of cell B5, as a read during a save may find it.
+    std::string cut = itemsBook();
+    cut.resize(cut.find("铁盾") + 1);
+    const std::string line = std::to_string(std::count(cut.begin(), cut.end(), '\n') + 1);
+    add(all, "data workbook cut short: said so, located to the cell",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), cut}}), {},
+        "error: decode 策划脚本/items.xml: XML syntax error on line " + line +
+            ": the file ends in the middle of the XML (perhaps it is still being saved: save it again and run "
+            "again) (at 道具!B5)\n",
+        "", 1);
+  }
   {
     std::string broken = skillsBook();
     broken.replace(broken.rfind("</Workbook>"), std::string::npos,
