@@ -43,7 +43,8 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
   const std::int64_t line = failure.noElement ? 0 : xmlLineAt(bytes, failure.offset);
   std::string message = kind.code == kMappingWorkbookFailed.code
                             ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
-                            : decodeFailedMessage(pass.language, reason, line);
+                        : failure.cutShort ? decodeCutShortMessage(pass.language, line)
+                                           : decodeFailedMessage(pass.language, reason, line);
   Finding& finding = addFinding(pass, kind, std::move(message));
   if (!failure.inSheet) {
     placeAtFile(finding, file);

@@ -238,6 +238,17 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
                   "再另存为\"XML 电子表格 2003\"");
 }
 
+std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {
+  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
+  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  return (language == MessageLanguage::English ?
+              "the file ends here in the middle of the XML" + lineEnglish +
+                  ", perhaps because it is still being saved; nothing from here on is exported; save the workbook "
+                  "again and run again" :
+              "文件在此处" + lineChinese + "XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
+                  "请重新保存该工作簿，然后再运行一次");
+}
+
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format) {
   std::string english;
   std::string chinese;

@@ -54,6 +54,8 @@ std::string listLineMalformedMessage(MessageLanguage language, std::string_view 
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet);
 // `xmlLine`: the line of the file where decoding stopped; 0 when not known.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
+// The same finding where the file ends before its XML does (perhaps still being saved).
+std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);

@@ -87,12 +87,14 @@ void checkFailure(const DecodeFailure& f) {
     return;
   }
   require(!f.reason.empty() && f.rowNumber >= 0 && f.column >= -1);
+  if (f.cutShort) require(!f.noElement && f.reason == kCutShortReason, "a cut-short failure says so");
   if (!f.inSheet) require(f.sheetName.empty() && f.rowNumber == 0 && f.column == -1);
   if (f.rowNumber == 0) require(f.column == -1);
 }
 
 bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
-  return a.failed == b.failed && a.noElement == b.noElement && a.offset == b.offset && a.reason == b.reason &&
+  return a.failed == b.failed && a.noElement == b.noElement && a.cutShort == b.cutShort && a.offset == b.offset &&
+         a.reason == b.reason &&
          a.inSheet == b.inSheet && a.sheetName == b.sheetName && a.rowNumber == b.rowNumber && a.column == b.column;
 }
 
@@ -153,7 +155,10 @@ void checkTagReplay(std::string_view bytes) {
       }
     }
     if (a == XmlEvent::Text) require(fresh.text().data() == replaying.text().data() && fresh.text().size() == replaying.text().size());
-    if (a == XmlEvent::Failed) require(describeXmlFailure(bytes, fresh.failure()) == describeXmlFailure(bytes, replaying.failure()));
+    if (a == XmlEvent::Failed) {
+      require(describeXmlFailure(bytes, fresh.failure()) == describeXmlFailure(bytes, replaying.failure()));
+      require(fresh.failure().cutShort == replaying.failure().cutShort);
+    }
     if (a == XmlEvent::End || a == XmlEvent::Failed) return;
   }
 }
@@ -172,7 +177,10 @@ void checkPlainContent(std::string_view bytes) {
     const XmlEvent b = taking.next();
     require(a == b && stepping.pos() == taking.pos() && stepping.name() == taking.name() && stepping.depth() == taking.depth());
     if (a == XmlEvent::Text) require(stepping.text().data() == taking.text().data() && stepping.text().size() == taking.text().size());
-    if (a == XmlEvent::Failed) require(describeXmlFailure(bytes, stepping.failure()) == describeXmlFailure(bytes, taking.failure()));
+    if (a == XmlEvent::Failed) {
+      require(describeXmlFailure(bytes, stepping.failure()) == describeXmlFailure(bytes, taking.failure()));
+      require(stepping.failure().cutShort == taking.failure().cutShort);
+    }
     if (a == XmlEvent::End || a == XmlEvent::Failed) return;
     if (a != XmlEvent::StartTag) continue;
     const std::size_t before = taking.pos();
@@ -193,6 +201,30 @@ void checkPlainContent(std::string_view bytes) {
     }
     require(stepping.next() == XmlEvent::EndTag);
     require(stepping.pos() == taking.pos() && stepping.name() == taking.name() && stepping.depth() == taking.depth());
+  }
+}
+
+// A document that decodes, cut at a few places before its root ends, fails as cut short (or,
+// cut before its first start tag ends, as holding no element); the same cut followed by a
+// byte never allowed anywhere fails, and not as cut short.
+void checkCuts(std::string_view bytes) {
+  XmlReader reader;
+  reader.start(bytes);
+  std::size_t firstTagEnd = 0;
+  for (XmlEvent event = reader.next(); event != XmlEvent::End; event = reader.next()) {
+    require(event != XmlEvent::Failed, "a document that decodes reads whole");
+    if (event == XmlEvent::StartTag && firstTagEnd == 0) firstTagEnd = reader.pos();
+  }
+  const std::size_t rootEnd = reader.pos();
+  for (const std::size_t back : {rootEnd / 4, rootEnd / 2, rootEnd - rootEnd / 4, std::size_t{3}, std::size_t{2},
+                                 std::size_t{1}}) {
+    if (back == 0 || back > rootEnd) continue;
+    const std::string cut(bytes.substr(0, rootEnd - back));
+    Workbook book;
+    const DecodeFailure f = decodeWorkbook(cut, book);
+    require(f.cutShort || (f.noElement && cut.size() < firstTagEnd), "a cut document is cut short");
+    const DecodeFailure spoiled = decodeWorkbook(cut + '\x01', book);
+    require(spoiled.failed && !spoiled.cutShort, "bytes that go on are not cut short");
   }
 }
 
@@ -397,5 +429,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           filtered.rowNumber == status.rowNumber);
   require(some.sheets.size() == all.sheets.size());
   checkDecodedBook(some, indexWritten);
+
+  if (status.ok()) checkCuts(bytes);
   return 0;
 }

@@ -11,8 +11,14 @@
 
 namespace langexport {
 
-// Reads the whole file into `out`, replacing its content but reusing its storage.
-// On failure `out` holds what was read before it (nothing when the open failed).
+// The reason readWholeFile gives for a path that names anything but a regular file.
+inline constexpr std::string_view kNotARegularFile = "not a regular file (a pipe, device or folder)";
+
+// Reads the whole file into `out`, replacing its content but reusing its storage: the bytes
+// it held when opened, at most (a file that grows meanwhile is read as it was). Only a
+// regular file is read; anything else (a pipe, a device, a folder) fails at once with
+// "read <path>: " + kNotARegularFile, without waiting on it. On failure `out` holds what was
+// read before it (nothing when the open failed or the path is no regular file).
 Status readWholeFile(const std::string& path, ReadBuffer& out);
 
 // Asks the system to start reading the whole file into its cache now, without waiting, so

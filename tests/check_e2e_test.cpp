@@ -2,6 +2,8 @@
 // located, in order, with the summary and the exit status; and nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -161,6 +163,24 @@ std::vector<Case> cases() {
                        error(kList + ":4", workbookUnreadableMessage(
                                                kEn, "open 策划脚本/missing.xml: No such file or directory")) +
                        summary(1, 2),
+                   1});
+  }
+  {
+    // Cut in the middle of a character of cell B5, as a read during a save may find it.
+    std::string cut = itemsOk;
+    cut.resize(cut.find("铁盾") + 1);
+    const auto line = static_cast<std::int64_t>(std::count(cut.begin(), cut.end(), '\n') + 1);
+    all.push_back({"a workbook cut short, as while it is saved", project(cut),
+                   error(kItems + ":道具!B5", decodeCutShortMessage(kEn, line)) + summary(1, 0), 1});
+  }
+  {
+    // A file inside makes items.xml a folder.
+    auto files = project("");
+    files[2].first = kItems + "/inside.xml";
+    all.push_back({"a workbook that is a folder", files,
+                   error(kList + ":1", workbookUnreadableMessage(kEn, "read " + kItems + ": not a regular file (a pipe, "
+                                                                      "device or folder)")) +
+                       summary(1, 0),
                    1});
   }
   all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),

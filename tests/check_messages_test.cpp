@@ -56,7 +56,9 @@ std::vector<KindMessages> everyMessage() {
       {kListLineMalformed, {[](L l) { return listLineMalformedMessage(l, kNasty); }}},
       {kListSheetMissing, {[](L l) { return listSheetMissingMessage(l, kNasty, kNasty); }}},
       {kDecodeFailed, {[](L l) { return decodeFailedMessage(l, kNasty, 3375); },
-                       [](L l) { return decodeFailedMessage(l, "unexpected end", 0); }}},
+                       [](L l) { return decodeFailedMessage(l, "unexpected end", 0); },
+                       [](L l) { return decodeCutShortMessage(l, 12); },
+                       [](L l) { return decodeCutShortMessage(l, 0); }}},
       {kNotSpreadsheet, {[](L l) { return notSpreadsheetMessage(l, {FileKind::ZipArchive, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OleCompoundFile, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::Utf16Text, ""}); },
@@ -133,6 +135,14 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
             std::string::npos);
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),
             std::string::npos);
+  // A file cut short is not a wrong cell: the message says to save again, not to correct a cell.
+  EXPECT_EQ(decodeCutShortMessage(L::English, 12),
+            "the file ends here in the middle of the XML (line 12 of the file), perhaps because it is still being "
+            "saved; nothing from here on is exported; save the workbook again and run again");
+  EXPECT_EQ(decodeCutShortMessage(L::Chinese, 12),
+            "文件在此处（文件第 12 行）XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
+            "请重新保存该工作簿，然后再运行一次");
+  EXPECT_EQ(decodeCutShortMessage(L::English, 0).find("line"), std::string::npos);
 }
 
 }  // namespace

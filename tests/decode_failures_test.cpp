@@ -15,6 +15,9 @@ namespace {
 using testing::decode;
 using testing::sheet;
 using testing::workbook;
+using testkit::DataType;
+using testkit::workbookXml;
+using testkit::XmlSheet;
 
 struct Failure {
   const char* name;
@@ -60,15 +63,11 @@ TEST(DecodeFailures, Markup) {
       {"cdata end before the root", "]]><W/>", syntax(1, "\"]]>\" outside a CDATA section")},
       {"double hyphen in a comment", "<W><!-- a -- b --></W>", syntax(1, "\"--\" inside a comment")},
       {"comment ending in three hyphens", "<W><!-- a ---></W>", syntax(1, "\"--\" inside a comment")},
-      {"unterminated comment", "<W>\n<!-- a", syntax(2, "unterminated comment")},
-      {"unterminated cdata", "<W><![CDATA[ a", syntax(1, "unterminated CDATA section")},
-      {"unterminated pi", "<W><?p a", syntax(1, "unterminated processing instruction")},
       {"pi without target", "<W><? a?></W>", syntax(1, "invalid processing instruction target")},
       {"reserved pi target", "<W><?XML x?></W>", syntax(1, "reserved processing instruction target XML")},
       {"doctype inside the root", "<W><!DOCTYPE W></W>", syntax(1, "unexpected markup after <!")},
       {"second doctype", "<!DOCTYPE W><!DOCTYPE W><W/>", syntax(1, "unexpected markup after <!")},
       {"malformed doctype", "<!DOCTYPE W [ junk ]><W/>", syntax(1, "malformed document type declaration")},
-      {"unclosed internal subset", "<!DOCTYPE W [ <!ELEMENT W ANY>", syntax(1, "unterminated document type declaration")},
       {"element declaration without content", "<!DOCTYPE W [\n<!ELEMENT W>]><W/>", syntax(2, "expected whitespace")},
       {"mixed separators in a group", "<!DOCTYPE W [<!ELEMENT W (a,b|c)>]><W/>", syntax(1, "',' and '|' mixed in one group")},
       {"mixed content without star", "<!DOCTYPE W [<!ELEMENT W (#PCDATA|a)>]><W/>",
@@ -83,10 +82,6 @@ TEST(DecodeFailures, Markup) {
       {"lowercase keyword", "<!DOCTYPE W [<!NOTATION n system \"x\">]><W/>", syntax(1, "expected SYSTEM or PUBLIC")},
       {"conditional section in the internal subset", "<!DOCTYPE W [<![INCLUDE[]]>]><W/>",
        syntax(1, "malformed document type declaration")},
-      {"cut in a start tag", "<W><Row a=\"1\"", syntax(1, "unexpected end of file in <Row>")},
-      {"cut in an attribute value", "<W><Row a=\"1", syntax(1, "unexpected end of file in an attribute value")},
-      {"ends inside an element", "<W>\n<Worksheet>\n", syntax(3, "unexpected end of file, expected </Worksheet>")},
-      {"ends inside the root", "<W>", syntax(1, "unexpected end of file, expected </W>")},
       {"markup bang", "<W><!x></W>", syntax(1, "unexpected markup after <!")},
   });
 }
@@ -127,7 +122,6 @@ TEST(DecodeFailures, CharactersAndUtf8) {
       {"surrogate", "<W>\xED\xA0\x80</W>", syntax(1, "invalid UTF-8")},
       {"above U+10FFFF", "<W>\xF4\x90\x80\x80</W>", syntax(1, "invalid UTF-8")},
       {"cut sequence", "<W>\xE4\xB8</W>", syntax(1, "invalid UTF-8")},
-      {"cut at the end", "<W>\xE4\xB8", syntax(1, "invalid UTF-8")},
       {"stray continuation byte", "<W>\x80</W>", syntax(1, "invalid UTF-8")},
       {"latin-1 byte", "<W>\n\xE9t\xE9</W>", syntax(2, "invalid UTF-8")},
       {"in a name", "<W\xFF/>", syntax(1, "invalid UTF-8")},
@@ -179,6 +173,168 @@ TEST(DecodeFailures, LineNumbers) {
       {"line feeds in comments count", "<!--\n\n\n--><W>&bad;</W>", syntax(4, "undefined entity &bad;")},
       {"line feeds in cdata count", "<W><![CDATA[\n]]>\n&bad;</W>", syntax(3, "undefined entity &bad;")},
   });
+}
+
+// A document whose bytes end before it does is reported as cut short (most likely a file
+// still being saved), wherever the end falls: between tags, inside a tag, a name, a
+// reference, a keyword or a character. The line is that of the failure, as for any other.
+TEST(DecodeFailures, CutShort) {
+  struct Cut {
+    const char* name;
+    std::string input;
+    int line;
+  };
+  const std::vector<Cut> cuts = {
+      {"ends inside the root", "<W>", 1},
+      {"ends inside an element", "<W>\n<Worksheet>\n", 3},
+      {"ends in character data", "<W>\n<a>text", 2},
+      {"after '<'", "<W><", 1},
+      {"in an element name", "<W><Work", 1},
+      {"in a start tag", "<W><Row a=\"1\"", 1},
+      {"after the slash of an empty element", "<W><a/", 1},
+      {"after an attribute name", "<W a", 1},
+      {"after an attribute's '='", "<W a=", 1},
+      {"in an attribute value", "<W><Row a=\"1", 1},
+      {"after \"</\"", "<W>x</", 1},
+      {"in an end tag's name", "<W>x</W", 1},
+      {"in an end tag, before its '>'", "<W>x</W ", 1},
+      {"in a character, two bytes of three", "<W>\xE4\xB8", 1},
+      {"in a character, one byte of three", "<W>\xE4", 1},
+      {"in a character, one byte of two", "<W>\xC3", 1},
+      {"in a character, three bytes of four", "<W>\xF0\x9F\x98", 1},
+      {"in a character of an element name", "<W>\n<\xE4\xB8", 2},
+      {"in a character of an attribute name", "<W a\xE4", 1},
+      {"in a character of an attribute value", "<W>\n\n<a b=\"\xE4\xB8", 3},
+      {"in a character of an end tag's name", "<W>x</W\xE4", 1},
+      {"in a character of a comment", "<W><!-- \xE4", 1},
+      {"in the byte-order mark", "\xEF\xBB", 1},
+      {"after '&'", "<W>&", 1},
+      {"in an entity name", "<W>&am", 1},
+      {"before a reference's ';'", "<W>&amp", 1},
+      {"in a character after '&'", "<W>&\xE4", 1},
+      {"in a character of an entity name", "<W>&a\xE4", 1},
+      {"after \"&#\"", "<W>&#", 1},
+      {"in a character reference", "<W>&#1", 1},
+      {"in a hexadecimal character reference", "<W>&#x4", 1},
+      {"in a line feed reference", "<W>&#10", 1},
+      {"in a reference in an attribute value", "<W a=\"&lt", 1},
+      {"after \"<!\"", "<W><!", 1},
+      {"after \"<!-\"", "<W><!-", 1},
+      {"in a comment", "<W>\n<!-- a", 2},
+      {"in a comment's end", "<W><!-- a --", 1},
+      {"in \"<![CDATA[\"", "<W><![CDA", 1},
+      {"in a CDATA section", "<W><![CDATA[ a", 1},
+      {"in a CDATA section's end", "<W><![CDATA[ a]]", 1},
+      {"after \"<?\"", "<W><?", 1},
+      {"in a processing instruction", "<W><?p a", 1},
+      {"before a declaration's '>'", "<?xml?", 1},
+      {"in a declaration", "<?xml version=\"1.0\" encoding=\"UTF", 1},
+      {"in \"<!DOCTYPE\"", "<!DOC", 1},
+      {"in a doctype's SYSTEM", "<!DOCTYPE W SYS", 1},
+      {"in a doctype's PUBLIC literal", "<!DOCTYPE W PUBLIC \"-//x", 1},
+      {"in the internal subset", "<!DOCTYPE W [ <!ELEMENT W ANY>", 1},
+      {"in \"<!ELEMENT\"", "<!DOCTYPE W [<!ELEM", 1},
+      {"in \"<!-\" in the internal subset", "<!DOCTYPE W [<!-", 1},
+      {"in EMPTY", "<!DOCTYPE W [<!ELEMENT W EMP", 1},
+      {"in #PCDATA", "<!DOCTYPE W [<!ELEMENT W (#PC", 1},
+      {"in a content model", "<!DOCTYPE W [<!ELEMENT W (a,(b|c)", 1},
+      {"in an attribute type", "<!DOCTYPE W [<!ATTLIST W a IDRE", 1},
+      {"in NOTATION", "<!DOCTYPE W [<!ATTLIST W a NOTA", 1},
+      {"in #IMPLIED", "<!DOCTYPE W [<!ATTLIST W a CDATA #IMP", 1},
+      {"in NDATA", "<!DOCTYPE W [<!ENTITY e SYSTEM \"x\" ND", 1},
+      {"in a notation's PUBLIC", "<!DOCTYPE W [<!NOTATION n PUB", 1},
+      {"in a parameter entity reference", "<!DOCTYPE W [%pe", 1},
+      {"in an entity value's character", "<!DOCTYPE W [<!ENTITY e \"\xE6\x96", 1},
+  };
+  for (const Cut& c : cuts) {
+    for (const DecodeOptions options : {DecodeOptions{}, DecodeOptions{false, false}}) {
+      Workbook book;
+      const DecodeFailure failure = decodeWorkbook(c.input, book, {}, options);
+      EXPECT_TRUE(failure.cutShort) << c.name;
+      EXPECT_EQ(testing::errorText(c.input, failure), syntax(c.line, std::string(kCutShortReason))) << c.name;
+    }
+  }
+}
+
+// The same bytes where more follow, or where what stands at the end is wrong whatever might
+// follow it, keep the reason they always had.
+TEST(DecodeFailures, NotCutShortWhereTheBytesGoOnOrCannotBeRight) {
+  check({
+      {"a character missing a byte, then more", "<W>\xE4\xB8</W>", syntax(1, "invalid UTF-8")},
+      {"a lead byte and no continuation byte", "<W>\xE4\x41", syntax(1, "invalid UTF-8")},
+      {"an overlong beginning at the end", "<W>\xE0\x80", syntax(1, "invalid UTF-8")},
+      {"a surrogate's beginning at the end", "<W>\xED\xA0", syntax(1, "invalid UTF-8")},
+      {"a beginning above U+10FFFF at the end", "<W>\xF4\x90", syntax(1, "invalid UTF-8")},
+      {"a byte no character begins with, at the end", "<W>\xF5", syntax(1, "invalid UTF-8")},
+      {"a continuation byte at the end", "<W>\x80", syntax(1, "invalid UTF-8")},
+      {"a control character at the end", "<W>\x01", syntax(1, "invalid character U+0001")},
+      {"a whole bad reference at the end", "<W>&#0;", syntax(1, "invalid character reference &#0;")},
+      {"a whole undefined entity at the end", "<W>&nbsp;", syntax(1, "undefined entity &nbsp;")},
+      {"an entity name, then a space", "<W>&am </W>", syntax(1, "missing ';' after &am")},
+      {"a character reference, then a space", "<W>&#1 </W>", syntax(1, "invalid character reference &#1")},
+      {"'<!-' and more", "<W><!-x></W>", syntax(1, "unexpected markup after <!")},
+      {"'<!D' inside the root", "<W><!D", syntax(1, "unexpected markup after <!")},
+      {"'<?xml?' and more", "<?xml?x><W/>", syntax(1, "expected whitespace after <?xml")},
+      {"not SYSTEM", "<!DOCTYPE W SYSX><W/>", syntax(1, "malformed document type declaration")},
+      {"a keyword after #FIXED, cut", "<!DOCTYPE W [<!ATTLIST W a CDATA #FIXED #IMP", syntax(1, "expected a default value")},
+      {"a second external identifier, cut", "<!DOCTYPE W SYSTEM \"w\" SYS", syntax(1, "malformed document type declaration")},
+  });
+}
+
+// Every document cut at every byte, with replay on and off: reported as cut short, or as
+// holding no element where the cut comes before the root's start tag, or decoded where it
+// comes after the root's end tag. The same cut followed by a byte that is never allowed
+// is never reported as cut short: only running out of bytes makes the failure so.
+TEST(DecodeFailures, EveryCutOfADocumentIsCutShort) {
+  XmlSheet items{"道具",
+                 {{{"道具表"}},
+                  {{"id"}, {"名称", 3}, {"描述"}},
+                  {{"1001", 0, DataType::Number}, {"木剑 😀", 0, DataType::String, 1, "s62"}, {"一把\n木头剑 & <盾>"}},
+                  testkit::atRow(9, {{"<B>粗</B><Font>体</Font>", 2, DataType::Rich}, {"", 0, DataType::None, 0, "", "=A1"}}),
+                  {{"x", 0, DataType::String, 0, "", "", "批注"}}}};
+  const std::string workbookBytes = workbookXml({XmlSheet{"说明", {{{"文字"}}}}, items});
+  const std::string withDoctype =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE W SYSTEM \"w.dtd\" [\n"
+      "<!ELEMENT W (a|b)*>\n<!ELEMENT a EMPTY>\n<!ELEMENT b ANY>\n<!ELEMENT c (#PCDATA|a)*>\n"
+      "<!ELEMENT d (a,(b|c)+)?>\n"
+      "<!ATTLIST W x CDATA #IMPLIED y ID #REQUIRED z (p|q) \"p\" n NOTATION (m) #FIXED \"m\" r IDREFS #IMPLIED>\n"
+      "<!ENTITY e \"文本&#65;\">\n<!ENTITY % pe \"x\">\n<!ENTITY u SYSTEM \"u.bin\" NDATA m>\n"
+      "<!NOTATION m PUBLIC \"-//m\">\n<!NOTATION m2 PUBLIC \"-//m\" \"m.sys\">\n"
+      "<!-- 注释 -->\n<?pi 处理?>\n%pe;\n]>\n"
+      "<W y=\"1\" x=\"&lt;&#x4E2D;&#10;\"><a/><b>文&amp;字 <![CDATA[<原样>]]> 😀</b><!-- c --><?p q?></W>\n";
+  const struct {
+    std::string document;
+    std::size_t rootStart;
+  } documents[] = {{workbookBytes, workbookBytes.find("<Workbook")}, {withDoctype, withDoctype.find("<W ")}};
+  for (const auto& [document, rootStart] : documents) {
+    ASSERT_EQ(decode(document).error, "");
+    const std::size_t rootEnd = document.rfind('>') + 1;
+    for (std::size_t cut = 0; cut < document.size(); ++cut) {
+      const std::string prefix = document.substr(0, cut);
+      const std::string where = "cut at byte " + std::to_string(cut) + " of " + document.substr(0, 60);
+      std::string first;
+      for (const DecodeOptions options : {DecodeOptions{}, DecodeOptions{false, false}}) {
+        Workbook book;
+        const DecodeFailure failure = decodeWorkbook(prefix, book, {}, options);
+        const std::string error = testing::errorText(prefix, failure);
+        if (first.empty()) first = error;
+        EXPECT_EQ(error, first) << where << ": replay changes the report";
+        if (cut >= rootEnd) {
+          EXPECT_TRUE(failure.ok()) << where << ": " << error;
+        } else if (failure.noElement) {
+          EXPECT_LE(cut, rootStart) << where << ": " << error;
+        } else {
+          EXPECT_TRUE(failure.cutShort) << where << ": " << error;
+          const std::string ending = ": " + std::string(kCutShortReason);
+          EXPECT_TRUE(error.starts_with("XML syntax error on line ") && error.ends_with(ending)) << where << ": " << error;
+        }
+        Workbook other;
+        const DecodeFailure spoiled = decodeWorkbook(prefix + "\x01", other, {}, options);
+        EXPECT_FALSE(spoiled.cutShort) << where << ", then a control byte: " << testing::errorText(prefix + "\x01", spoiled);
+      }
+    }
+  }
 }
 
 // The worksheet being filled when decoding stops is dropped; all before it stays.
@@ -233,7 +389,7 @@ TEST(DecodeDeepNesting, AMillionLevels) {
   EXPECT_EQ(got.picture, "S{[x]}");
   // Never closed.
   got = decode("<W>" + open);
-  EXPECT_EQ(got.error, "XML syntax error on line 1: unexpected end of file, expected </a>");
+  EXPECT_EQ(got.error, syntax(1, std::string(kCutShortReason)));
   // Closed by the wrong name at the bottom.
   got = decode("<W>" + open + "</b>");
   EXPECT_EQ(got.error, "XML syntax error on line 1: expected </a>");

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
+
+#include "tests/support/pipe_guard.h"
 
 namespace langexport {
 namespace {
@@ -132,10 +137,88 @@ TEST_F(PlatformFiles, ReadAheadHintChangesNothing) {
   EXPECT_EQ(content.bytes(), "<Workbook/>");
 }
 
-TEST_F(PlatformFiles, FolderIsNoReadableFile) {
-  ReadBuffer content;
-  EXPECT_FALSE(readWholeFile(dir_, content).ok());
-  EXPECT_EQ(content.bytes(), "");
+std::string notRegular(const std::string& path) { return "read " + path + ": " + std::string(kNotARegularFile); }
+
+// A folder and a device are refused at once, with the path as given, and leave nothing of
+// what the buffer showed before.
+TEST_F(PlatformFiles, OnlyRegularFilesAreRead) {
+#ifdef _WIN32
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/null";
+#endif
+  for (const std::string& path : {dir_, device}) {
+    ReadBuffer content = holding("stale");
+    EXPECT_EQ(readWholeFile(path, content).error, notRegular(path));
+    EXPECT_EQ(content.bytes(), "");
+  }
+}
+
+#ifndef _WIN32
+// A pipe is refused at once, whether or not a writer holds it open with bytes waiting: its
+// bytes are left in it, and nothing waits for a writer that may never come or never end.
+TEST_F(PlatformFiles, APipeIsRefusedWithoutWaiting) {
+  const std::string pipe = path("管道.xml");
+  for (const bool withWriter : {false, true}) {
+    const char* name = withWriter ? "with a writer" : "without a writer";
+    testing::PipeGuard guard(pipe, withWriter, "<Workbook/>");
+    ASSERT_TRUE(guard.ready()) << name;
+    ReadBuffer content = holding("stale");
+    Status status;
+    EXPECT_TRUE(guard.returnsAtOnce([&] { status = readWholeFile(pipe, content); })) << name;
+    EXPECT_EQ(status.error, notRegular(pipe)) << name;
+    EXPECT_EQ(content.bytes(), "") << name;
+    EXPECT_EQ(guard.waiting(), withWriter ? "<Workbook/>" : "") << name;
+  }
+}
+#endif
+
+// A file changed while it is read (a save under way) is read as it was when opened: bytes
+// added meanwhile are left for the next read, so that memory stays bounded by the size seen
+// (the buffer's one allocation is exactly that size), and a file cut shorter meanwhile
+// gives what was there, never bytes a longer file left in the reused buffer.
+TEST_F(PlatformFiles, ReadsAFileAsItWasWhenOpened) {
+  const std::string file = path("正在保存.xml");
+  const std::size_t initial = std::size_t{1} << 20;
+  const std::string chunk(std::size_t{1} << 16, 'a');
+  struct Change {
+    const char* name;
+    bool grows;  // appended to; else cut to a few bytes and written again, over and over
+  };
+  for (const Change change : {Change{"growing", true}, Change{"cut and written again", false}}) {
+    ASSERT_TRUE(writeWholeFile(file, std::string(initial, 'a')).ok());
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+      AppendFile appender;
+      if (change.grows && !openForAppend(file, appender).ok()) return;
+      // Growth up to 16 MiB in all, so that the reads meet it while they last.
+      for (int appended = 0; !done;) {
+        if (change.grows) {
+          if (appended++ < 256) appendBytes(appender, chunk);
+          std::this_thread::yield();
+        } else {
+          writeWholeFile(file, "aaa");
+          writeWholeFile(file, std::string(initial, 'a'));
+        }
+      }
+      closeFile(appender);
+    });
+    ReadBuffer reused = holding(std::string(2 * initial, 'z'));
+    for (int round = 0; round < 40; ++round) {
+      ReadBuffer fresh;
+      ReadBuffer& content = change.grows ? fresh : reused;
+      const Status status = readWholeFile(file, content);
+      EXPECT_TRUE(status.ok()) << change.name << ": " << status.error;
+      const std::string_view bytes = content.bytes();
+      EXPECT_EQ(bytes.find_first_not_of('a'), std::string_view::npos) << change.name << ": bytes not in the file";
+      if (change.grows) {
+        EXPECT_GE(bytes.size(), initial) << change.name;
+        EXPECT_EQ(content.capacity, bytes.size()) << change.name << ": read past the size seen at open";
+      }
+    }
+    done = true;
+    writer.join();
+  }
 }
 
 TEST_F(PlatformFiles, AppendNeverCreates) {

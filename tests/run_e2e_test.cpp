@@ -2,6 +2,11 @@
 // exit status, byte for byte.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -105,6 +110,20 @@ std::vector<std::pair<std::string, std::string>> plus(std::vector<std::pair<std:
   return files;
 }
 
+// A named pipe where the file `relative` was, as a generator feeding the tool would put
+// there; false where the system has no such pipes (Windows).
+bool pipeInPlaceOf(const ProjectDir& dir, const std::string& relative) {
+#ifdef _WIN32
+  (void)dir;
+  (void)relative;
+  return false;
+#else
+  const std::string path = testing::utf8Text(dir.at(relative));
+  std::filesystem::remove(dir.at(relative));
+  return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+
 bool removeTableFolder(const ProjectDir& dir) {
   std::filesystem::remove(dir.at(kTableDir));
   return true;
@@ -142,9 +161,12 @@ std::vector<Case> cases() {
   add(all, "mapping workbook not well-formed", {{kMap, "<?xml version=\"1.0\"?>\n<Workbook><Worksheet></Workbook>"}},
                  {}, "", "", 1, R"(error: XML syntax error on line 2: [^\n]+)");
   add(all, "mapping workbook empty", {{kMap, ""}}, {}, "error: EOF", "", 1);
-  add(all, "mapping workbook unreadable", {}, {}, "", "", 1,
-                 R"(error: (open|read) 策划脚本/clientConfig/language.xml: [^\n]+)",
-                 [](const ProjectDir& dir) { dir.makeDir(kMap); return true; });
+  add(all, "mapping workbook a folder", {}, {},
+      "error: read 策划脚本/clientConfig/language.xml: not a regular file (a pipe, device or folder)", "", 1, "",
+      [](const ProjectDir& dir) { dir.makeDir(kMap); return true; });
+  add(all, "mapping workbook a pipe: reported, not waited on", standardFiles(), {},
+      "error: read 策划脚本/clientConfig/language.xml: not a regular file (a pipe, device or folder)", "", 1, "",
+      [](const ProjectDir& dir) { return pipeInPlaceOf(dir, kMap); });
   add(all, "mapping workbook without worksheet",
                  {{kMap, "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"/>\n"},
                   {kList, "items.xml:道具\n"}},
@@ -185,6 +207,10 @@ std::vector<Case> cases() {
         "again (nothing was exported)\n",
         "", 1);
   }
+  add(all, "workbook list a pipe: reported, not waited on", plus(standardFiles(), {{table("item_cn"), "old\n"}}),
+      {{table("item_cn"), "old\n"}},
+      "error: read 工具库文件/LuaConfig.txt: not a regular file (a pipe, device or folder)\n", "", 1, "",
+      [](const ProjectDir& dir) { return pipeInPlaceOf(dir, kList); });
   add(all, "missing workbook list",
                  {{kMap, mappingXml(standardMapping())}, {design("items.xml"), itemsBook()}, {table("item_cn"), "old\n"}},
                  {{table("item_cn"), "old\n"}},
@@ -209,9 +235,25 @@ std::vector<Case> cases() {
                  plus(standardFiles(), {{kList, "items.xml:道具\nmissing.xml:技能\n"}}),
                  {{table("item_cn"), kItemCn}},
                  "error: open 策划脚本/missing.xml: No such file or directory\n", kItemsTraces, 1);
-  add(all, "unreadable data workbook", plus(standardFiles(), {{kList, "dir.xml:道具\n"}}), {}, "", "", 1,
-                 R"(error: (open|read) 策划脚本/dir\.xml: [^\n]+\n)",
-                 [](const ProjectDir& dir) { dir.makeDir(design("dir.xml")); return true; });
+  add(all, "data workbook a folder", plus(standardFiles(), {{kList, "dir.xml:道具\n"}}), {},
+      "error: read 策划脚本/dir.xml: not a regular file (a pipe, device or folder)\n", "", 1, "",
+      [](const ProjectDir& dir) { dir.makeDir(design("dir.xml")); return true; });
+  add(all, "data workbook a pipe: reported in its turn, not waited on, the others exported", standardFiles(),
+      {{table("skill_cn"), skillCn}, {table("item_cn"), std::nullopt}},
+      "error: read 策划脚本/items.xml: not a regular file (a pipe, device or folder)\n", traceSkills, 1, "",
+      [](const ProjectDir& dir) { return pipeInPlaceOf(dir, design("items.xml")); });
+  {
+    // Cut in the middle of a character of cell B5, as a read during a save may find it.
+    std::string cut = itemsBook();
+    cut.resize(cut.find("铁盾") + 1);
+    const std::string line = std::to_string(std::count(cut.begin(), cut.end(), '\n') + 1);
+    add(all, "data workbook cut short: said so, located to the cell",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), cut}}), {},
+        "error: decode 策划脚本/items.xml: XML syntax error on line " + line +
+            ": the file ends in the middle of the XML (perhaps it is still being saved: save it again and run "
+            "again) (at 道具!B5)\n",
+        "", 1);
+  }
   {
     std::string broken = skillsBook();
     broken.replace(broken.rfind("</Workbook>"), std::string::npos,

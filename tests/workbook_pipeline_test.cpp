@@ -3,21 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
-
+#include "platform/files.h"
 #include "project/workbook_pipeline.h"
+#include "tests/support/pipe_guard.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/workbook_xml.h"
 
@@ -151,48 +143,29 @@ TEST(WorkbookPipeline, NoWorkbooksNoCalls) {
 }
 
 #ifndef _WIN32
-// A workbook fed through a pipe (a generator writing it as it is read) is opened only by
-// the loader that reads it: read-ahead that opened it too would meet the writer first and
-// drop its bytes, and the loader would get an empty file.
-TEST(WorkbookPipeline, APipeIsReadByItsLoaderAlone) {
+// A workbook that is a pipe (a generator writing it as it is read) is reported as no regular
+// file, in its turn, whether a writer holds it open or none ever comes: no loader waits on
+// it, and the other workbooks load as ever, whatever the shape.
+TEST(WorkbookPipeline, APipeIsReportedNotWaitedOn) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  std::vector<std::string> expected = pictures(project, project.names, {0, 1});
   const std::string bytes = project.dir.read("策划脚本/book5.xml").value_or("");
+  expected[5] = "book5.xml 策划脚本/book5.xml read:read 策划脚本/book5.xml: " + std::string(kNotARegularFile) +
+                " decoded:EOF\n";
   const std::string pipe = project.dir.at("策划脚本/book5.xml").string();
   std::filesystem::remove(pipe);
-  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const auto previous = std::signal(SIGPIPE, SIG_IGN);  // a reader gone early is only a failed write
-  for (const PipelineShape& shape : {PipelineShape{0, 1}, defaultPipelineShape()}) {
-    std::atomic<bool> done{false};
-    // Every reader that opens the pipe meets a writer; the first gets the workbook's bytes,
-    // any later one none, so that the run ends whatever opens the pipe.
-    std::thread writer([&] {
-      bool wrote = false;
-      while (!done) {
-        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {  // no reader yet
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          continue;
-        }
-        if (!wrote) {
-          ::fcntl(fd, F_SETFL, 0);
-          for (std::size_t at = 0; at < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-            if (n <= 0) break;
-            at += static_cast<std::size_t>(n);
-          }
-          wrote = true;
-        }
-        ::close(fd);
-      }
-    });
-    const std::vector<std::string> seen = pictures(project, project.names, shape);
-    done = true;
-    writer.join();
-    EXPECT_EQ(seen, plain) << shape.loaders << " loaders";
+  for (const bool withWriter : {false, true}) {
+    testing::PipeGuard guard(pipe, withWriter, bytes.substr(0, 4096));
+    ASSERT_TRUE(guard.ready());
+    for (const PipelineShape& shape : {PipelineShape{0, 1}, PipelineShape{2, 3}, defaultPipelineShape()}) {
+      std::vector<std::string> seen;
+      EXPECT_TRUE(guard.returnsAtOnce([&] { seen = pictures(project, project.names, shape); }))
+          << shape.loaders << " loaders" << (withWriter ? ", with a writer" : "");
+      EXPECT_EQ(seen, expected) << shape.loaders << " loaders" << (withWriter ? ", with a writer" : "");
+    }
+    EXPECT_EQ(guard.waiting(), withWriter ? bytes.substr(0, 4096) : "");
   }
-  std::signal(SIGPIPE, previous);
 }
 #endif
 

@@ -162,8 +162,11 @@ DecodeFailure failureOf(const Decoder& d) {
   DecodeFailure failure;
   failure.failed = true;
   failure.noElement = x.noElement;
+  failure.cutShort = x.cutShort;
   failure.offset = x.offset;
-  failure.reason = x.reason;
+  // Where the bytes ran out, what the reader says of the last of them (a character cut in
+  // two reads as invalid UTF-8) would send the designer looking for a wrong cell.
+  failure.reason = x.cutShort ? std::string(kCutShortReason) : x.reason;
   if (d.place >= Place::Sheet) {
     failure.inSheet = true;
     failure.sheetName = d.sheet.name;

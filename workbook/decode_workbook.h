@@ -20,10 +20,16 @@ struct DecodeOptions {
   bool replayRows = true;  // rows and cells whose start tags were read before are taken whole
 };
 
+// The reason given for a document whose bytes end before it does: the file is most likely
+// being written while it is read, so the bytes that are there say nothing wrong.
+inline constexpr std::string_view kCutShortReason =
+    "the file ends in the middle of the XML (perhaps it is still being saved: save it again and run again)";
+
 // Why and where decoding stopped.
 struct DecodeFailure {
   bool failed = false;
   bool noElement = false;      // the document holds no element: text "EOF"
+  bool cutShort = false;       // the bytes end inside the document; the reason is kCutShortReason
   std::size_t offset = 0;      // byte of the input where the failure was found
   std::string reason;          // e.g. `invalid Index "x"`
   // How far decoding got, for a designer who cannot read XML line numbers:

@@ -39,6 +39,28 @@ inline std::size_t readUtf8(const unsigned char* p, const unsigned char* end, ch
   return 0;
 }
 
+// Whether the bytes from p to end (p < end) are fewer than a UTF-8 sequence needs but all
+// that it would start with: a character cut in two by the end of the input, not a wrong byte.
+inline bool isCutUtf8(const unsigned char* p, const unsigned char* end) {
+  const unsigned char b0 = p[0];
+  const std::ptrdiff_t need = (b0 >= 0xC2 && b0 <= 0xDF)   ? 2
+                              : (b0 >= 0xE0 && b0 <= 0xEF) ? 3
+                              : (b0 >= 0xF0 && b0 <= 0xF4) ? 4
+                                                           : 0;
+  const std::ptrdiff_t left = end - p;
+  if (left >= need) return false;
+  for (std::ptrdiff_t k = 1; k < left; ++k) {
+    if (!isUtf8Continuation(p[k])) return false;
+  }
+  if (left < 2) return true;
+  // The second byte's narrower ranges, as readUtf8 has them.
+  if (b0 == 0xE0) return p[1] >= 0xA0;
+  if (b0 == 0xED) return p[1] < 0xA0;
+  if (b0 == 0xF0) return p[1] >= 0x90;
+  if (b0 == 0xF4) return p[1] < 0x90;
+  return true;
+}
+
 // True for the code points XML 1.0 allows in a document.
 inline bool isXmlChar(char32_t c) {
   if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;

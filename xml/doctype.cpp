@@ -1,5 +1,8 @@
 #include "xml/doctype.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +20,14 @@ bool keywordAt(std::string_view s, std::size_t k, std::string_view word) {
   if (!startsWith(s, k, word)) return false;
   const std::size_t e = k + word.size();
   return e >= s.size() || !(classOf(s[e]) & kNameByte);
+}
+
+// Whether the input ends in the middle of one of `words` at k.
+bool cutInWord(std::string_view s, std::size_t k, std::initializer_list<std::string_view> words) {
+  for (const std::string_view word : words) {
+    if (cutBefore(s, k, word)) return true;
+  }
+  return false;
 }
 
 bool name(XmlReaderState& r, std::size_t& k, std::string_view what) {
@@ -45,6 +56,7 @@ bool externalId(XmlReaderState& r, std::size_t& k, bool notation) {
     k += 6;
     return requireSpace(r, k) && literal(r, k, false);
   }
+  if (cutInWord(s, k, {"SYSTEM", "PUBLIC"})) return failCutShort(r, k, "expected SYSTEM or PUBLIC");
   if (!keywordAt(s, k, "PUBLIC")) return failAt(r, k, "expected SYSTEM or PUBLIC");
   k += 6;
   if (!requireSpace(r, k) || !literal(r, k, true)) return false;
@@ -122,9 +134,11 @@ bool elementDeclaration(XmlReaderState& r, std::size_t& k) {
   } else if (keywordAt(s, k, "ANY")) {
     k += 3;
   } else {
+    if (cutInWord(s, k, {"EMPTY", "ANY"})) return failCutShort(r, k, "expected EMPTY, ANY or '('");
     if (!expect(r, k, '(', "EMPTY, ANY or '('")) return false;
     const std::size_t open = k;
     k = skipSpace(s, k);
+    if (cutBefore(s, k, "#PCDATA")) return failCutShort(r, k, "expected a name or '(' in a content model");
     if (startsWith(s, k, "#PCDATA")) {
       k += 7;
       bool names = false;
@@ -175,6 +189,9 @@ bool attributeListDeclaration(XmlReaderState& r, std::size_t& k) {
       }
     }
     if (!typed) {
+      const bool cutType = std::any_of(std::begin(kTypes), std::end(kTypes),
+                                       [&](std::string_view type) { return cutBefore(s, k, type); });
+      if (cutType || cutBefore(s, k, "NOTATION")) return failCutShort(r, k, "expected '('");
       if (keywordAt(s, k, "NOTATION")) {
         k += 8;
         if (!requireSpace(r, k) || !alternatives(r, k, false)) return false;
@@ -192,6 +209,8 @@ bool attributeListDeclaration(XmlReaderState& r, std::size_t& k) {
       if (keywordAt(s, k, "#FIXED")) {
         k += 6;
         if (!requireSpace(r, k)) return false;
+      } else if (cutInWord(s, k, {"#REQUIRED", "#IMPLIED", "#FIXED"})) {
+        return failCutShort(r, k, "expected a default value");
       }
       if (k >= s.size() || (s[k] != '"' && s[k] != '\'')) return failAt(r, k, "expected a default value");
       std::size_t v = k + 1;
@@ -254,6 +273,8 @@ bool entityDeclaration(XmlReaderState& r, std::size_t& k) {
     if (!parameter && next > k && keywordAt(s, next, "NDATA")) {
       k = next + 5;
       if (!requireSpace(r, k) || !name(r, k, "a notation name")) return false;
+    } else if (!parameter && next > k && cutBefore(s, next, "NDATA")) {
+      return failCutShort(r, next, "expected '>' closing a markup declaration");
     }
   }
   return closeDeclaration(r, k);
@@ -293,6 +314,8 @@ bool internalSubset(XmlReaderState& r, std::size_t& k) {
       ok = entityDeclaration(r, k);
     } else if (startsWith(s, k, "<!NOTATION")) {
       ok = notationDeclaration(r, k);
+    } else if (cutInWord(s, k, {"<!--", "<?", "<!ELEMENT", "<!ATTLIST", "<!ENTITY", "<!NOTATION"})) {
+      return failCutShort(r, k, "malformed document type declaration");
     } else {
       return failAt(r, k, "malformed document type declaration");
     }
@@ -311,6 +334,8 @@ bool readDoctype(XmlReaderState& r, std::size_t i) {
   if (k > afterName && (keywordAt(s, k, "SYSTEM") || keywordAt(s, k, "PUBLIC"))) {
     if (!externalId(r, k, false)) return false;
     k = skipSpace(s, k);
+  } else if (k > afterName && cutInWord(s, k, {"SYSTEM", "PUBLIC"})) {
+    return failCutShort(r, k, "malformed document type declaration");
   }
   if (k < s.size() && s[k] == '[') {
     ++k;

@@ -19,10 +19,24 @@ std::string codePoint(char32_t c) {
 
 }  // namespace
 
+bool endsAt(const XmlReaderState& r, std::size_t at) {
+  const std::string_view s = r.input;
+  if (at >= s.size()) return true;
+  const auto* base = reinterpret_cast<const Byte*>(s.data());
+  return isCutUtf8(base + at, base + s.size());
+}
+
 bool fail(XmlReaderState& r, std::size_t at, std::string_view reason) {
   r.failure.offset = std::min(at, r.input.size());
   r.failure.reason = reason;
+  r.failure.cutShort = at >= r.input.size();
   r.failed = true;
+  return false;
+}
+
+bool failCutShort(XmlReaderState& r, std::size_t at, std::string_view reason) {
+  fail(r, at, reason);
+  r.failure.cutShort = true;
   return false;
 }
 
@@ -33,7 +47,10 @@ bool failAt(XmlReaderState& r, std::size_t at, std::string_view reason) {
   if (at >= s.size()) return fail(r, at, "unexpected end of file");
   const auto* base = reinterpret_cast<const Byte*>(s.data());
   char32_t c = 0;
-  if (readUtf8(base + at, base + s.size(), c) == 0) return fail(r, at, "invalid UTF-8");
+  if (readUtf8(base + at, base + s.size(), c) == 0) {
+    if (isCutUtf8(base + at, base + s.size())) return failCutShort(r, at, "invalid UTF-8");
+    return fail(r, at, "invalid UTF-8");
+  }
   if (!isXmlChar(c)) return fail(r, at, "invalid character " + codePoint(c));
   return fail(r, at, reason);
 }
@@ -56,6 +73,7 @@ bool checkUtf8(XmlReaderState& r, std::size_t& i) {
     }
     char32_t c = 0;
     const std::size_t len = readUtf8(p, end, c);
+    if (len == 0 && isCutUtf8(p, end)) return failCutShort(r, static_cast<std::size_t>(p - base), "invalid UTF-8");
     if (len == 0) return fail(r, static_cast<std::size_t>(p - base), "invalid UTF-8");
     if (c >= 0xFFFE && c <= 0xFFFF) return fail(r, static_cast<std::size_t>(p - base), "invalid character " + codePoint(c));
     p += len;
@@ -105,16 +123,23 @@ bool checkReference(XmlReaderState& r, std::size_t& i) {
     return true;
   }
   const XmlReference ref = readReference(r.input, i);
+  if (ref.status == XmlRefStatus::Ok) {
+    i += ref.length;
+    return true;
+  }
+  // A reference that stops where the input does, before its ';', may only have been cut short.
+  const std::size_t stop = i + ref.length;
+  const bool whole = ref.status == XmlRefStatus::Undefined || r.input[stop - 1] == ';';
+  const auto failHere = !whole && endsAt(r, stop) ? failCutShort : fail;
   switch (ref.status) {
     case XmlRefStatus::Ok:
-      i += ref.length;
-      return true;
+      break;
     case XmlRefStatus::BadCharRef:
-      return fail(r, i, "invalid character reference " + std::string(shownReference(r.input, i)));
+      return failHere(r, i, "invalid character reference " + std::string(shownReference(r.input, i)));
     case XmlRefStatus::NoName:
-      return fail(r, i, "'&' not followed by an entity name");
+      return failHere(r, i, "'&' not followed by an entity name");
     case XmlRefStatus::NoSemicolon:
-      return fail(r, i, "missing ';' after " + std::string(r.input.substr(i, ref.length)));
+      return failHere(r, i, "missing ';' after " + std::string(r.input.substr(i, ref.length)));
     case XmlRefStatus::Undefined:
       break;
   }
@@ -307,6 +332,7 @@ bool processingInstruction(XmlReaderState& r, std::size_t i) {  // input[i..] ==
     r.pos = te + 2;
     return true;
   }
+  if (cutBefore(s, te, "?>")) return failCutShort(r, te, "expected whitespace after <?" + std::string(target));
   if (te >= s.size() || !isSpace(s[te])) return failAt(r, te, "expected whitespace after <?" + std::string(target));
   std::size_t k = te;
   bool unusedRewrite = false;

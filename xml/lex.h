@@ -52,10 +52,22 @@ inline bool startsWith(std::string_view s, std::size_t i, std::string_view prefi
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-// Stops the reader with "XML syntax error on line N: reason" for byte `at`.
+// Whether the input from i on is a beginning of `word` that ends before it: the word
+// expected there may have been cut short.
+inline bool cutBefore(std::string_view s, std::size_t i, std::string_view word) {
+  return s.size() - i < word.size() && word.starts_with(s.substr(i));
+}
+
+// Whether the input ends at `at`, or inside the character that starts there.
+bool endsAt(const XmlReaderState& r, std::size_t at);
+
+// Stops the reader with "XML syntax error on line N: reason" for byte `at`; a failure at
+// the end of the input is one of the input cut short.
 bool fail(XmlReaderState& r, std::size_t at, std::string_view reason);
 // Like fail, but names the byte at `at` instead when it is itself not allowed there.
 bool failAt(XmlReaderState& r, std::size_t at, std::string_view reason);
+// Like fail, for what the input ended too early to show whole (a word, a reference).
+bool failCutShort(XmlReaderState& r, std::size_t at, std::string_view reason);
 
 // Continues a name at j (j == i: at its first character) where a non-ASCII byte stands.
 std::size_t scanNameSlow(const XmlReaderState& r, std::size_t i, std::size_t j);

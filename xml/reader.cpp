@@ -298,7 +298,13 @@ XmlEvent nextEvent(XmlReaderState& r) {
       if (!readDoctype(r, i)) return XmlEvent::Failed;
       continue;
     }
-    failAt(r, i + 2, "unexpected markup after <!");
+    // A comment, CDATA section or document type that the input ends in the middle of.
+    if (cutBefore(s, i, "<!--") || cutBefore(s, i, "<![CDATA[") ||
+        (!r.rootSeen && !r.doctypeSeen && cutBefore(s, i, "<!DOCTYPE"))) {
+      failCutShort(r, i + 2, "unexpected markup after <!");
+    } else {
+      failAt(r, i + 2, "unexpected markup after <!");
+    }
     return XmlEvent::Failed;
   }
 }

@@ -23,6 +23,9 @@ struct XmlFailure {
   std::size_t offset = 0;  // byte of the input the failure was found at
   std::string reason;      // one line
   bool noElement = false;  // the document ended before any element
+  // The input ended inside the document (or inside a character, reference or keyword):
+  // the bytes read are fine so far, there are only too few of them.
+  bool cutShort = false;
 };
 
 struct XmlReaderState {

@@ -38,46 +38,43 @@ bool writeAll(int fd, std::string_view bytes, int& error) {
 }  // namespace
 
 Status readWholeFile(const std::string& path, ReadBuffer& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    out.size = 0;
-    return failure("open", path, errno);
+  out.size = 0;
+  // O_NONBLOCK: opening a pipe with no writer would otherwise wait for one. It changes
+  // nothing for a regular file's reads, the only ones made.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failure("open", path, errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return failure("read", path, error);
+  }
+  // A pipe or a device may never end, and a folder holds no bytes: only what the file
+  // system keeps whole is a workbook or a list.
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Status::failure("read " + path + ": " + std::string(kNotARegularFile));
   }
   // The whole file is read once from start to end: a wider read-ahead keeps a cold disk busy.
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  struct stat info {};
-  std::size_t expected = 0;
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) expected = static_cast<std::size_t>(info.st_size);
-  // Read straight into the buffer at the size seen at open: one allocation at most,
-  // and no spare room doubled just to find the end. The old bytes are not kept.
-  out.size = 0;
+  // Only the bytes it had when opened: one that grows meanwhile (a save under way) is read
+  // as it was, in the one allocation made here, and one that shrinks gives what is left.
+  const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  // The old bytes are not kept.
   makeRoom(out, expected);
   // Huge pages for the whole ones this file fills; past them the buffer's room (it may
   // have grown to twice a smaller file) is paged in only where a larger file reaches.
   adviseHugePages(out.storage.get(), expected);
   std::size_t used = 0;
-  bool atEnd = false;
   Status status;
   while (used < expected) {
-    ssize_t n = ::read(fd, out.storage.get() + used, expected - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) status = failure("read", path, errno);
-    if (n <= 0) {
-      atEnd = true;
-      break;
-    }
-    used += static_cast<std::size_t>(n);
-  }
-  out.size = used;
-  // The file may have grown since it was opened, or have no size (a pipe): take the rest too.
-  while (status.ok() && !atEnd) {
-    char chunk[16384];
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, out.storage.get() + used, expected - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) status = failure("read", path, errno);
     if (n <= 0) break;
-    appendRead(out, chunk, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  out.size = used;
   ::close(fd);
   return status;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace langexport {
@@ -49,48 +50,46 @@ bool writeAll(HANDLE file, std::string_view bytes, DWORD& error) {
 }  // namespace
 
 Status readWholeFile(const std::string& path, ReadBuffer& out) {
-  // Every sharing mode allowed: a workbook that a spreadsheet program holds open is still read.
-  HANDLE file = openPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    out.size = 0;
-    return failure("open", path, error);
-  }
-  LARGE_INTEGER size{};
-  std::size_t expected = 0;
-  if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) expected = static_cast<std::size_t>(size.QuadPart);
-  // Read straight into the buffer at the size seen at open, then look for anything added since.
-  // The old bytes are not kept.
   out.size = 0;
+  // Every sharing mode allowed: a workbook that a spreadsheet program holds open is still read.
+  // Backup semantics let a folder be opened too, so that it is refused below as on other systems.
+  HANDLE file = openPath(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS);
+  if (file == INVALID_HANDLE_VALUE) return failure("open", path, ::GetLastError());
+  // A pipe or a device may never end, and a folder holds no bytes: only a file on disk is read.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    return Status::failure("read " + path + ": " + std::string(kNotARegularFile));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    return failure("read", path, error);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    ::CloseHandle(file);
+    return Status::failure("read " + path + ": " + std::string(kNotARegularFile));
+  }
+  // Only the bytes it had when opened: one that grows meanwhile (a save under way) is read
+  // as it was, in the one allocation made here, and one that shrinks gives what is left.
+  // The old bytes are not kept.
+  const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const std::size_t expected = static_cast<std::size_t>(size);
   makeRoom(out, expected);
   std::size_t used = 0;
-  bool atEnd = false;
   Status status;
   while (used < expected) {
     DWORD got = 0;
     const DWORD piece = static_cast<DWORD>(std::min(expected - used, kMaxPiece));
     if (!::ReadFile(file, out.storage.get() + used, piece, &got, nullptr)) {
       status = failure("read", path, ::GetLastError());
-    }
-    if (!status.ok() || got == 0) {
-      atEnd = true;
-      break;
-    }
-    used += got;
-  }
-  out.size = used;
-  while (status.ok() && !atEnd) {
-    char chunk[16384];
-    DWORD got = 0;
-    if (!::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-      const DWORD error = ::GetLastError();
-      if (error != ERROR_BROKEN_PIPE) status = failure("read", path, error);
       break;
     }
     if (got == 0) break;
-    appendRead(out, chunk, got);
+    used += got;
   }
+  out.size = used;
   ::CloseHandle(file);
   return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The shared corpus is not part of the repository. Where it is missing, tests that need it
-// skip, saying so; under CI (environment variable CI set) that is a failure instead.
+// skip, saying so; under CI (environment variable CI set) that is a failure instead. Such tests
+// are named in tests/CMakeLists.txt (corpus_filter_<program>), which runs them as a ctest test
+// of their own, so that the summary shows them as skipped, not passed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
