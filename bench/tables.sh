@@ -9,6 +9,11 @@
 # Usage: bench/tables.sh [--scale large|medium|small] [--runs N] [--ref-commit REV]
 #   (default: large, 9 rounds, the reference is the commit before the tables were written whole)
 # Needs what bench/run.sh needs; uses its build folder and generated projects.
+#
+# The new files are not forced to disk before they take the tables' places: here that cost
+# 7-15 % of a run that writes every table (35 MB), over the 5 % that replacing tables whole
+# may cost. A table stays whole through a killed run, a crash, a full disk and a second run;
+# through a power cut it is as safe as the file system's own ordering of a rename over a file.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)

@@ -197,29 +197,19 @@ Status closeTable(CsvTable& table) {
 }
 
 Status finishNewText(StagedTable& stage, CsvTable& scratch) {
-  if (!stage.failure.ok()) return Status::success();  // reported when it came
-  if (stage.newPath.empty()) {
-    if (stage.old.regular && stage.produced == stage.old.size) return Status::success();  // unchanged
-    scratch.stage = &stage;
-    Status started = stage.old.regular ? openForReading(stage.path, scratch.old) : Status::success();
-    if (started.ok()) started = startNewFile(scratch);
-    closeReading(scratch.old);
-    scratch.stage = nullptr;
-    if (!started.ok()) {
-      if (scratch.newFile.isOpen()) closeFile(scratch.newFile);
-      noteFailure(stage, std::move(started));
-      return stage.failure;
-    }
-  } else {
-    Status reopened = reopenForAppend(stage.newPath, stage.path, scratch.newFile);
-    if (!reopened.ok()) {
-      noteFailure(stage, std::move(reopened));
-      return stage.failure;
-    }
+  if (!stage.failure.ok() || !stage.newPath.empty()) return Status::success();  // reported when it came
+  if (stage.old.regular && stage.produced == stage.old.size) return Status::success();  // unchanged
+  // Shorter than the old text (or no old table at all): the new file holds the part that matched.
+  scratch.stage = &stage;
+  Status started = stage.old.regular ? openForReading(stage.path, scratch.old) : Status::success();
+  if (started.ok()) started = startNewFile(scratch);
+  closeReading(scratch.old);
+  scratch.stage = nullptr;
+  if (scratch.newFile.isOpen()) {
+    Status closed = closeFile(scratch.newFile);
+    if (started.ok()) started = std::move(closed);
   }
-  Status synced = syncFile(scratch.newFile);
-  Status closed = closeFile(scratch.newFile);
-  noteFailure(stage, synced.ok() ? std::move(closed) : std::move(synced));
+  noteFailure(stage, std::move(started));
   return stage.failure;
 }
 

@@ -125,10 +125,10 @@ inline void lineWritten(CsvTable& table, const char* end) {
 // the table's write failure when it came during this mapping, so a table is reported once.
 Status closeTable(CsvTable& table);
 
-// After the run's last mapping: gives the table its new file where its text changed (also
-// when the new text is only shorter than the old, or there was no old table) and makes that
-// file durable. A table whose text is the old one byte for byte keeps no new file. `scratch`
-// lends its buffers. The status is a new failure of the table.
+// After the run's last mapping: gives the table its new file where its text changed, also
+// when the new text is only shorter than the old. A table whose text is the old one byte for
+// byte keeps no new file. `scratch` lends its buffers. The status is a new failure of the
+// table. The new file is not forced to disk (see the benchmark note in bench/tables.sh).
 Status finishNewText(StagedTable& stage, CsvTable& scratch);
 
 // Whether the table's new text is to take its place at the end of the run: a mapping met it,

@@ -61,9 +61,6 @@ Status openTruncated(const std::string& path, AppendFile& out);
 // Gives the open file the permission bits `mode` (nothing where the system has none).
 Status setPermissionBits(AppendFile& file, std::uint32_t mode);
 
-// Makes the file's bytes durable before it is put in place.
-Status syncFile(AppendFile& file);
-
 // A file open for reading at chosen offsets; `path` is the one failures show.
 struct ReadHandle {
   std::intptr_t handle = -1;

@@ -92,11 +92,6 @@ Status setPermissionBits(AppendFile& file, std::uint32_t mode) {
   return Status::success();
 }
 
-Status syncFile(AppendFile& file) {
-  if (::fdatasync(static_cast<int>(file.handle)) != 0) return failure("write", file.path, errno);
-  return Status::success();
-}
-
 Status openForReading(const std::string& path, ReadHandle& out) {
   out.path = path;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);

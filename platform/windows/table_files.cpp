@@ -100,8 +100,7 @@ Status createNewFile(const std::string& folder, const std::string& shownPath, st
 
 Status reopenForAppend(const std::string& path, const std::string& shownPath, AppendFile& out) {
   out.path = shownPath;
-  // Full write access, not append-only: flushing the file to disk needs it. Only this run
-  // writes the new file, so writing on from its end is appending.
+  // Only this run writes the new file, so writing on from its end is appending.
   const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -133,11 +132,6 @@ Status openTruncated(const std::string& path, AppendFile& out) {
 
 Status setPermissionBits(AppendFile&, std::uint32_t) {
   // Windows files have no permission bits; access lists stay with the folder's.
-  return Status::success();
-}
-
-Status syncFile(AppendFile& file) {
-  if (!::FlushFileBuffers(toHandle(file.handle))) return failure("write", file.path, ::GetLastError());
   return Status::success();
 }
 
