@@ -14,7 +14,7 @@ ReportStyle reportStyleOfConsole() {
 void reportProblem(ProblemLog& log, std::string_view text) {
   ++log.count;
   std::string ended;
-  if (log.style.interactive && !text.ends_with('\n')) {
+  if ((log.style.interactive || log.style.endEveryLine) && !text.ends_with('\n')) {
     ended = std::string(text) + "\n";
     text = ended;
   }

@@ -9,6 +9,7 @@ namespace langexport {
 struct ReportStyle {
   bool colour = false;       // red, on an interactive console unless NO_COLOR is set
   bool interactive = false;  // standard output is an interactive console
+  bool endEveryLine = false;  // a report without a line end gets one wherever it goes
 };
 
 // The run's record of what it reported.
@@ -21,8 +22,8 @@ struct ProblemLog {
 ReportStyle reportStyleOfConsole();
 
 // Prints `text` as given (the caller supplies any line end) and counts it. On an interactive
-// console a report without a line end gets one, so that the prompt does not land after it;
-// redirected output gets the bytes exactly.
+// console (or with `endEveryLine`) a report without a line end gets one, so that the prompt
+// or the next line does not land after it; redirected output gets the bytes exactly.
 void reportProblem(ProblemLog& log, std::string_view text);
 
 int exitStatus(const ProblemLog& log);

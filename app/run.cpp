@@ -154,18 +154,19 @@ bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool(
 
 }  // namespace
 
-ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested,
-                            bool sayProjectFolder) {
+ExportOutcome exportProject(const Startup& startup, const ExportOptions& options) {
+  const std::function<bool()>& stopRequested = options.stopRequested;
   const std::int64_t origin = monotonicNanoseconds();
   const LocalTime now = localNow();
   writeConsole(ConsoleStream::Err, formatStartLine(now, monotonicNanoseconds() - origin + 1));
   // Only a person at a console needs telling; redirected output stays as it ever was.
-  if (sayProjectFolder && isInteractiveConsole(ConsoleStream::Err)) {
+  if (options.sayProjectFolder && isInteractiveConsole(ConsoleStream::Err)) {
     writeConsole(ConsoleStream::Err, projectFolderLine(startup));
   }
 
   ExportRun run;
   run.log.style = reportStyleOfConsole();
+  run.log.style.endEveryLine = options.endEveryReport;
   RunLock lock;
   bool finished = lockTables(lock, stopRequested);
   if (finished) {
@@ -188,8 +189,10 @@ int runExport(const Startup& startup) {
   // Without the handler an interrupt would end the run wherever it stands; with it, the run
   // leaves every table as it was, or finishes replacing them.
   const bool handled = installInterruptHandler().ok();
-  const ExportOutcome outcome =
-      exportProject(startup, handled ? std::function<bool()>([] { return interruptRequested(); }) : nullptr, true);
+  ExportOptions options;
+  if (handled) options.stopRequested = [] { return interruptRequested(); };
+  options.sayProjectFolder = true;
+  const ExportOutcome outcome = exportProject(startup, options);
   return outcome.abandoned ? interruptExitStatus() : outcome.exitStatus;
 }
 

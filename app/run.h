@@ -18,14 +18,22 @@ struct ExportOutcome {
   bool abandoned = false;  // stopped before any table was replaced: every table kept its old text
 };
 
-// The export, start line to last table. `stopRequested`, when given, is asked between tables
-// and once more before the first table is replaced: once it says so, the export is abandoned
-// and every table keeps its old text. Only one export of a project runs at a time; a second
-// waits for the first, saying so once on standard error.
-// With `sayProjectFolder`, the start line is followed, on a console only, by the project
-// folder taken when the tool was started below it.
-ExportOutcome exportProject(const Startup& startup, const std::function<bool()>& stopRequested = {},
-                            bool sayProjectFolder = false);
+// How an export is run, beyond what it reads.
+struct ExportOptions {
+  // Asked between tables and once more before the first table is replaced: once it says so,
+  // the export is abandoned and every table keeps its old text.
+  std::function<bool()> stopRequested;
+  // The start line is followed, on a console only, by the project folder taken when the tool
+  // was started below it.
+  bool sayProjectFolder = false;
+  // Every report ends its line, also where a plain run leaves one without (a watch's status
+  // lines follow it).
+  bool endEveryReport = false;
+};
+
+// The export, start line to last table. Only one export of a project runs at a time; a
+// second waits for the first, saying so once on standard error.
+ExportOutcome exportProject(const Startup& startup, const ExportOptions& options = {});
 
 // exportProject as the command runs it, stopped by an interrupt; returns the exit status
 // (the interrupt's own when it stopped the run).

@@ -62,11 +62,16 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
   NewFindings findings(line.language.value_or(startup.language), colourWantedOn(ConsoleStream::Out));
   bool first = true;
   WatchHooks hooks = systemWatchHooks(watch, [&startup, &first](const std::function<bool()>& interruptRequested) {
-    const ExportOutcome outcome = exportProject(startup, interruptRequested, first);
+    ExportOptions options;
+    options.stopRequested = interruptRequested;
+    options.sayProjectFolder = first;
+    options.endEveryReport = true;
+    const ExportOutcome outcome = exportProject(startup, options);
     first = false;
     return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned};
   });
   hooks.afterExport = [&findings] { findings.show(); };
+  hooks.language = line.language.value_or(startup.language);
   return runWatch(hooks);
 }
 

@@ -16,10 +16,10 @@ void exportOnce(const WatchHooks& hooks) {
   const std::int64_t start = hooks.monotonicNanoseconds();
   const RunSummary summary = hooks.runOnce(hooks.interruptRequested);
   if (summary.abandoned) {
-    hooks.printLine(abandonedLine(hooks.localNow()));
+    hooks.printLine(abandonedLine(hooks.language, hooks.localNow()));
     return;
   }
-  hooks.printLine(resultLine(hooks.localNow(), summary, hooks.monotonicNanoseconds() - start));
+  hooks.printLine(resultLine(hooks.language, hooks.localNow(), summary, hooks.monotonicNanoseconds() - start));
   if (hooks.afterExport && !hooks.interruptRequested()) hooks.afterExport();
 }
 
@@ -27,7 +27,7 @@ void exportOnce(const WatchHooks& hooks) {
 
 int runWatch(const WatchHooks& hooks) {
   if (hooks.interruptRequested()) return 0;
-  hooks.printLine(firstRunLine(hooks.localNow()));
+  hooks.printLine(firstRunLine(hooks.language, hooks.localNow()));
   exportOnce(hooks);
 
   QuietTimer timer;
@@ -47,7 +47,7 @@ int runWatch(const WatchHooks& hooks) {
     }
     if (!runDue(timer, now)) continue;
     noteRunStarted(timer);
-    hooks.printLine(changeLine(hooks.localNow(), changedPaths));
+    hooks.printLine(changeLine(hooks.language, hooks.localNow(), changedPaths));
     changedPaths.clear();
     exportOnce(hooks);
   }

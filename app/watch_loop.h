@@ -26,6 +26,8 @@ struct WatchHooks {
   std::function<bool()> interruptRequested;
   std::function<std::int64_t()> monotonicNanoseconds;
   std::function<LocalTime()> localNow;
+  // The language of the status lines.
+  MessageLanguage language = MessageLanguage::English;
   // How long one wait lasts while nothing is pending; only bounds how often the loop looks
   // at the interrupt flag when the change source cannot wake on it.
   int idleWaitMilliseconds = 1000;

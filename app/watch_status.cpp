@@ -37,7 +37,8 @@ void noteChangedPath(std::vector<std::string>& changedPaths, std::string_view pa
   }
 }
 
-std::string firstRunLine(const LocalTime& now) {
+std::string firstRunLine(MessageLanguage language, const LocalTime& now) {
+  if (language == MessageLanguage::Chinese) return timePrefix(now) + "开始导出，之后监视文件变化（按 Ctrl+C 结束）\n";
   return timePrefix(now) + "exporting, then watching for changes (Ctrl+C ends)\n";
 }
 
@@ -45,32 +46,42 @@ std::string noticeLine(const LocalTime& now, std::string_view notice) {
   return timePrefix(now) + std::string(notice) + "\n";
 }
 
-std::string changeLine(const LocalTime& now, const std::vector<std::string>& changedPaths) {
+std::string changeLine(MessageLanguage language, const LocalTime& now, const std::vector<std::string>& changedPaths) {
+  const bool chinese = language == MessageLanguage::Chinese;
   std::string out = timePrefix(now);
-  if (changedPaths.empty()) return out + "changes\n";
+  if (changedPaths.empty()) return out + (chinese ? "有文件变化\n" : "changes\n");
   const auto shown = std::find_if(changedPaths.begin(), changedPaths.end(),
                                   [](const std::string& path) { return isWorkbookName(path); });
   out += shown == changedPaths.end() ? changedPaths.front() : *shown;
-  out += " changed";
-  if (changedPaths.size() > 1) out += " (and " + std::to_string(changedPaths.size() - 1) + " more)";
+  out += chinese ? " 已修改" : " changed";
+  if (changedPaths.size() > 1) {
+    const std::string more = std::to_string(changedPaths.size() - 1);
+    out += chinese ? "（另有 " + more + " 个文件）" : " (and " + more + " more)";
+  }
   return out + "\n";
 }
 
-std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int64_t elapsedNanoseconds) {
+std::string resultLine(MessageLanguage language, const LocalTime& now, const RunSummary& summary,
+                       std::int64_t elapsedNanoseconds) {
+  // Hundredths of a second, rounded to the nearest.
+  const std::int64_t hundredths = (std::max<std::int64_t>(elapsedNanoseconds, 0) + 5'000'000) / 10'000'000;
+  std::string seconds = std::to_string(hundredths / 100) + ".";
+  appendTwoDigits(seconds, static_cast<int>(hundredths % 100));
+  if (language == MessageLanguage::Chinese) {
+    return timePrefix(now) + "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) +
+           " 行，" + std::to_string(summary.problems) + " 个问题，用时 " + seconds + " 秒\n";
+  }
   std::string out = timePrefix(now) + "exported ";
   appendCount(out, summary.tables, "table", "tables");
   out += ", ";
   appendCount(out, summary.rows, "row", "rows");
   out += ", ";
   appendCount(out, summary.problems, "problem", "problems");
-  // Hundredths of a second, rounded to the nearest.
-  const std::int64_t hundredths = (std::max<std::int64_t>(elapsedNanoseconds, 0) + 5'000'000) / 10'000'000;
-  out += " in " + std::to_string(hundredths / 100) + ".";
-  appendTwoDigits(out, static_cast<int>(hundredths % 100));
-  return out + " s\n";
+  return out + " in " + seconds + " s\n";
 }
 
-std::string abandonedLine(const LocalTime& now) {
+std::string abandonedLine(MessageLanguage language, const LocalTime& now) {
+  if (language == MessageLanguage::Chinese) return timePrefix(now) + "已中断：这次导出作废，没有任何表格被改动\n";
   return timePrefix(now) + "interrupted: the export was abandoned, and no table changed\n";
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// The lines printed around each export while watching, each ending in a line feed.
+// The lines printed around each export while watching, each ending in a line feed, in the
+// designer's language (Chinese: "[14:03:07] 已导出 17 张表，12034 行，0 个问题，用时 0.21 秒").
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/language.h"
 
 namespace langexport {
 
@@ -21,20 +23,21 @@ struct RunSummary {
 void noteChangedPath(std::vector<std::string>& changedPaths, std::string_view path);
 
 // "[14:03:07] exporting, then watching for changes (Ctrl+C ends)\n": before the first export.
-std::string firstRunLine(const LocalTime& now);
+std::string firstRunLine(MessageLanguage language, const LocalTime& now);
 
 // "[14:03:07] <notice>\n": a word from the change watch, e.g. that it scans from now on.
 std::string noticeLine(const LocalTime& now, std::string_view notice);
 
 // "[14:03:07] 策划脚本/道具表.xml changed (and 2 more)\n": before an export for changes. It names
 // the first workbook among them (Excel's save files come first), else the first path.
-std::string changeLine(const LocalTime& now, const std::vector<std::string>& changedPaths);
+std::string changeLine(MessageLanguage language, const LocalTime& now, const std::vector<std::string>& changedPaths);
 
 // "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export.
-std::string resultLine(const LocalTime& now, const RunSummary& summary, std::int64_t elapsedNanoseconds);
+std::string resultLine(MessageLanguage language, const LocalTime& now, const RunSummary& summary,
+                       std::int64_t elapsedNanoseconds);
 
 // "[14:03:07] interrupted: the export was abandoned, and no table changed\n": in place of the
 // result line when an interrupt stopped the export before it replaced any table.
-std::string abandonedLine(const LocalTime& now);
+std::string abandonedLine(MessageLanguage language, const LocalTime& now);
 
 }  // namespace langexport

@@ -37,7 +37,8 @@ TEST(ExportInterrupt, AnInterruptMidRunAbandonsItAndEveryTableStaysOld) {
 
   // The interrupt lands once the first table has its rows.
   int asked = 0;
-  const ExportOutcome outcome = exportProject(Startup{}, [&asked] {
+  ExportOptions options;
+  options.stopRequested = [&asked] {
     if (++asked == 3) {
 #ifndef _WIN32
       ::raise(SIGTERM);  // through the installed handler
@@ -46,7 +47,8 @@ TEST(ExportInterrupt, AnInterruptMidRunAbandonsItAndEveryTableStaysOld) {
 #endif
     }
     return interruptRequested();
-  });
+  };
+  const ExportOutcome outcome = exportProject(Startup{}, options);
   EXPECT_TRUE(outcome.abandoned);
   EXPECT_GE(asked, 3);
 #ifndef _WIN32

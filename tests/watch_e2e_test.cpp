@@ -246,6 +246,20 @@ TEST_F(WatchE2e, AnInterruptBetweenExportsEndsAtOnceWithStatus0) {
   EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,木剑\n");
 }
 
+// The mapping workbook's report has no line end in a plain run; inside a watch it gets one,
+// so that the check's lines that follow start on their own.
+TEST_F(WatchE2e, AReportWithoutALineEndGetsOne) {
+  dir.write(kMap, "<?xml version=\"1.0\"?>\n<Workbook><Worksheet></Workbook>");
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const std::string out = tool->out();
+  const std::size_t report = out.find("error: XML syntax error on line 2: ");
+  ASSERT_EQ(report, 0u) << streams(*tool);
+  const std::size_t end = out.find('\n', report);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(out.substr(0, end).find("language.xml:"), std::string::npos) << "the check's line ran on: " << streams(*tool);
+  stop();
+}
+
 // Many tables from big workbooks, so that the export is still writing when the interrupt
 // lands: it is abandoned, and every table keeps its old text.
 TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {

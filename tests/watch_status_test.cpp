@@ -31,7 +31,7 @@ TEST(WatchStatus, ChangeLineNamesTheFirstWorkbookAndCountsTheRest) {
       {{"工具库文件/LuaConfig.txt", "策划脚本/界面"}, "[14:03:07] 工具库文件/LuaConfig.txt changed (and 1 more)\n"},
       {{}, "[14:03:07] changes\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(changeLine(at(14, 3, 7), c.paths), c.line);
+  for (const Case& c : cases) EXPECT_EQ(changeLine(MessageLanguage::English, at(14, 3, 7), c.paths), c.line);
 }
 
 TEST(WatchStatus, ResultLineCountsAndRoundsToHundredths) {
@@ -47,12 +47,25 @@ TEST(WatchStatus, ResultLineCountsAndRoundsToHundredths) {
       {{300, 9'000'000'000, 0}, 125'996'000'000, "[09:05:01] exported 300 tables, 9000000000 rows, 0 problems in 126.00 s\n"},
       {{2, 5, 0}, -1, "[09:05:01] exported 2 tables, 5 rows, 0 problems in 0.00 s\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(resultLine(at(9, 5, 1), c.summary, c.elapsed), c.line);
+  for (const Case& c : cases) EXPECT_EQ(resultLine(MessageLanguage::English, at(9, 5, 1), c.summary, c.elapsed), c.line);
 }
 
 TEST(WatchStatus, FirstAndNoticeLines) {
-  EXPECT_EQ(firstRunLine(at(0, 0, 0)), "[00:00:00] exporting, then watching for changes (Ctrl+C ends)\n");
+  EXPECT_EQ(firstRunLine(MessageLanguage::English, at(0, 0, 0)),
+            "[00:00:00] exporting, then watching for changes (Ctrl+C ends)\n");
   EXPECT_EQ(noticeLine(at(23, 59, 59), "scanning"), "[23:59:59] scanning\n");
+}
+
+TEST(WatchStatus, ChineseLines) {
+  const MessageLanguage zh = MessageLanguage::Chinese;
+  EXPECT_EQ(resultLine(zh, at(9, 5, 1), RunSummary{4, 18, 0}, 4'000'000), "[09:05:01] 已导出 4 张表，18 行，0 个问题，用时 0.00 秒\n");
+  EXPECT_EQ(changeLine(zh, at(14, 3, 7), {"策划脚本/6F4B3C20", "策划脚本/道具表.xml"}),
+            "[14:03:07] 策划脚本/道具表.xml 已修改（另有 1 个文件）\n");
+  EXPECT_EQ(changeLine(zh, at(14, 3, 7), {}), "[14:03:07] 有文件变化\n");
+  EXPECT_EQ(firstRunLine(zh, at(0, 0, 0)), "[00:00:00] 开始导出，之后监视文件变化（按 Ctrl+C 结束）\n");
+  EXPECT_EQ(abandonedLine(zh, at(1, 2, 3)), "[01:02:03] 已中断：这次导出作废，没有任何表格被改动\n");
+  EXPECT_EQ(abandonedLine(MessageLanguage::English, at(1, 2, 3)),
+            "[01:02:03] interrupted: the export was abandoned, and no table changed\n");
 }
 
 TEST(WatchStatus, ChangedPathsKeepTheirFirstPlace) {
