@@ -39,6 +39,11 @@ void checkStaleTables(CheckPass& pass) {
     FileIdentity id;
     if (fileIdentity(tablePath(table), id).ok()) written.push_back(id);
   }
+  // Sorted, so that each file of the folder is looked up, not compared with every table.
+  const auto order = [](const FileIdentity& a, const FileIdentity& b) {
+    return std::tie(a.volume, a.index) < std::tie(b.volume, b.index);
+  };
+  std::sort(written.begin(), written.end(), order);
   std::string folder(kTableDir);
   folder.pop_back();  // the trailing "/"
   std::vector<std::string> files;
@@ -49,7 +54,7 @@ void checkStaleTables(CheckPass& pass) {
     const std::string path = std::string(kTableDir) + name;
     FileIdentity id;
     if (!fileIdentity(path, id).ok()) continue;
-    if (std::find(written.begin(), written.end(), id) != written.end()) continue;
+    if (std::binary_search(written.begin(), written.end(), id, order)) continue;
     placeAtFile(addFinding(pass, kStaleTable, staleTableMessage(pass.language)), path);
   }
 }

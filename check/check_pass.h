@@ -66,6 +66,8 @@ struct CheckPass {
 
   std::string mappingSheet;  // the mapping workbook's first worksheet
   std::vector<MappingRowPlace> mappingRows;
+  // Each mapped worksheet's mapping rows (places in mappingRows), in the order of its mappings.
+  std::map<std::string, std::vector<std::size_t>, std::less<>> mappingRowsOf;
   MappingTable mappings;
 
   std::string listText;  // the workbook list, kept for its lines

@@ -1,8 +1,8 @@
 // The mapping workbook's findings: what the run reports of it, and what it passes over.
-#include <set>
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/table_clashes.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
@@ -12,27 +12,6 @@
 
 namespace langexport {
 namespace {
-
-// What a table name comes to as a file where names ignore case and "." steps, and where
-// Windows drops trailing dots and spaces: two names with the same form name one file.
-std::string tableFileForm(std::string_view table) {
-  std::string form;
-  std::string component;
-  const auto endComponent = [&] {
-    while (!component.empty() && (component.back() == '.' || component.back() == ' ')) component.pop_back();
-    if (!component.empty()) form.append(form.empty() ? "" : "/").append(component);
-    component.clear();
-  };
-  for (const char c : table) {
-    if (c == '/' || c == '\\') {
-      endComponent();
-    } else {
-      component.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-  }
-  endComponent();
-  return form;
-}
 
 MappingRowPlace placeOf(const Row& row, std::int64_t excelRow) {
   MappingRowPlace place;
@@ -60,9 +39,11 @@ bool holdsMappingRows(const Sheet& sheet) {
 }
 
 void checkTableNames(CheckPass& pass, std::string_view file) {
-  std::set<std::pair<std::string, std::string>> clashes;
-  std::vector<std::string> forms;
-  for (const MappingRowPlace& row : pass.mappingRows) forms.push_back(tableFileForm(row.mapping.table));
+  std::vector<std::string_view> tables;
+  tables.reserve(pass.mappingRows.size());
+  for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
+  const std::vector<TableNameClash> clashes = tableNameClashes(tables);
+  auto clash = clashes.begin();
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
@@ -71,20 +52,13 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
       placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
       continue;
     }
-    for (std::size_t earlier = 0; earlier < k; ++earlier) {
-      const MappingRowPlace& other = pass.mappingRows[earlier];
-      // A name outside the folder names no table: its rows are dropped.
-      if (other.mapping.table == table || !tableNameStaysInside(other.mapping.table) || forms[earlier] != forms[k]) {
-        continue;
-      }
-      if (!clashes.emplace(other.mapping.table, table).second) continue;
-      Finding& f = addFinding(pass, kTableNameClash,
-                              tableNameClashMessage(pass.language, table, other.mapping.table,
-                                                    cellLocation(file, pass.mappingSheet, other.excelRow,
-                                                                 other.columns[kTableCell])));
-      placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
-      break;
-    }
+    if (clash == clashes.end() || clash->row != k) continue;
+    const MappingRowPlace& other = pass.mappingRows[(clash++)->earlier];
+    Finding& f = addFinding(pass, kTableNameClash,
+                            tableNameClashMessage(pass.language, table, other.mapping.table,
+                                                  cellLocation(file, pass.mappingSheet, other.excelRow,
+                                                               other.columns[kTableCell])));
+    placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
   }
 }
 
@@ -112,6 +86,10 @@ bool checkMappingWorkbook(CheckPass& pass) {
     const Row& row = sheet.rows[r];
     if (isMappingRow(row)) {
       pass.mappingRows.push_back(placeOf(row, excelRowAt(sheet, r)));
+      const std::string& mapped = pass.mappingRows.back().sheet;
+      auto rows = pass.mappingRowsOf.find(mapped);
+      if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(mapped, std::vector<std::size_t>{}).first;
+      rows->second.push_back(pass.mappingRows.size() - 1);
       continue;
     }
     if (isBlankRow(row)) continue;

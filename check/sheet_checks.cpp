@@ -34,12 +34,9 @@ Finding& addFinding(SheetStage& stage, const FindingKind& kind, std::string mess
 
 // The mapping row behind the `ordinal`-th mapping of worksheet `sheet` (mappings keep row order).
 const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view sheet, std::size_t ordinal) {
-  for (const MappingRowPlace& row : pass.mappingRows) {
-    if (row.sheet != sheet) continue;
-    if (ordinal == 0) return &row;
-    --ordinal;
-  }
-  return nullptr;
+  const auto rows = pass.mappingRowsOf.find(sheet);
+  if (rows == pass.mappingRowsOf.end() || ordinal >= rows->second.size()) return nullptr;
+  return &pass.mappingRows[rows->second[ordinal]];
 }
 
 // Rows that Excel left out move the header and the data: the run counts rows in the order saved.

@@ -304,6 +304,7 @@ void checkFindings(const Workbook& book, bool chinese) {
     std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
     mapped = mappingsFor(sheet);
     for (const SheetMapping& mapping : mapped) {
+      pass.mappingRowsOf[std::string(sheet.name)].push_back(pass.mappingRows.size());
       pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
     }
   }
