@@ -15,7 +15,7 @@ namespace langexport {
 namespace {
 
 // The check after an export: only what is new since the previous one, so that a save that
-// breaks something says so at once, then the counts.
+// breaks something says so at once, then the counts. Lines are written as the check finds them.
 class NewFindings {
  public:
   NewFindings(MessageLanguage language, bool colour) : language_(language), colour_(colour) {}
@@ -24,7 +24,7 @@ class NewFindings {
     std::set<std::string> now;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
-    for (const Finding& finding : checkProject(language_)) {
+    checkProject(language_, [&](const Finding& finding) {
       const bool isError = finding.severity == Severity::Error;
       ++(isError ? errors : warnings);
       std::string line = formatFindingLine(finding);
@@ -36,7 +36,7 @@ class NewFindings {
         }
       }
       now.insert(std::move(line));
-    }
+    });
     writeConsole(ConsoleStream::Out, formatSummaryLine(errors, warnings));
     seen_ = std::move(now);
   }

@@ -21,8 +21,8 @@ void checkMissingSheets(CheckPass& pass) {
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
-    placeAtCell(addFinding(pass, kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet)),
-                kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]);
+    report(pass, findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet),
+                               kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
   }
 }
 
@@ -55,7 +55,7 @@ void checkStaleTables(CheckPass& pass) {
     FileIdentity id;
     if (!fileIdentity(path, id).ok()) continue;
     if (std::binary_search(written.begin(), written.end(), id, order)) continue;
-    placeAtFile(addFinding(pass, kStaleTable, staleTableMessage(pass.language)), path);
+    report(pass, findingAtFile(kStaleTable, staleTableMessage(pass.language), path));
   }
 }
 
@@ -122,9 +122,8 @@ void checkDuplicateKeys(CheckPass& pass) {
     const KeyRow& laterRow = rows.at({duplicate.later.place, duplicate.later.rowPosition});
     const KeyRow& firstRow = rows.at({duplicate.first.place, duplicate.first.rowPosition});
     const std::string firstAt = cellLocation(first.file, first.sheet, firstRow.excelRow, first.columns.keyColumn);
-    placeAtCell(
-        addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, laterRow.key, later.table, firstAt)),
-        later.file, later.sheet, laterRow.excelRow, later.columns.keyColumn);
+    report(pass, findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, laterRow.key, later.table, firstAt),
+                               later.file, later.sheet, laterRow.excelRow, later.columns.keyColumn));
   }
 }
 

@@ -20,7 +20,7 @@ void checkWorkbookList(CheckPass& pass) {
   const std::string file(kWorkbookListPath);
   const Status read = readWholeFile(file, pass.buffer);
   if (!read.ok()) {
-    placeAtFile(addFinding(pass, kListUnreadable, listUnreadableMessage(pass.language, read.error)), file);
+    report(pass, findingAtFile(kListUnreadable, listUnreadableMessage(pass.language, read.error), file));
   }
   // Whatever was read selects, as in the run.
   pass.listText = std::string(pass.buffer.bytes());
@@ -28,8 +28,8 @@ void checkWorkbookList(CheckPass& pass) {
   selectFromList(pass.listText, pass.mappings, pass.selectedWorkbooks);
   for (const ListLine& line : pass.listLines) {
     if (line.fits || isBlankLine(line.text)) continue;
-    placeAtLine(addFinding(pass, kListLineMalformed, listLineMalformedMessage(pass.language, line.text)), file,
-                line.number);
+    report(pass, findingAtLine(kListLineMalformed, listLineMalformedMessage(pass.language, line.text), file,
+                               line.number));
   }
 }
 

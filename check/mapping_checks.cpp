@@ -48,17 +48,17 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
     if (!tableNameStaysInside(table)) {
-      Finding& f = addFinding(pass, kTableNameOutside, tableNameOutsideMessage(pass.language, table));
-      placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
+      report(pass, findingAtCell(kTableNameOutside, tableNameOutsideMessage(pass.language, table), file,
+                                 pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
       continue;
     }
     if (clash == clashes.end() || clash->row != k) continue;
     const MappingRowPlace& other = pass.mappingRows[(clash++)->earlier];
-    Finding& f = addFinding(pass, kTableNameClash,
-                            tableNameClashMessage(pass.language, table, other.mapping.table,
-                                                  cellLocation(file, pass.mappingSheet, other.excelRow,
-                                                               other.columns[kTableCell])));
-    placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
+    report(pass, findingAtCell(kTableNameClash,
+                               tableNameClashMessage(pass.language, table, other.mapping.table,
+                                                     cellLocation(file, pass.mappingSheet, other.excelRow,
+                                                                  other.columns[kTableCell])),
+                               file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
   }
 }
 
@@ -75,7 +75,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
-      placeAtFile(addFinding(pass, kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason)), file);
+      report(pass, findingAtFile(kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason), file));
     }
     return false;
   }
@@ -93,10 +93,10 @@ bool checkMappingWorkbook(CheckPass& pass) {
       continue;
     }
     if (isBlankRow(row)) continue;
-    Finding& f = addFinding(pass, kShortMappingRow,
-                            shortMappingRowMessage(pass.language, static_cast<std::int64_t>(row.cells.size()),
-                                                   firstCellLeftBlank(row)));
-    placeAtCell(f, file, pass.mappingSheet, excelRowAt(sheet, r), -1);
+    report(pass, findingAtCell(kShortMappingRow,
+                               shortMappingRowMessage(pass.language, static_cast<std::int64_t>(row.cells.size()),
+                                                      firstCellLeftBlank(row)),
+                               file, pass.mappingSheet, excelRowAt(sheet, r), -1));
   }
   std::vector<std::int64_t> shortRows;
   pass.mappings = buildMappingTable(book, shortRows);
@@ -105,9 +105,9 @@ bool checkMappingWorkbook(CheckPass& pass) {
   if (pass.mappings.empty()) {
     for (std::size_t k = 1; k < book.sheets.size(); ++k) {
       if (!holdsMappingRows(book.sheets[k])) continue;
-      Finding& f = addFinding(pass, kMappingOnOtherSheet,
-                              mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name));
-      placeAtSheet(f, file, sheet.name);
+      report(pass, findingAtSheet(kMappingOnOtherSheet,
+                                  mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name), file,
+                                  sheet.name));
       break;
     }
   }

@@ -296,6 +296,8 @@ std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
 // mapping workbook named it, and holds every finding to the document it names.
 void checkFindings(const Workbook& book, bool chinese) {
   CheckPass pass;
+  std::vector<Finding> findings;
+  pass.sink = [&findings](const Finding& f) { findings.push_back(f); };
   pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
   pass.mappingSheet = std::string(kMappingSheet);
   std::int64_t mappingRow = kFirstMappingExcelRow;
@@ -313,12 +315,12 @@ void checkFindings(const Workbook& book, bool chinese) {
     const auto mapped = pass.mappings.find(sheet.name);
     pass.sheetsFound.emplace(sheet.name);
     SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
-    addSheetFindings(pass, found);
+    addSheetFindings(pass, kFuzzFile, sheet, found);
   }
 
   std::vector<SheetPlaces> places;
   for (const Sheet& sheet : book.sheets) places.push_back(placesOf(sheet));
-  for (const Finding& f : pass.findings) {
+  for (const Finding& f : findings) {
     require(!f.message.empty() && !f.code.empty(), "a finding has a code and a message");
     requireOneLine(f.message);
     const std::string line = formatFindingLine(f);

@@ -116,6 +116,17 @@ std::vector<Case> cases() {
                      warning(kItems + ":道具!A7", keyLineBreakMessage(kEn, "k\nl")) +
                      warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙")) + summary(2, 3),
                  1});
+  all.push_back({"the rows and headers of three mappings of one worksheet, mapping by mapping",
+                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"x,y"}}, {{""}, {"v"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "id", "rev"}}),
+                 error(kItems + ":道具!A4", keyCommaMessage(kEn, "a,b")) +
+                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y")) +
+                     error(kItems + ":道具!A5", emptyKeyMessage(kEn, "v")) +
+                     error(kItems + ":道具!2:2", headerNotFoundMessage(kEn, HeaderRole::Value, "描述",
+                                                                      kMap + ":language!D5", 2, std::nullopt)) +
+                     error(kItems + ":道具!B4", keyCommaMessage(kEn, "x,y")) +
+                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b")) + summary(4, 2),
+                 1});
   all.push_back({"a header text twice in the header row",
                  project(workbookXml({itemsSheet({"id", "名称", "名称"}, {{{"1"}, {"a"}}})})),
                  warning(kItems + ":道具!C2", duplicateHeaderMessage(kEn, "名称", "B2", "C2")) + summary(0, 1), 0});
