@@ -14,7 +14,10 @@ using FindingSink = std::function<void(const Finding&)>;
 
 // Calls `sink` with every finding for the project in the working folder as it is found, in
 // the order the run meets them; duplicate keys last, as they are known only once every
-// workbook was read. Findings are not kept: each is handed over as it is found.
+// workbook was read. Findings are not kept: what the check holds at once is the run's
+// workbooks in flight, the duplicate-key index (8 bytes a data row) and, at the end, the
+// candidates for duplicate keys and the first row of each of their keys, whatever the number
+// of findings.
 void checkProject(MessageLanguage language, const FindingSink& sink);
 
 }  // namespace langexport

@@ -336,23 +336,32 @@ void checkFindings(const Workbook& book, bool chinese) {
   }
   // Candidates for duplicate keys: rows that exist, with their key cell, and (the workbook
   // being small) the same key text in the same table.
-  for (const std::vector<DuplicateKeys::Occurrence>& group : pass.keys.candidates()) {
-    require(group.size() > 1, "a candidate group holds two rows or more");
-    std::string firstKey;
-    for (const DuplicateKeys::Occurrence& at : group) {
-      require(at.place < pass.keyPlaces.size(), "a key's place is known");
-      const KeyPlace& place = pass.keyPlaces[at.place];
-      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
-              "a key's worksheet exists");
-      const Sheet& sheet = book.sheets[place.sheetIndex];
-      require(at.rowPosition < sheet.rows.size(), "a key's row exists");
-      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
-      const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
-      if (&at == &group.front()) firstKey = key;
-      require(!key.empty() && key == firstKey && place.table == pass.keyPlaces[group.front().place].table,
-              "a candidate group holds one key of one table");
+  const DuplicateKeys::Candidates candidates = pass.keys.candidates();
+  std::vector<std::size_t> rowsOf(candidates.groups);
+  std::vector<std::string> firstKeyOf(candidates.groups);
+  std::vector<std::uint32_t> firstPlaceOf(candidates.groups);
+  for (std::size_t k = 0; k < candidates.rows.size(); ++k) {
+    const DuplicateKeys::CandidateRow& candidate = candidates.rows[k];
+    require(k == 0 || candidates.rows[k - 1].row < candidate.row, "candidates come in the order added");
+    require(candidate.group < candidates.groups, "a candidate's group is counted");
+    const DuplicateKeys::Occurrence at = pass.keys.occurrenceOf(candidate.row);
+    require(at.place < pass.keyPlaces.size(), "a key's place is known");
+    const KeyPlace& place = pass.keyPlaces[at.place];
+    require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
+            "a key's worksheet exists");
+    const Sheet& sheet = book.sheets[place.sheetIndex];
+    require(at.rowPosition < sheet.rows.size(), "a key's row exists");
+    require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
+    const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+    if (rowsOf[candidate.group]++ == 0) {
+      firstKeyOf[candidate.group] = key;
+      firstPlaceOf[candidate.group] = at.place;
     }
+    require(!key.empty() && key == firstKeyOf[candidate.group] &&
+                place.table == pass.keyPlaces[firstPlaceOf[candidate.group]].table,
+            "a candidate group holds one key of one table");
   }
+  for (const std::size_t rows : rowsOf) require(rows > 1, "a candidate group holds two rows or more");
 }
 
 }  // namespace

@@ -80,6 +80,20 @@ std::vector<Case> cases() {
                        summary(1, 0),
                    1});
   }
+  {
+    auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"a"}, {"1"}}, {{"b"}, {"2"}}, {{"a"}, {"3"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "item"}});
+    files[1].second = "items.xml:道具\nsub/skills.xml:技能\n";
+    files.emplace_back(kSkills,
+                       workbookXml({dataSheet("技能", {"id", "名称"}, {{{"b"}, {"4"}}, {{"a"}, {"5"}}, {{"a"}, {"6"}}})}));
+    all.push_back({"keys repeated across workbooks, reported in the order of their rows", files,
+                   error(kItems + ":道具!A6", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       error(kSkills + ":技能!A4", duplicateKeyMessage(kEn, "b", "item", kItems + ":道具!A5")) +
+                       error(kSkills + ":技能!A5", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       error(kSkills + ":技能!A6", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       summary(4, 0),
+                   1});
+  }
   // "1881032" and "3196457" share the 40 bits of hash the index keeps for table item: the
   // texts tell them apart, and the repeated one points at its own first row.
   all.push_back({"two keys whose hashes agree, one of them twice",
