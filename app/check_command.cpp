@@ -12,7 +12,8 @@ int runCheck(const CommandLine& line, const Startup& startup) {
   const bool colour = colourWantedOn(ConsoleStream::Out);
   std::int64_t errors = 0;
   std::int64_t warnings = 0;
-  for (const Finding& finding : checkProject(language)) {
+  // Each finding is printed as it is found: the check keeps none.
+  checkProject(language, [&](const Finding& finding) {
     const bool isError = finding.severity == Severity::Error;
     ++(isError ? errors : warnings);
     const std::string text = line.json ? formatFindingJson(finding) : formatFindingLine(finding);
@@ -21,7 +22,7 @@ int runCheck(const CommandLine& line, const Startup& startup) {
     } else {
       writeConsole(ConsoleStream::Out, text);
     }
-  }
+  });
   writeConsole(ConsoleStream::Out, line.json ? formatSummaryJson(errors, warnings) : formatSummaryLine(errors, warnings));
   return errors > 0 ? 1 : 0;
 }

@@ -1,10 +1,10 @@
 #include "app/watch_command.h"
 
-#include <set>
 #include <string>
 
 #include "app/colour_rule.h"
 #include "app/run.h"
+#include "app/seen_findings.h"
 #include "app/watch_loop.h"
 #include "check/check_project.h"
 #include "check/finding_format.h"
@@ -15,36 +15,33 @@ namespace langexport {
 namespace {
 
 // The check after an export: only what is new since the previous one, so that a save that
-// breaks something says so at once, then the counts.
+// breaks something says so at once, then the counts. Lines are written as the check finds them.
 class NewFindings {
  public:
   NewFindings(MessageLanguage language, bool colour) : language_(language), colour_(colour) {}
 
   void show() {
-    std::set<std::string> now;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
-    for (const Finding& finding : checkProject(language_)) {
+    checkProject(language_, [&](const Finding& finding) {
       const bool isError = finding.severity == Severity::Error;
       ++(isError ? errors : warnings);
-      std::string line = formatFindingLine(finding);
-      if (seen_.count(line) == 0) {
-        if (colour_) {
-          writeConsoleColoured(ConsoleStream::Out, isError ? ConsoleColour::Red : ConsoleColour::Yellow, line);
-        } else {
-          writeConsole(ConsoleStream::Out, line);
-        }
+      const std::string line = formatFindingLine(finding);
+      if (!seen_.isNew(finding, line)) return;
+      if (colour_) {
+        writeConsoleColoured(ConsoleStream::Out, isError ? ConsoleColour::Red : ConsoleColour::Yellow, line);
+      } else {
+        writeConsole(ConsoleStream::Out, line);
       }
-      now.insert(std::move(line));
-    }
+    });
+    seen_.endCheck();
     writeConsole(ConsoleStream::Out, formatSummaryLine(errors, warnings));
-    seen_ = std::move(now);
   }
 
  private:
   MessageLanguage language_;
   bool colour_;
-  std::set<std::string> seen_;  // the previous check's lines
+  SeenFindings seen_;  // of the previous check
 };
 
 }  // namespace

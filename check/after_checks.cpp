@@ -2,10 +2,13 @@
 // tables no mapping writes, and keys written twice into one table.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "check/check_pass.h"
+#include "check/first_key_rows.h"
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
@@ -21,8 +24,8 @@ void checkMissingSheets(CheckPass& pass) {
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
-    placeAtCell(addFinding(pass, kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet)),
-                kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]);
+    report(pass, findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet),
+                               kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
   }
 }
 
@@ -39,6 +42,11 @@ void checkStaleTables(CheckPass& pass) {
     FileIdentity id;
     if (fileIdentity(tablePath(table), id).ok()) written.push_back(id);
   }
+  // Sorted, so that each file of the folder is looked up, not compared with every table.
+  const auto order = [](const FileIdentity& a, const FileIdentity& b) {
+    return std::tie(a.volume, a.index) < std::tie(b.volume, b.index);
+  };
+  std::sort(written.begin(), written.end(), order);
   std::string folder(kTableDir);
   folder.pop_back();  // the trailing "/"
   std::vector<std::string> files;
@@ -49,8 +57,8 @@ void checkStaleTables(CheckPass& pass) {
     const std::string path = std::string(kTableDir) + name;
     FileIdentity id;
     if (!fileIdentity(path, id).ok()) continue;
-    if (std::find(written.begin(), written.end(), id) != written.end()) continue;
-    placeAtFile(addFinding(pass, kStaleTable, staleTableMessage(pass.language)), path);
+    if (std::binary_search(written.begin(), written.end(), id, order)) continue;
+    report(pass, findingAtFile(kStaleTable, staleTableMessage(pass.language), path));
   }
 }
 
@@ -61,65 +69,58 @@ struct KeyRow {
   bool read = false;  // false when its workbook no longer holds the row
 };
 
-// Reads again the workbooks that hold candidate rows (only those): their bytes are gone by now.
-std::map<std::pair<std::uint32_t, std::uint32_t>, KeyRow> readKeyRows(
-    CheckPass& pass, const std::vector<std::vector<DuplicateKeys::Occurrence>>& groups) {
-  std::map<std::pair<std::uint32_t, std::uint32_t>, KeyRow> rows;
-  std::map<std::string, std::vector<DuplicateKeys::Occurrence>> byWorkbook;
-  for (const auto& group : groups) {
-    for (const DuplicateKeys::Occurrence& at : group) byWorkbook[pass.keyPlaces[at.place].workbookName].push_back(at);
-  }
-  for (const auto& [name, occurrences] : byWorkbook) {
-    Workbook book;
-    loadWorkbook(name, pass.mappings, pass.buffer, book);
-    for (const DuplicateKeys::Occurrence& at : occurrences) {
-      KeyRow& row = rows[{at.place, at.rowPosition}];
-      const KeyPlace& place = pass.keyPlaces[at.place];
-      if (place.sheetIndex >= book.sheets.size()) continue;
-      const Sheet& sheet = book.sheets[place.sheetIndex];
-      if (sheet.name != place.sheet || at.rowPosition >= sheet.rows.size()) continue;
-      row.key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
-      row.excelRow = sheet.rows[at.rowPosition].number;
-      row.read = true;
-    }
-  }
-  return rows;
+KeyRow readKeyRow(const Workbook& book, const KeyPlace& place, std::uint32_t rowPosition) {
+  KeyRow row;
+  if (place.sheetIndex >= book.sheets.size()) return row;
+  const Sheet& sheet = book.sheets[place.sheetIndex];
+  if (sheet.name != place.sheet || rowPosition >= sheet.rows.size()) return row;
+  row.key = cleanValue(rowTexts(sheet.rows[rowPosition], place.columns).key);
+  row.excelRow = sheet.rows[rowPosition].number;
+  row.read = true;
+  return row;
 }
 
-bool before(const DuplicateKeys::Occurrence& a, const DuplicateKeys::Occurrence& b) {
-  return std::tie(a.place, a.rowPosition) < std::tie(b.place, b.rowPosition);
+// Each place's table, numbered: one number per table name.
+std::vector<std::uint32_t> tableNumbers(const std::vector<KeyPlace>& places) {
+  std::map<std::string_view, std::uint32_t> numbers;
+  std::vector<std::uint32_t> tables;
+  for (const KeyPlace& place : places) {
+    tables.push_back(numbers.try_emplace(place.table, static_cast<std::uint32_t>(numbers.size())).first->second);
+  }
+  return tables;
 }
 
+// The candidate rows are read again in the order they were added, which is the order of the
+// workbooks (their bytes are gone by now: each that holds one is loaded once more, one at a
+// time) and the order the findings are reported in; each row whose key was met before is
+// reported at once. Within a group, rows whose table and key text agree are one key; a row
+// that could not be read again is taken at its hash's word (the workbook changed while it
+// was checked).
 void checkDuplicateKeys(CheckPass& pass) {
-  const std::vector<std::vector<DuplicateKeys::Occurrence>> groups = pass.keys.candidates();
-  if (groups.empty()) return;
-  const auto rows = readKeyRows(pass, groups);
-  // Within a group, rows whose table and key text agree are one key; a row that could not
-  // be read again is taken at its hash's word (the workbook changed while it was checked).
-  struct Duplicate {
-    DuplicateKeys::Occurrence later;
-    DuplicateKeys::Occurrence first;
-  };
-  std::vector<Duplicate> duplicates;
-  for (const auto& group : groups) {
-    std::map<std::tuple<std::string_view, bool, std::string_view>, DuplicateKeys::Occurrence> firsts;
-    for (const DuplicateKeys::Occurrence& at : group) {
-      const KeyRow& row = rows.at({at.place, at.rowPosition});
-      const auto [first, isFirst] = firsts.try_emplace({pass.keyPlaces[at.place].table, row.read, row.key}, at);
-      if (!isFirst) duplicates.push_back(Duplicate{at, first->second});
+  const DuplicateKeys::Candidates candidates = pass.keys.candidates();
+  pass.keys.dropHashes();
+  if (candidates.rows.empty()) return;
+  const std::vector<std::uint32_t> tables = tableNumbers(pass.keyPlaces);
+  FirstKeyRows firsts(candidates.groups);
+  Workbook book;
+  const std::string* loaded = nullptr;
+  for (const DuplicateKeys::CandidateRow& candidate : candidates.rows) {
+    const DuplicateKeys::Occurrence at = pass.keys.occurrenceOf(candidate.row);
+    const KeyPlace& later = pass.keyPlaces[at.place];
+    if (loaded == nullptr || *loaded != later.workbookName) {
+      book = Workbook();
+      loadWorkbook(later.workbookName, pass.mappings, pass.buffer, book);
+      loaded = &later.workbookName;
     }
-  }
-  std::sort(duplicates.begin(), duplicates.end(),
-            [](const Duplicate& a, const Duplicate& b) { return before(a.later, b.later); });
-  for (const Duplicate& duplicate : duplicates) {
-    const KeyPlace& later = pass.keyPlaces[duplicate.later.place];
-    const KeyPlace& first = pass.keyPlaces[duplicate.first.place];
-    const KeyRow& laterRow = rows.at({duplicate.later.place, duplicate.later.rowPosition});
-    const KeyRow& firstRow = rows.at({duplicate.first.place, duplicate.first.rowPosition});
-    const std::string firstAt = cellLocation(first.file, first.sheet, firstRow.excelRow, first.columns.keyColumn);
-    placeAtCell(
-        addFinding(pass, kDuplicateKey, duplicateKeyMessage(pass.language, laterRow.key, later.table, firstAt)),
-        later.file, later.sheet, laterRow.excelRow, later.columns.keyColumn);
+    const KeyRow row = readKeyRow(book, later, at.rowPosition);
+    const std::optional<FirstKeyRows::First> first =
+        firsts.firstOf(FirstKeyRows::Row{candidate.group, tables[at.place], row.read, row.key, at.place, row.excelRow});
+    if (!first) continue;
+    const KeyPlace& firstPlace = pass.keyPlaces[first->place];
+    const std::string firstAt =
+        cellLocation(firstPlace.file, firstPlace.sheet, first->excelRow, firstPlace.columns.keyColumn);
+    report(pass, findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, row.key, later.table, firstAt),
+                               later.file, later.sheet, row.excelRow, later.columns.keyColumn));
   }
 }
 

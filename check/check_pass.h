@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/check_project.h"
 #include "check/duplicate_keys.h"
 #include "check/finding.h"
 #include "check/finding_kinds.h"
@@ -45,9 +46,28 @@ struct KeyPlace {
 // What the worksheet stage finds in one mapped worksheet. It is worked out from the
 // worksheet and the mapping stage's results alone, so that it can be worked out on the
 // thread that loaded the workbook while the workbooks before it are still being checked;
-// addSheetFindings adds it to the pass in the workbook's turn.
+// addSheetFindings reports it in the workbook's turn. A data row's findings are kept as the
+// row and what was found in it (5 bytes for each mapping that found something there) until
+// then, and only then given their messages, from the row's texts: however many rows are
+// wrong, a workbook in flight holds little more than its cells.
 struct SheetFindings {
-  std::vector<Finding> findings;  // in the order met
+  // What a data row holds for one mapping, one bit each, in the order they are reported.
+  enum RowFinding : std::uint8_t {
+    kRowEmptyKey = 1,
+    kRowKeyComma = 2,
+    kRowKeyWhiteSpace = 4,
+    kRowKeyLineBreak = 8,
+    kRowValueComma = 16,
+  };
+  // One mapping's findings, in the order they are reported: its headers', then its rows'.
+  struct OfMapping {
+    ColumnPositions columns;
+    std::vector<Finding> headers;
+    std::vector<std::uint32_t> rows;  // positions of the data rows with findings
+    std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
+  };
+  std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
+  std::vector<OfMapping> mappings;
   // One mapping whose keys go into a table: its rows' key hashes go into the index.
   struct KeyRows {
     KeyPlace place;
@@ -61,11 +81,13 @@ struct SheetFindings {
 
 struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
-  std::vector<Finding> findings;
+  FindingSink sink;  // called on the calling thread only
   ReadBuffer buffer;  // the mapping workbook, the list, and workbooks read again for duplicate keys
 
   std::string mappingSheet;  // the mapping workbook's first worksheet
   std::vector<MappingRowPlace> mappingRows;
+  // Each mapped worksheet's mapping rows (places in mappingRows), in the order of its mappings.
+  std::map<std::string, std::vector<std::size_t>, std::less<>> mappingRowsOf;
   MappingTable mappings;
 
   std::string listText;  // the workbook list, kept for its lines
@@ -79,18 +101,16 @@ struct CheckPass {
   DuplicateKeys keys;
 };
 
-// Adds a finding of `kind` with `message`; the returned finding is for the caller to place.
-Finding& addFinding(std::vector<Finding>& findings, const FindingKind& kind, std::string message);
-inline Finding& addFinding(CheckPass& pass, const FindingKind& kind, std::string message) {
-  return addFinding(pass.findings, kind, std::move(message));
-}
+// Sends a finding to the pass's sink.
+inline void report(CheckPass& pass, const Finding& finding) { pass.sink(finding); }
 
-// Placing a finding: a whole file, a list line, a worksheet, a cell, a whole row.
-void placeAtFile(Finding& finding, std::string_view file);
-void placeAtLine(Finding& finding, std::string_view file, std::size_t line);
-void placeAtSheet(Finding& finding, std::string_view file, std::string_view sheet);
-void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet, std::int64_t row,
-                 std::int64_t column);
+// A finding of `kind` with `message`, placed: at a whole file, a list line, a worksheet, a cell
+// or a whole row (column < 0).
+Finding findingAtFile(const FindingKind& kind, std::string message, std::string_view file);
+Finding findingAtLine(const FindingKind& kind, std::string message, std::string_view file, std::size_t line);
+Finding findingAtSheet(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet);
+Finding findingAtCell(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet,
+                      std::int64_t row, std::int64_t column);
 
 // Excel's number of the row at `position` of the sheet's rows.
 inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return sheet.rows[position].number; }
@@ -121,7 +141,8 @@ void checkAfterWorkbooks(CheckPass& pass);
 // The worksheet stage: one mapped worksheet with all its mappings.
 SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, std::string_view file,
                          const Sheet& sheet, std::size_t sheetIndex, const std::vector<SheetMapping>& mappings);
-// Adds what the worksheet stage found to the pass: its findings, and its keys to the index.
-void addSheetFindings(CheckPass& pass, SheetFindings& found);
+// Reports what the worksheet stage found in `sheet` of `file` (still loaded: the data rows'
+// messages are written from its rows), and adds its keys to the index.
+void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings& found);
 
 }  // namespace langexport

@@ -7,36 +7,38 @@
 
 namespace langexport {
 
-Finding& addFinding(std::vector<Finding>& findings, const FindingKind& kind, std::string message) {
-  findings.push_back(findingOf(kind, std::move(message)));
-  return findings.back();
+Finding findingAtFile(const FindingKind& kind, std::string message, std::string_view file) {
+  Finding finding = findingOf(kind, std::move(message));
+  finding.file = std::string(file);
+  return finding;
 }
 
-void placeAtFile(Finding& finding, std::string_view file) { finding.file = std::string(file); }
-
-void placeAtLine(Finding& finding, std::string_view file, std::size_t line) {
-  finding.file = std::string(file);
+Finding findingAtLine(const FindingKind& kind, std::string message, std::string_view file, std::size_t line) {
+  Finding finding = findingAtFile(kind, std::move(message), file);
   finding.line = static_cast<std::int64_t>(line);
+  return finding;
 }
 
-void placeAtSheet(Finding& finding, std::string_view file, std::string_view sheet) {
-  finding.file = std::string(file);
+Finding findingAtSheet(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet) {
+  Finding finding = findingAtFile(kind, std::move(message), file);
   finding.sheet = std::string(sheet);
   finding.hasSheet = true;
+  return finding;
 }
 
-void placeAtCell(Finding& finding, std::string_view file, std::string_view sheet, std::int64_t row,
-                 std::int64_t column) {
-  placeAtSheet(finding, file, sheet);
+Finding findingAtCell(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet,
+                      std::int64_t row, std::int64_t column) {
+  Finding finding = findingAtSheet(kind, std::move(message), file, sheet);
   finding.row = row;
   finding.column = column;
+  return finding;
 }
 
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
   const FileFormat format = fileFormat(bytes);
   if (format.kind != FileKind::LooksLikeXml) {
-    placeAtFile(addFinding(pass, kNotSpreadsheet, notSpreadsheetMessage(pass.language, format)), file);
+    report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(pass.language, format), file));
     return;
   }
   const std::string reason = failure.noElement ? "the file holds no XML element" : failure.reason;
@@ -45,26 +47,30 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
                             ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
                         : failure.cutShort ? decodeCutShortMessage(pass.language, line)
                                            : decodeFailedMessage(pass.language, reason, line);
-  Finding& finding = addFinding(pass, kind, std::move(message));
   if (!failure.inSheet) {
-    placeAtFile(finding, file);
+    report(pass, findingAtFile(kind, std::move(message), file));
   } else if (failure.rowNumber > 0) {
-    placeAtCell(finding, file, failure.sheetName, failure.rowNumber, failure.column);
+    report(pass, findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column));
   } else {
-    placeAtSheet(finding, file, failure.sheetName);
+    report(pass, findingAtSheet(kind, std::move(message), file, failure.sheetName));
   }
 }
 
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column) {
   Finding where;
-  placeAtCell(where, file, sheet, row, column);
+  where.file = std::string(file);
+  where.sheet = std::string(sheet);
+  where.hasSheet = true;
+  where.row = row;
+  where.column = column;
   return formatLocation(where);
 }
 
-std::vector<Finding> checkProject(MessageLanguage language) {
+void checkProject(MessageLanguage language, const FindingSink& sink) {
   CheckPass pass;
   pass.language = language;
-  if (!checkMappingWorkbook(pass)) return std::move(pass.findings);
+  pass.sink = sink;
+  if (!checkMappingWorkbook(pass)) return;
   checkWorkbookList(pass);
   const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());
   // Each workbook's worksheets are checked where it was loaded; only this thread changes the pass.
@@ -80,7 +86,6 @@ std::vector<Finding> checkProject(MessageLanguage language) {
         return true;
       });
   checkAfterWorkbooks(pass);
-  return std::move(pass.findings);
 }
 
 }  // namespace langexport

@@ -2,15 +2,22 @@
 // The check: reads a project as the export run reads it (the mapping workbook, the workbook
 // list, the selected workbooks; the same decoding and column rules) and finds the design-data
 // mistakes that the export passes over without a word. It writes nothing.
-#include <vector>
+#include <functional>
 
 #include "check/finding.h"
 #include "check/messages.h"
 
 namespace langexport {
 
-// Every finding for the project in the working folder, in the order the run meets them;
-// duplicate keys last, as they are known only once every workbook was read.
-std::vector<Finding> checkProject(MessageLanguage language);
+// Where the check's findings go, one at a time, in the order found.
+using FindingSink = std::function<void(const Finding&)>;
+
+// Calls `sink` with every finding for the project in the working folder as it is found, in
+// the order the run meets them; duplicate keys last, as they are known only once every
+// workbook was read. Findings are not kept: what the check holds at once is the run's
+// workbooks in flight, the duplicate-key index (8 bytes a data row) and, at the end, the
+// candidates for duplicate keys and the first row of each of their keys, whatever the number
+// of findings.
+void checkProject(MessageLanguage language, const FindingSink& sink);
 
 }  // namespace langexport

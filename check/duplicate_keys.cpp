@@ -71,10 +71,10 @@ DuplicateKeys::Occurrence DuplicateKeys::occurrenceOf(std::uint32_t row) const {
   return Occurrence{static_cast<std::uint32_t>(place), places_[place].firstRowPosition + (row - places_[place].firstRow)};
 }
 
-std::vector<std::vector<DuplicateKeys::Occurrence>> DuplicateKeys::candidates() const {
+DuplicateKeys::Candidates DuplicateKeys::candidates() const {
   std::vector<std::vector<std::span<const std::uint64_t>>> chunksOf(lists_.size());
   for (const FilledChunk& chunk : filled_) chunksOf[chunk.list].emplace_back(chunk.entries, chunk.count);
-  std::vector<std::vector<Occurrence>> groups;
+  Candidates found;
   std::vector<std::uint64_t> entries;
   std::vector<std::uint32_t> table;
   for (std::size_t list = 0; list < lists_.size(); ++list) {
@@ -84,11 +84,26 @@ std::vector<std::vector<DuplicateKeys::Occurrence>> DuplicateKeys::candidates() 
     if (open.chunk != nullptr) entries.insert(entries.end(), open.chunk, open.chunk + open.used);
     if (entries.size() < 2) continue;
     for (const std::vector<std::uint64_t>& same : equalHashGroups(entries, table)) {
-      std::vector<Occurrence>& group = groups.emplace_back();
-      for (const std::uint64_t entry : same) group.push_back(occurrenceOf(static_cast<std::uint32_t>(entry)));
+      for (const std::uint64_t entry : same) {
+        found.rows.push_back(CandidateRow{static_cast<std::uint32_t>(entry), found.groups});
+      }
+      ++found.groups;
     }
   }
-  return groups;
+  // Each list is in the order added; together, they are put in that order again.
+  std::sort(found.rows.begin(), found.rows.end(),
+            [](const CandidateRow& a, const CandidateRow& b) { return a.row < b.row; });
+  return found;
+}
+
+void DuplicateKeys::dropHashes() {
+  lists_ = {};
+  arena_.clear();
+  arena_.shrink_to_fit();
+  arenaNext_ = nullptr;
+  arenaLeft_ = 0;
+  filled_.clear();
+  filled_.shrink_to_fit();
 }
 
 }  // namespace langexport

@@ -67,9 +67,25 @@ class DuplicateKeys {
     std::uint32_t rowPosition = 0;  // in the sheet's rows
   };
 
-  // Groups of rows whose keys share their 40-bit hash, each in the order the rows were
-  // added: the same key in the same table, but for about one pair in 2^40.
-  std::vector<std::vector<Occurrence>> candidates() const;
+  // A row whose key shares its 40-bit hash with another row's: by its number among all rows
+  // added, and its group (the rows that share the hash, numbered from 0): the same key in the
+  // same table, but for about one pair in 2^40.
+  struct CandidateRow {
+    std::uint32_t row = 0;
+    std::uint32_t group = 0;
+  };
+  struct Candidates {
+    std::vector<CandidateRow> rows;  // in the order added: 8 bytes a row
+    std::uint32_t groups = 0;
+  };
+  Candidates candidates() const;
+
+  // Where a row (its number among all rows added) stands.
+  Occurrence occurrenceOf(std::uint32_t row) const;
+
+  // Frees the rows' hashes once the candidates are known (the places stay, for occurrenceOf):
+  // what comes after needs the memory.
+  void dropHashes();
 
  private:
   struct Place {
@@ -89,7 +105,6 @@ class DuplicateKeys {
   };
 
   void grow(List& list);
-  Occurrence occurrenceOf(std::uint32_t row) const;
 
   std::array<List, 256> lists_;
   // Where chunks come from: large blocks paged in by huge pages where the system has them,

@@ -22,18 +22,18 @@ void checkWorkbookList(CheckPass& pass) {
   ListText list;
   const Status read = selectWorkbooks(pass.mappings, pass.buffer, list, pass.selectedWorkbooks);
   if (!read.ok()) {
-    placeAtFile(addFinding(pass, kListUnreadable, listUnreadableMessage(pass.language, read.error)), file);
+    report(pass, findingAtFile(kListUnreadable, listUnreadableMessage(pass.language, read.error), file));
   } else if (list.badLine != 0) {
     const std::string why = file + ": line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
                             std::string(list.likelyEncoding) + "); save it as UTF-8";
-    placeAtLine(addFinding(pass, kListUnreadable, listUnreadableMessage(pass.language, why)), file, list.badLine);
+    report(pass, findingAtLine(kListUnreadable, listUnreadableMessage(pass.language, why), file, list.badLine));
   }
   pass.listText = list.badLine == 0 ? std::string(list.text) : std::string();
   pass.listLines = listLines(pass.listText);
   for (const ListLine& line : pass.listLines) {
     if (line.fits || isBlankLine(line.text)) continue;
-    placeAtLine(addFinding(pass, kListLineMalformed, listLineMalformedMessage(pass.language, line.text)), file,
-                line.number);
+    report(pass, findingAtLine(kListLineMalformed, listLineMalformedMessage(pass.language, line.text), file,
+                               line.number));
   }
 }
 

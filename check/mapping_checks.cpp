@@ -1,8 +1,8 @@
 // The mapping workbook's findings: what the run reports of it, and what it passes over.
-#include <set>
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/table_clashes.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
@@ -12,27 +12,6 @@
 
 namespace langexport {
 namespace {
-
-// What a table name comes to as a file where names ignore case and "." steps, and where
-// Windows drops trailing dots and spaces: two names with the same form name one file.
-std::string tableFileForm(std::string_view table) {
-  std::string form;
-  std::string component;
-  const auto endComponent = [&] {
-    while (!component.empty() && (component.back() == '.' || component.back() == ' ')) component.pop_back();
-    if (!component.empty()) form.append(form.empty() ? "" : "/").append(component);
-    component.clear();
-  };
-  for (const char c : table) {
-    if (c == '/' || c == '\\') {
-      endComponent();
-    } else {
-      component.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-  }
-  endComponent();
-  return form;
-}
 
 MappingRowPlace placeOf(const Row& row, std::int64_t excelRow) {
   MappingRowPlace place;
@@ -60,31 +39,26 @@ bool holdsMappingRows(const Sheet& sheet) {
 }
 
 void checkTableNames(CheckPass& pass, std::string_view file) {
-  std::set<std::pair<std::string, std::string>> clashes;
-  std::vector<std::string> forms;
-  for (const MappingRowPlace& row : pass.mappingRows) forms.push_back(tableFileForm(row.mapping.table));
+  std::vector<std::string_view> tables;
+  tables.reserve(pass.mappingRows.size());
+  for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
+  const std::vector<TableNameClash> clashes = tableNameClashes(tables);
+  auto clash = clashes.begin();
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
     if (!tableNameStaysInside(table)) {
-      Finding& f = addFinding(pass, kTableNameOutside, tableNameOutsideMessage(pass.language, table));
-      placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
+      report(pass, findingAtCell(kTableNameOutside, tableNameOutsideMessage(pass.language, table), file,
+                                 pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
       continue;
     }
-    for (std::size_t earlier = 0; earlier < k; ++earlier) {
-      const MappingRowPlace& other = pass.mappingRows[earlier];
-      // A name outside the folder names no table: its rows are dropped.
-      if (other.mapping.table == table || !tableNameStaysInside(other.mapping.table) || forms[earlier] != forms[k]) {
-        continue;
-      }
-      if (!clashes.emplace(other.mapping.table, table).second) continue;
-      Finding& f = addFinding(pass, kTableNameClash,
-                              tableNameClashMessage(pass.language, table, other.mapping.table,
-                                                    cellLocation(file, pass.mappingSheet, other.excelRow,
-                                                                 other.columns[kTableCell])));
-      placeAtCell(f, file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]);
-      break;
-    }
+    if (clash == clashes.end() || clash->row != k) continue;
+    const MappingRowPlace& other = pass.mappingRows[(clash++)->earlier];
+    report(pass, findingAtCell(kTableNameClash,
+                               tableNameClashMessage(pass.language, table, other.mapping.table,
+                                                     cellLocation(file, pass.mappingSheet, other.excelRow,
+                                                                  other.columns[kTableCell])),
+                               file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
   }
 }
 
@@ -101,7 +75,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
-      placeAtFile(addFinding(pass, kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason)), file);
+      report(pass, findingAtFile(kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason), file));
     }
     return false;
   }
@@ -112,13 +86,17 @@ bool checkMappingWorkbook(CheckPass& pass) {
     const Row& row = sheet.rows[r];
     if (isMappingRow(row)) {
       pass.mappingRows.push_back(placeOf(row, excelRowAt(sheet, r)));
+      const std::string& mapped = pass.mappingRows.back().sheet;
+      auto rows = pass.mappingRowsOf.find(mapped);
+      if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(mapped, std::vector<std::size_t>{}).first;
+      rows->second.push_back(pass.mappingRows.size() - 1);
       continue;
     }
     if (isBlankRow(row)) continue;
-    Finding& f = addFinding(pass, kShortMappingRow,
-                            shortMappingRowMessage(pass.language, static_cast<std::int64_t>(row.cells.size()),
-                                                   firstCellLeftBlank(row)));
-    placeAtCell(f, file, pass.mappingSheet, excelRowAt(sheet, r), -1);
+    report(pass, findingAtCell(kShortMappingRow,
+                               shortMappingRowMessage(pass.language, static_cast<std::int64_t>(row.cells.size()),
+                                                      firstCellLeftBlank(row)),
+                               file, pass.mappingSheet, excelRowAt(sheet, r), -1));
   }
   std::vector<std::int64_t> shortRows;
   pass.mappings = buildMappingTable(book, shortRows);
@@ -127,9 +105,9 @@ bool checkMappingWorkbook(CheckPass& pass) {
   if (pass.mappings.empty()) {
     for (std::size_t k = 1; k < book.sheets.size(); ++k) {
       if (!holdsMappingRows(book.sheets[k])) continue;
-      Finding& f = addFinding(pass, kMappingOnOtherSheet,
-                              mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name));
-      placeAtSheet(f, file, sheet.name);
+      report(pass, findingAtSheet(kMappingOnOtherSheet,
+                                  mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name), file,
+                                  sheet.name));
       break;
     }
   }

@@ -1,6 +1,5 @@
 // One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,18 +27,15 @@ struct SheetStage {
   SheetFindings& out;
 };
 
-Finding& addFinding(SheetStage& stage, const FindingKind& kind, std::string message) {
-  return addFinding(stage.out.findings, kind, std::move(message));
-}
+// Adds a finding of the worksheet's layout, or of a header of the mapping being checked.
+void addLayout(SheetStage& stage, Finding finding) { stage.out.layout.push_back(std::move(finding)); }
+void addHeader(SheetStage& stage, Finding finding) { stage.out.mappings.back().headers.push_back(std::move(finding)); }
 
 // The mapping row behind the `ordinal`-th mapping of worksheet `sheet` (mappings keep row order).
 const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view sheet, std::size_t ordinal) {
-  for (const MappingRowPlace& row : pass.mappingRows) {
-    if (row.sheet != sheet) continue;
-    if (ordinal == 0) return &row;
-    --ordinal;
-  }
-  return nullptr;
+  const auto rows = pass.mappingRowsOf.find(sheet);
+  if (rows == pass.mappingRowsOf.end() || ordinal >= rows->second.size()) return nullptr;
+  return &pass.mappingRows[rows->second[ordinal]];
 }
 
 // Rows that Excel left out move the header and the data: the run counts rows in the order saved.
@@ -48,8 +44,8 @@ void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
   if (rows > kHeaderPosition) {
     const std::int64_t header = excelRowAt(sheet, kHeaderPosition);
     if (header != kHeaderExcelRow) {
-      placeAtCell(addFinding(stage, kHeaderRowShifted, headerRowShiftedMessage(stage.pass.language, header)), file,
-                  sheet.name, header, -1);
+      addLayout(stage, findingAtCell(kHeaderRowShifted, headerRowShiftedMessage(stage.pass.language, header), file,
+                                    sheet.name, header, -1));
     }
   }
   // Rows the designer meant as data (Excel row 4 on) that the run takes for titles or headers.
@@ -64,9 +60,9 @@ void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
   const std::int64_t firstData = rows > kFirstDataPosition ? excelRowAt(sheet, kFirstDataPosition) : 0;
   if ((firstData != 0 && firstData != kFirstDataExcelRow) || skippedFirst != 0) {
     const std::int64_t at = firstData != 0 ? firstData : skippedFirst;
-    placeAtCell(addFinding(stage, kDataRowShifted,
-                           dataRowShiftedMessage(stage.pass.language, firstData, skippedFirst, skippedLast)),
-                file, sheet.name, at, -1);
+    addLayout(stage, findingAtCell(kDataRowShifted,
+                                  dataRowShiftedMessage(stage.pass.language, firstData, skippedFirst, skippedLast),
+                                  file, sheet.name, at, -1));
   }
 }
 
@@ -91,9 +87,9 @@ void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, H
   }
   std::optional<HeaderHint> hint;
   if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);
-  placeAtCell(addFinding(stage, kHeaderNotFound,
-                         headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint)),
-              file, sheet.name, headerRow, -1);
+  addHeader(stage, findingAtCell(kHeaderNotFound,
+                                headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint),
+                                file, sheet.name, headerRow, -1));
 }
 
 // A header text standing in more than one cell: the first one is used.
@@ -109,10 +105,10 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
       continue;
     }
     warned.emplace(text);
-    placeAtCell(addFinding(stage, kDuplicateHeader,
-                           duplicateHeaderMessage(stage.pass.language, text, cellAddress(used, headerRow),
-                                                  cellAddress(walk.column(), headerRow))),
-                file, sheet.name, headerRow, walk.column());
+    addHeader(stage, findingAtCell(kDuplicateHeader,
+                                  duplicateHeaderMessage(stage.pass.language, text, cellAddress(used, headerRow),
+                                                         cellAddress(walk.column(), headerRow)),
+                                  file, sheet.name, headerRow, walk.column()));
     return;
   }
 }
@@ -163,7 +159,8 @@ struct RowRules {
 
 // `keyHashes` holds the keyHash of each data row's key (0 for none) for the key column: the
 // first mapping of the column fills it, later ones take it from there; the index takes them
-// from there too, for each mapping whose keys go into a table (keyRows).
+// from there too, for each mapping whose keys go into a table (keyRows). A row's findings are
+// noted as RowFinding bits; addSheetFindings writes their messages.
 void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string_view file, const Sheet& sheet,
                    std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules,
                    std::vector<std::uint64_t>& keyHashes) {
@@ -178,10 +175,10 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
   const bool hashesKnown = columns.keyColumn >= 0 && !rules.key;
   const auto cellsRead = static_cast<std::size_t>(std::max(columns.keyColumn, columns.valueColumn) + 1);
   std::string cleaned;
+  SheetFindings::OfMapping& noted = stage.out.mappings.back();
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows], cellsRead);
     const RowTexts texts = rowTexts(sheet.rows[r], columns);
-    const std::int64_t excelRow = excelRowAt(sheet, r);
     bool keyEmpty = false;
     KeyScan marks;
     if (hashesKnown) {
@@ -201,24 +198,44 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       }
       if (columns.keyColumn >= 0) keyHashes.push_back(hash);
     }
-    const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
-      placeAtCell(addFinding(stage, kind, std::move(message)), file, sheet.name, excelRow, column);
-    };
-    if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) {
-      at(kEmptyKey, emptyKeyMessage(stage.pass.language, texts.value), columns.keyColumn);
-    }
+    unsigned found = 0;
+    if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) found |= SheetFindings::kRowEmptyKey;
     if (rules.key) {
-      if (marks.comma) at(kKeyComma, keyCommaMessage(stage.pass.language, texts.key), columns.keyColumn);
-      if (hasEdgeSpace(texts.key)) {
-        at(kKeyWhiteSpace, keyWhiteSpaceMessage(stage.pass.language, texts.key), columns.keyColumn);
-      }
-      if (marks.lineBreak) {
-        at(kKeyLineBreak, keyLineBreakMessage(stage.pass.language, texts.key), columns.keyColumn);
-      }
+      if (marks.comma) found |= SheetFindings::kRowKeyComma;
+      if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
+      if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
     }
-    if (rules.valueComma && texts.value.find(',') != std::string_view::npos) {
-      at(kValueComma, valueCommaMessage(stage.pass.language, texts.value), columns.valueColumn);
+    if (rules.valueComma && texts.value.find(',') != std::string_view::npos) found |= SheetFindings::kRowValueComma;
+    if (found != 0) {
+      noted.rows.push_back(static_cast<std::uint32_t>(r));
+      noted.found.push_back(static_cast<std::uint8_t>(found));
     }
+  }
+}
+
+// Reports the findings checkDataRows noted for the data row at `position`, with their messages
+// written from the row's texts.
+void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, ColumnPositions columns,
+               std::uint32_t position, unsigned found) {
+  const Row& row = sheet.rows[position];
+  const RowTexts texts = rowTexts(row, columns);
+  const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
+    report(pass, findingAtCell(kind, std::move(message), file, sheet.name, row.number, column));
+  };
+  if ((found & SheetFindings::kRowEmptyKey) != 0) {
+    at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
+  }
+  if ((found & SheetFindings::kRowKeyComma) != 0) {
+    at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
+  }
+  if ((found & SheetFindings::kRowKeyWhiteSpace) != 0) {
+    at(kKeyWhiteSpace, keyWhiteSpaceMessage(pass.language, texts.key), columns.keyColumn);
+  }
+  if ((found & SheetFindings::kRowKeyLineBreak) != 0) {
+    at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
+  }
+  if ((found & SheetFindings::kRowValueComma) != 0) {
+    at(kValueComma, valueCommaMessage(pass.language, texts.value), columns.valueColumn);
   }
 }
 
@@ -236,6 +253,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
     const ColumnPositions columns = columnsOf(sheet, mapping);
+    found.mappings.emplace_back().columns = columns;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
     if (columns.keyColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
     if (columns.valueColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
@@ -253,14 +271,19 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   return found;
 }
 
-void addSheetFindings(CheckPass& pass, SheetFindings& found) {
-  pass.findings.insert(pass.findings.end(), std::make_move_iterator(found.findings.begin()),
-                       std::make_move_iterator(found.findings.end()));
-  for (SheetFindings::KeyRows& rows : found.keyRows) {
-    const std::vector<std::uint64_t>& hashes = found.hashesByColumn[rows.place.columns.keyColumn];
-    pass.keyPlaces.push_back(std::move(rows.place));
+void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings& found) {
+  for (const Finding& finding : found.layout) report(pass, finding);
+  for (const SheetFindings::OfMapping& mapping : found.mappings) {
+    for (const Finding& finding : mapping.headers) report(pass, finding);
+    for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
+      reportRow(pass, file, sheet, mapping.columns, mapping.rows[k], mapping.found[k]);
+    }
+  }
+  for (const SheetFindings::KeyRows& rows : found.keyRows) {
+    const auto hashes = found.hashesByColumn.find(rows.place.columns.keyColumn);
+    pass.keyPlaces.push_back(rows.place);
     pass.keys.beginPlace(rows.tableSeed, static_cast<std::uint32_t>(kFirstDataPosition));
-    for (const std::uint64_t hash : hashes) pass.keys.addHashed(hash);
+    for (const std::uint64_t hash : hashes->second) pass.keys.addHashed(hash);
   }
 }
 

@@ -1,6 +1,7 @@
 // One selected workbook's findings: can it be read and decoded, does it hold the worksheets
 // the list names, and then each of its mapped worksheets.
 #include <algorithm>
+#include <utility>
 
 #include "check/check_pass.h"
 #include "workbook/file_format.h"
@@ -49,12 +50,12 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   const WorkbookLoad& load = loaded.load;
   const Workbook& book = loaded.book;
   if (!load.read.ok()) {
-    Finding& f = addFinding(pass, kWorkbookUnreadable, workbookUnreadableMessage(pass.language, load.read.error));
+    std::string message = workbookUnreadableMessage(pass.language, load.read.error);
     const ListLine* line = firstLineNaming(pass, name);
     if (line != nullptr) {
-      placeAtLine(f, kWorkbookListPath, line->number);
+      report(pass, findingAtLine(kWorkbookUnreadable, std::move(message), kWorkbookListPath, line->number));
     } else {
-      placeAtFile(f, load.path);
+      report(pass, findingAtFile(kWorkbookUnreadable, std::move(message), load.path));
     }
     noteUncertainSheets(pass, name);
     return;
@@ -73,7 +74,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     for (const SheetMapping& mapping : mapped->second) {
       if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
     }
-    if (next < sheets.size()) addSheetFindings(pass, sheets[next++]);
+    if (next < sheets.size()) addSheetFindings(pass, load.path, sheet, sheets[next++]);
   }
 
   // After a failure the worksheets past it are unknown, so none is missing for sure.
@@ -82,8 +83,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
     if (holdsSheet(book, sheet)) continue;
-    placeAtLine(addFinding(pass, kListSheetMissing, listSheetMissingMessage(pass.language, load.path, sheet)),
-                kWorkbookListPath, line.number);
+    report(pass, findingAtLine(kListSheetMissing, listSheetMissingMessage(pass.language, load.path, sheet),
+                               kWorkbookListPath, line.number));
   }
 }
 

@@ -328,6 +328,8 @@ std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
 // mapping workbook named it, and holds every finding to the document it names.
 void checkFindings(const Workbook& book, bool chinese) {
   CheckPass pass;
+  std::vector<Finding> findings;
+  pass.sink = [&findings](const Finding& f) { findings.push_back(f); };
   pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
   pass.mappingSheet = std::string(kMappingSheet);
   std::int64_t mappingRow = kFirstMappingExcelRow;
@@ -336,6 +338,7 @@ void checkFindings(const Workbook& book, bool chinese) {
     std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
     mapped = mappingsFor(sheet);
     for (const SheetMapping& mapping : mapped) {
+      pass.mappingRowsOf[std::string(sheet.name)].push_back(pass.mappingRows.size());
       pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
     }
   }
@@ -344,12 +347,12 @@ void checkFindings(const Workbook& book, bool chinese) {
     const auto mapped = pass.mappings.find(sheet.name);
     pass.sheetsFound.emplace(sheet.name);
     SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
-    addSheetFindings(pass, found);
+    addSheetFindings(pass, kFuzzFile, sheet, found);
   }
 
   std::vector<SheetPlaces> places;
   for (const Sheet& sheet : book.sheets) places.push_back(placesOf(sheet));
-  for (const Finding& f : pass.findings) {
+  for (const Finding& f : findings) {
     require(!f.message.empty() && !f.code.empty(), "a finding has a code and a message");
     requireOneLine(f.message);
     const std::string line = formatFindingLine(f);
@@ -365,23 +368,32 @@ void checkFindings(const Workbook& book, bool chinese) {
   }
   // Candidates for duplicate keys: rows that exist, with their key cell, and (the workbook
   // being small) the same key text in the same table.
-  for (const std::vector<DuplicateKeys::Occurrence>& group : pass.keys.candidates()) {
-    require(group.size() > 1, "a candidate group holds two rows or more");
-    std::string firstKey;
-    for (const DuplicateKeys::Occurrence& at : group) {
-      require(at.place < pass.keyPlaces.size(), "a key's place is known");
-      const KeyPlace& place = pass.keyPlaces[at.place];
-      require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
-              "a key's worksheet exists");
-      const Sheet& sheet = book.sheets[place.sheetIndex];
-      require(at.rowPosition < sheet.rows.size(), "a key's row exists");
-      require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
-      const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
-      if (&at == &group.front()) firstKey = key;
-      require(!key.empty() && key == firstKey && place.table == pass.keyPlaces[group.front().place].table,
-              "a candidate group holds one key of one table");
+  const DuplicateKeys::Candidates candidates = pass.keys.candidates();
+  std::vector<std::size_t> rowsOf(candidates.groups);
+  std::vector<std::string> firstKeyOf(candidates.groups);
+  std::vector<std::uint32_t> firstPlaceOf(candidates.groups);
+  for (std::size_t k = 0; k < candidates.rows.size(); ++k) {
+    const DuplicateKeys::CandidateRow& candidate = candidates.rows[k];
+    require(k == 0 || candidates.rows[k - 1].row < candidate.row, "candidates come in the order added");
+    require(candidate.group < candidates.groups, "a candidate's group is counted");
+    const DuplicateKeys::Occurrence at = pass.keys.occurrenceOf(candidate.row);
+    require(at.place < pass.keyPlaces.size(), "a key's place is known");
+    const KeyPlace& place = pass.keyPlaces[at.place];
+    require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
+            "a key's worksheet exists");
+    const Sheet& sheet = book.sheets[place.sheetIndex];
+    require(at.rowPosition < sheet.rows.size(), "a key's row exists");
+    require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
+    const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+    if (rowsOf[candidate.group]++ == 0) {
+      firstKeyOf[candidate.group] = key;
+      firstPlaceOf[candidate.group] = at.place;
     }
+    require(!key.empty() && key == firstKeyOf[candidate.group] &&
+                place.table == pass.keyPlaces[firstPlaceOf[candidate.group]].table,
+            "a candidate group holds one key of one table");
   }
+  for (const std::size_t rows : rowsOf) require(rows > 1, "a candidate group holds two rows or more");
 }
 
 }  // namespace

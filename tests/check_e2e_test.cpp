@@ -82,6 +82,20 @@ std::vector<Case> cases() {
                        summary(1, 0),
                    1});
   }
+  {
+    auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"a"}, {"1"}}, {{"b"}, {"2"}}, {{"a"}, {"3"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "item"}});
+    files[1].second = "items.xml:道具\nsub/skills.xml:技能\n";
+    files.emplace_back(kSkills,
+                       workbookXml({dataSheet("技能", {"id", "名称"}, {{{"b"}, {"4"}}, {{"a"}, {"5"}}, {{"a"}, {"6"}}})}));
+    all.push_back({"keys repeated across workbooks, reported in the order of their rows", files,
+                   error(kItems + ":道具!A6", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       error(kSkills + ":技能!A4", duplicateKeyMessage(kEn, "b", "item", kItems + ":道具!A5")) +
+                       error(kSkills + ":技能!A5", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       error(kSkills + ":技能!A6", duplicateKeyMessage(kEn, "a", "item", kItems + ":道具!A4")) +
+                       summary(4, 0),
+                   1});
+  }
   // "1881032" and "3196457" share the 40 bits of hash the index keeps for table item: the
   // texts tell them apart, and the repeated one points at its own first row.
   all.push_back({"two keys whose hashes agree, one of them twice",
@@ -117,6 +131,17 @@ std::vector<Case> cases() {
                      warning(kItems + ":道具!A6", keyWhiteSpaceMessage(kEn, " k")) +
                      warning(kItems + ":道具!A7", keyLineBreakMessage(kEn, "k\nl")) +
                      warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙")) + summary(2, 3),
+                 1});
+  all.push_back({"the rows and headers of three mappings of one worksheet, mapping by mapping",
+                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"x,y"}}, {{""}, {"v"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "id", "rev"}}),
+                 error(kItems + ":道具!A4", keyCommaMessage(kEn, "a,b")) +
+                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y")) +
+                     error(kItems + ":道具!A5", emptyKeyMessage(kEn, "v")) +
+                     error(kItems + ":道具!2:2", headerNotFoundMessage(kEn, HeaderRole::Value, "描述",
+                                                                      kMap + ":language!D5", 2, std::nullopt)) +
+                     error(kItems + ":道具!B4", keyCommaMessage(kEn, "x,y")) +
+                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b")) + summary(4, 2),
                  1});
   all.push_back({"a header text twice in the header row",
                  project(workbookXml({itemsSheet({"id", "名称", "名称"}, {{{"1"}, {"a"}}})})),

@@ -14,18 +14,22 @@ namespace {
 // Notes a key as the check does: by its hash, 0 for an empty key.
 void add(DuplicateKeys& keys, std::string_view key) { keys.addHashed(key.empty() ? 0 : keyHash(key)); }
 
-// Each candidate group as "place.row place.row ...", the groups sorted for comparing.
+// Each candidate group as "place.row place.row ...", the groups sorted for comparing; and
+// the candidates must come in the order added.
 std::vector<std::string> groups(const DuplicateKeys& keys) {
-  std::vector<std::string> out;
-  for (const auto& group : keys.candidates()) {
-    std::string text;
-    for (const DuplicateKeys::Occurrence& at : group) {
-      if (!text.empty()) text += ' ';
-      text += std::to_string(at.place);
-      text += '.';
-      text += std::to_string(at.rowPosition);
+  const DuplicateKeys::Candidates candidates = keys.candidates();
+  std::vector<std::string> out(candidates.groups);
+  for (std::size_t k = 0; k < candidates.rows.size(); ++k) {
+    const DuplicateKeys::CandidateRow& candidate = candidates.rows[k];
+    if (k > 0) {
+      EXPECT_LT(candidates.rows[k - 1].row, candidate.row);
     }
-    out.push_back(text);
+    const DuplicateKeys::Occurrence at = keys.occurrenceOf(candidate.row);
+    std::string& text = out.at(candidate.group);
+    if (!text.empty()) text += ' ';
+    text += std::to_string(at.place);
+    text += '.';
+    text += std::to_string(at.rowPosition);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -59,6 +63,30 @@ TEST(DuplicateKeys, ManyRows) {
   add(keys, "key8191");
   add(keys, "key150000");
   EXPECT_EQ(groups(keys), (std::vector<std::string>{"0.150003 1.10003 1.10005", "0.8194 1.10004"}));
+}
+
+// The check drops the hashes once it has the candidates, and still places their rows.
+TEST(DuplicateKeys, RowsArePlacedAfterTheHashesAreDropped) {
+  DuplicateKeys keys;
+  const std::uint64_t items = tableSeed("item");
+  keys.beginPlace(items, 3);
+  for (const char* key : {"a", "b", "a"}) add(keys, key);
+  keys.beginPlace(items, 7);
+  add(keys, "b");
+  const DuplicateKeys::Candidates candidates = keys.candidates();
+  keys.dropHashes();
+  EXPECT_TRUE(keys.candidates().rows.empty());
+  ASSERT_EQ(candidates.rows.size(), 4u);
+  EXPECT_EQ(candidates.groups, 2u);
+  std::vector<std::string> places;
+  for (const DuplicateKeys::CandidateRow& candidate : candidates.rows) {
+    const DuplicateKeys::Occurrence at = keys.occurrenceOf(candidate.row);
+    places.push_back(std::to_string(at.place) + "." + std::to_string(at.rowPosition));
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"0.3", "0.4", "0.5", "1.7"}));
+  EXPECT_EQ(candidates.rows[0].group, candidates.rows[2].group);
+  EXPECT_EQ(candidates.rows[1].group, candidates.rows[3].group);
+  EXPECT_NE(candidates.rows[0].group, candidates.rows[1].group);
 }
 
 // Two keys whose hashes agree in the 40 bits kept (found by search; the end-to-end test of
