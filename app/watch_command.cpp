@@ -9,6 +9,7 @@
 #include "check/check_project.h"
 #include "check/finding_format.h"
 #include "platform/console.h"
+#include "platform/freed_memory.h"
 #include "platform/interrupt.h"
 
 namespace langexport {
@@ -67,7 +68,11 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     first = false;
     return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned};
   });
-  hooks.afterExport = [&findings] { findings.show(); };
+  hooks.afterExport = [&findings] {
+    findings.show();
+    // Idle until the next save: what the export and the check freed goes back to the system.
+    giveBackFreedMemory();
+  };
   hooks.language = line.language.value_or(startup.language);
   return runWatch(hooks);
 }
