@@ -80,6 +80,16 @@ std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDa
   const std::string last = n(skippedLast);
   const std::string rowsEnglish = one ? "row " + first + " is" : "rows " + first + " to " + last + " are";
   const std::string rowsChinese = one ? "第 " + first + " 行" : "第 " + first + " 到 " + last + " 行";
+  // No row is left to read as data: the rows meant as data are all taken for titles or headers.
+  if (firstDataRow == 0) {
+    return (language == MessageLanguage::English ?
+                "no row is read as data: Excel leaves blank rows out when it saves, so the rows above took the "
+                "places of the title, header and type rows, and " + rowsEnglish +
+                    " read as one of those and not exported; type something into the blank rows above the data, "
+                    "or delete them" :
+                "没有任何一行被当作数据读取：Excel 保存时会略去空行，上面的行占了标题、表头和类型行的位置，" + rowsChinese +
+                    "被当作其中之一读取，不会被导出；请在数据上方的空行中填写内容，或删除这些空行");
+  }
   return (language == MessageLanguage::English ?
               "the first row read as data is Excel row " + n(firstDataRow) +
                   ", not row 4, because Excel leaves blank rows out when it saves; so " + rowsEnglish +

@@ -57,8 +57,10 @@ void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
     if (skippedFirst == 0) skippedFirst = excelRow;
     skippedLast = excelRow;
   }
+  // A blank row between the type row and the data loses nothing: only rows taken for titles
+  // or headers do.
   const std::int64_t firstData = rows > kFirstDataPosition ? excelRowAt(sheet, kFirstDataPosition) : 0;
-  if ((firstData != 0 && firstData != kFirstDataExcelRow) || skippedFirst != 0) {
+  if (skippedFirst != 0) {
     const std::int64_t at = firstData != 0 ? firstData : skippedFirst;
     addLayout(stage, findingAtCell(kDataRowShifted,
                                   dataRowShiftedMessage(stage.pass.language, firstData, skippedFirst, skippedLast),
@@ -200,7 +202,8 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
     }
     unsigned found = 0;
     if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) found |= SheetFindings::kRowEmptyKey;
-    if (rules.key) {
+    // A key that is only line breaks writes no line at all (nor does its row, without a value).
+    if (rules.key && !keyEmpty) {
       if (marks.comma) found |= SheetFindings::kRowKeyComma;
       if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
       if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
