@@ -73,6 +73,19 @@ std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t heade
                   "或删除这些空行");
 }
 
+std::string headerRowMovedMessage(MessageLanguage language, std::string_view headers, std::int64_t foundRow,
+                                  std::int64_t headerRow) {
+  const bool below = foundRow > headerRow;
+  if (language == MessageLanguage::English) {
+    return "the headers " + std::string(headers) + " stand in Excel row " + n(foundRow) + ", not in row " +
+           n(headerRow) + " where the export reads the header row" +
+           (below ? "; delete the row inserted above them" :
+                    "; the row above them is blank and Excel leaves it out when it saves: type a title into it");
+  }
+  return "表头 " + std::string(headers) + " 在 Excel 第 " + n(foundRow) + " 行，而导出读取的表头行是第 " + n(headerRow) +
+         " 行" + (below ? "；请删除在它们上方插入的行" : "；它们上方的行是空行，Excel 保存时会略去：请在其中填写标题");
+}
+
 std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDataRow, std::int64_t skippedFirst,
                                   std::int64_t skippedLast) {
   const bool one = skippedFirst == skippedLast;

@@ -30,6 +30,10 @@ std::string headerNotFoundMessage(MessageLanguage language, HeaderRole role, std
                                   std::string_view mappingRowLocation, std::int64_t headerRow,
                                   const std::optional<HeaderHint>& hint);
 std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t headerRow);
+// The mappings' headers stand in Excel row `foundRow`, not in `headerRow` where the export
+// reads them; `headers` lists them, quoted.
+std::string headerRowMovedMessage(MessageLanguage language, std::string_view headers, std::int64_t foundRow,
+                                  std::int64_t headerRow);
 // Excel rows skippedFirst..skippedLast (inclusive) hold data that is not exported.
 std::string dataRowShiftedMessage(MessageLanguage language, std::int64_t firstDataRow, std::int64_t skippedFirst,
                                   std::int64_t skippedLast);

@@ -9,6 +9,7 @@
 #include "check/check_pass.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
+#include "check/text_escape.h"
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
@@ -66,6 +67,20 @@ void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
                                   dataRowShiftedMessage(stage.pass.language, firstData, skippedFirst, skippedLast),
                                   file, sheet.name, at, -1));
   }
+}
+
+// How many of the first rows saved may hold headers that a designer moved.
+constexpr std::size_t kHeaderSearchRows = 10;
+
+// The first of the first rows saved, the header row left out, that holds both of the
+// mapping's headers; nothing when none does.
+std::optional<std::size_t> rowHoldingHeaders(const Sheet& sheet, const SheetMapping& mapping) {
+  for (std::size_t r = 0; r < sheet.rows.size() && r < kHeaderSearchRows; ++r) {
+    if (r == kHeaderPosition) continue;
+    const ColumnPositions p = findColumns(sheet.rows[r], mapping);
+    if (p.keyColumn >= 0 && p.valueColumn >= 0) return r;
+  }
+  return std::nullopt;
 }
 
 std::optional<HeaderHint> nearHeader(const Row& header, std::int64_t headerRow, std::string_view wanted) {
@@ -253,13 +268,34 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   std::set<std::int64_t> keyColumns;
   std::set<std::int64_t> valueColumns;
   std::set<std::pair<std::int64_t, std::int64_t>> columnPairs;
+  // Headers that stand in another of the first rows are one mistake, said once for the
+  // worksheet, not once per header; where blank rows Excel left out moved them, the layout
+  // finding has said so already.
+  const bool headerShifted = sheet.rows.size() > kHeaderPosition && excelRowAt(sheet, kHeaderPosition) != kHeaderExcelRow;
+  std::optional<std::size_t> movedTo;
+  std::vector<std::string> movedHeaders;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
     const ColumnPositions columns = columnsOf(sheet, mapping);
     found.mappings.emplace_back().columns = columns;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
-    if (columns.keyColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
-    if (columns.valueColumn < 0) checkHeader(stage, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
+    bool explained = false;
+    if (columns.keyColumn < 0 || columns.valueColumn < 0) {
+      const std::optional<std::size_t> at = rowHoldingHeaders(sheet, mapping);
+      explained = at.has_value() && (headerShifted || !movedTo || *movedTo == *at);
+      if (explained && !headerShifted) {
+        movedTo = at;
+        for (const std::string& header : {mapping.keyHeader, mapping.valueHeader}) {
+          if (std::find(movedHeaders.begin(), movedHeaders.end(), header) == movedHeaders.end()) {
+            movedHeaders.push_back(header);
+          }
+        }
+      }
+    }
+    if (columns.keyColumn < 0 && !explained) checkHeader(stage, file, sheet, HeaderRole::Key, mapping.keyHeader, mappingRow);
+    if (columns.valueColumn < 0 && !explained) {
+      checkHeader(stage, file, sheet, HeaderRole::Value, mapping.valueHeader, mappingRow);
+    }
     checkRepeatedHeader(stage, file, sheet, mapping.keyHeader, repeatedHeaders);
     checkRepeatedHeader(stage, file, sheet, mapping.valueHeader, repeatedHeaders);
 
@@ -270,6 +306,14 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
     rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
     checkDataRows(stage, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
                   found.hashesByColumn[columns.keyColumn]);
+  }
+  if (movedTo) {
+    std::string quoted;
+    for (const std::string& header : movedHeaders) quoted.append(quoted.empty() ? "" : ", ").append(quotedText(header));
+    const std::int64_t row = excelRowAt(sheet, *movedTo);
+    addLayout(stage, findingAtCell(kHeaderRowMoved,
+                                  headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
+                                  file, sheet.name, row, -1));
   }
   return found;
 }

@@ -116,6 +116,11 @@ std::vector<Case> cases() {
                  error(kItems + ":道具!3:3", headerRowShiftedMessage(kEn, 3)) +
                      error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(2, 0),
                  1});
+  all.push_back({"a row inserted above the headers: one finding, not one per header",
+                 project(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"新插入的行"}}, {{"id"}, {"名称"}}, {{"string"}},
+                                                       {{"1"}, {"a"}}}}})),
+                 error(kItems + ":道具!3:3", headerRowMovedMessage(kEn, "\"id\", \"名称\"", 3, 2)) + summary(1, 0),
+                 1});
   all.push_back({"a blank type row: the first data row falls into the unread row",
                  project(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"id"}, {"名称"}}, atRow(4, {{"1"}, {"a"}}), {{"2"}, {"b"}}}}})),
                  error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(1, 0), 1});

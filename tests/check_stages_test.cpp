@@ -82,6 +82,53 @@ TEST(SheetStage, LayoutOfRowsExcelLeftOut) {
   }
 }
 
+// Headers that stand in another of the first rows: one finding for the worksheet, in place of
+// one "not found" per header; headers that stand nowhere near are still not found one by one.
+TEST(SheetStage, HeadersInAnotherRowAreOneFinding) {
+  struct MovedCase {
+    const char* name;
+    std::vector<std::vector<Cell>> rows;
+    std::vector<std::int64_t> numbers;
+    std::vector<std::string> codes;  // layout codes, then header codes of each mapping
+    const char* messageHas;
+  };
+  const std::vector<MovedCase> cases = {
+      {"a row inserted above the headers",
+       {{text("道具表")}, {text("新插入的一行")}, {text("id"), text("名称"), text("描述")}, {text("int")}, {text("1"), text("剑")}},
+       {},
+       {"header-row-moved@3"},
+       "\"id\", \"名称\", \"描述\" stand in Excel row 3, not in row 2 where the export reads the header row; delete"},
+      {"the headers in the title row",
+       {{text("id"), text("名称"), text("描述")}, {text("说明")}, {text("int")}, {text("1"), text("剑")}},
+       {},
+       {"header-row-moved@1"},
+       "row above them is blank"},
+      {"a blank title row Excel left out: the layout finding says it",
+       {{text("id"), text("名称"), text("描述")}, {text("int")}, {text("1"), text("剑")}},
+       {2, 3, 4},
+       {"header-row-shifted@3", "data-row-shifted@4"},
+       ""},
+      {"headers nowhere near", {{text("道具表")}, {text("x"), text("y")}, {text("int")}}, {}, {"header-not-found", "header-not-found", "header-not-found", "header-not-found"}, ""},
+  };
+  const std::vector<SheetMapping> mappings = {{"id", "名称", "item_name"}, {"id", "描述", "item_desc"}};
+  for (const MovedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet sheet = makeSheet("道具", c.rows);
+    for (std::size_t r = 0; r < c.numbers.size(); ++r) sheet.rows[r].number = c.numbers[r];
+    CheckPass pass;
+    const SheetFindings found = checkSheet(pass, "items.xml", "策划脚本/items.xml", sheet, 0, mappings);
+    std::vector<std::string> codes = layoutCodes(found);
+    for (const SheetFindings::OfMapping& mapping : found.mappings) {
+      for (const Finding& finding : mapping.headers) codes.push_back(finding.code);
+    }
+    EXPECT_EQ(codes, c.codes);
+    if (*c.messageHas != '\0') {
+      ASSERT_FALSE(found.layout.empty());
+      EXPECT_NE(found.layout.back().message.find(c.messageHas), std::string::npos) << found.layout.back().message;
+    }
+  }
+}
+
 TEST(SheetStage, DataRowsFindWhatTheTableWouldShow) {
   using F = SheetFindings;
   struct RowCase {
