@@ -17,6 +17,7 @@ inline constexpr FindingKind kDuplicateKey{"duplicate-key", Severity::Error};
 inline constexpr FindingKind kHeaderNotFound{"header-not-found", Severity::Error};
 inline constexpr FindingKind kHeaderRowShifted{"header-row-shifted", Severity::Error};
 inline constexpr FindingKind kHeaderRowMoved{"header-row-moved", Severity::Error};
+inline constexpr FindingKind kMappingRowRepeated{"mapping-row-repeated", Severity::Warning};
 inline constexpr FindingKind kDataRowShifted{"data-row-shifted", Severity::Error};
 inline constexpr FindingKind kEmptyKey{"empty-key", Severity::Error};
 inline constexpr FindingKind kKeyComma{"key-comma", Severity::Error};
@@ -44,7 +45,7 @@ inline constexpr FindingKind kAllFindingKinds[] = {
     kTableNameOutside, kShortMappingRow,    kMappingSheetMissing, kTableNameClash,      kMappingOnOtherSheet,
     kStaleTable,       kWorkbookUnreadable, kListLineMalformed,  kListSheetMissing,     kDecodeFailed,
     kNotSpreadsheet,   kMappingWorkbookFailed, kListUnreadable,
-    kHeaderRowMoved,
+    kHeaderRowMoved,   kMappingRowRepeated,
 };
 
 // A finding of this kind with its message; the caller fills in where it stands.

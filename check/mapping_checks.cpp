@@ -1,4 +1,7 @@
 // The mapping workbook's findings: what the run reports of it, and what it passes over.
+#include <array>
+#include <map>
+#include <string_view>
 #include <utility>
 
 #include "check/check_pass.h"
@@ -82,10 +85,24 @@ bool checkMappingWorkbook(CheckPass& pass) {
 
   const Sheet& sheet = book.sheets.front();
   pass.mappingSheet = std::string(sheet.name);
+  // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
+  std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
   for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
     const Row& row = sheet.rows[r];
     if (isMappingRow(row)) {
       pass.mappingRows.push_back(placeOf(row, excelRowAt(sheet, r)));
+      const MappingRowPlace& place = pass.mappingRows.back();
+      const std::array<std::string_view, 4> says = {std::string_view(row.cells[kSheetCell].value),
+                                                    std::string_view(row.cells[kKeyHeaderCell].value),
+                                                    std::string_view(row.cells[kValueHeaderCell].value),
+                                                    std::string_view(row.cells[kTableCell].value)};
+      const auto [first, isFirst] = firstRowOf.emplace(says, pass.mappingRows.size() - 1);
+      if (!isFirst) {
+        const MappingRowPlace& earlier = pass.mappingRows[first->second];
+        report(pass, findingAtCell(kMappingRowRepeated,
+                                   mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table),
+                                   file, pass.mappingSheet, place.excelRow, -1));
+      }
       const std::string& mapped = pass.mappingRows.back().sheet;
       auto rows = pass.mappingRowsOf.find(mapped);
       if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(mapped, std::vector<std::size_t>{}).first;

@@ -73,6 +73,15 @@ std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t heade
                   "或删除这些空行");
 }
 
+std::string mappingRowRepeatedMessage(MessageLanguage language, std::int64_t earlierRow, std::string_view table) {
+  return (language == MessageLanguage::English ?
+              "this mapping row repeats row " + n(earlierRow) + " (the same worksheet, headers and table), so the "
+                  "worksheet's rows go into table " + std::string(table) + " twice and every key there is doubled; "
+                  "delete this row" :
+              "这一映射行与第 " + n(earlierRow) + " 行完全相同（工作表、表头、表名都一样），所以该工作表的每一行会写进表 " +
+                  std::string(table) + " 两次，表中每个键都会重复；请删除这一行");
+}
+
 std::string headerRowMovedMessage(MessageLanguage language, std::string_view headers, std::int64_t foundRow,
                                   std::int64_t headerRow) {
   const bool below = foundRow > headerRow;

@@ -32,6 +32,8 @@ std::string headerNotFoundMessage(MessageLanguage language, HeaderRole role, std
 std::string headerRowShiftedMessage(MessageLanguage language, std::int64_t headerRow);
 // The mappings' headers stand in Excel row `foundRow`, not in `headerRow` where the export
 // reads them; `headers` lists them, quoted.
+// A mapping row that says what the one at Excel row `earlierRow` says.
+std::string mappingRowRepeatedMessage(MessageLanguage language, std::int64_t earlierRow, std::string_view table);
 std::string headerRowMovedMessage(MessageLanguage language, std::string_view headers, std::int64_t foundRow,
                                   std::int64_t headerRow);
 // Excel rows skippedFirst..skippedLast (inclusive) hold data that is not exported.

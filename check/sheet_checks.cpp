@@ -1,5 +1,6 @@
 // One mapped worksheet's findings: its layout, its headers, and what its data rows would write.
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -274,11 +275,15 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   const bool headerShifted = sheet.rows.size() > kHeaderPosition && excelRowAt(sheet, kHeaderPosition) != kHeaderExcelRow;
   std::optional<std::size_t> movedTo;
   std::vector<std::string> movedHeaders;
+  std::set<std::array<std::string_view, 3>> mappingsSeen;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
     const ColumnPositions columns = columnsOf(sheet, mapping);
     found.mappings.emplace_back().columns = columns;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
+    // A mapping row repeated word for word is its own finding: the doubled keys and headers
+    // it causes are not found again.
+    if (!mappingsSeen.insert({mapping.keyHeader, mapping.valueHeader, mapping.table}).second) continue;
     bool explained = false;
     if (columns.keyColumn < 0 || columns.valueColumn < 0) {
       const std::optional<std::size_t> at = rowHoldingHeaders(sheet, mapping);

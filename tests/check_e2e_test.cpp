@@ -116,6 +116,10 @@ std::vector<Case> cases() {
                  error(kItems + ":道具!3:3", headerRowShiftedMessage(kEn, 3)) +
                      error(kItems + ":道具!5:5", dataRowShiftedMessage(kEn, 5, 4, 4)) + summary(2, 0),
                  1});
+  all.push_back({"a mapping row copied twice: one warning at the copy, no doubled keys",
+                 project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "item"}}),
+                 warning(kMap + ":language!5:5", mappingRowRepeatedMessage(kEn, 4, "item")) + summary(0, 1), 0});
   all.push_back({"a row inserted above the headers: one finding, not one per header",
                  project(workbookXml({XmlSheet{"道具", {{{"标题"}}, {{"新插入的行"}}, {{"id"}, {"名称"}}, {{"string"}},
                                                        {{"1"}, {"a"}}}}})),

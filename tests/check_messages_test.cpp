@@ -37,6 +37,7 @@ std::vector<KindMessages> everyMessage() {
        {[=](L l) { return headerNotFoundMessage(l, HeaderRole::Key, "id", loc, 2, std::nullopt); },
         [=](L l) { return headerNotFoundMessage(l, HeaderRole::Value, kNasty, kNasty, 5, hint); }}},
       {kHeaderRowShifted, {[](L l) { return headerRowShiftedMessage(l, 3); }}},
+      {kMappingRowRepeated, {[](L l) { return mappingRowRepeatedMessage(l, 4, "item_name"); }}},
       {kHeaderRowMoved, {[](L l) { return headerRowMovedMessage(l, "\"id\", \"名称\"", 3, 2); },
                          [](L l) { return headerRowMovedMessage(l, "\"id\"", 1, 2); }}},
       {kDataRowShifted, {[](L l) { return dataRowShiftedMessage(l, 6, 4, 5); },
