@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "config/paths.h"
 #include "platform/folders.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::string_view kProjectMarks[] = {"策划脚本", "工具库文件"};
+constexpr std::string_view kProjectMarks[] = {kDesignTree, kToolTree};
 
 // How many leading bytes form the root the walk must not climb above: "/", "C:/" or "C:",
 // or "//server/share" (a share's parent is no folder one can open).

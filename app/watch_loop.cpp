@@ -6,6 +6,7 @@
 
 #include "app/watch_paths.h"
 #include "app/watch_quiet.h"
+#include "config/paths.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
 
@@ -55,7 +56,7 @@ int runWatch(const WatchHooks& hooks) {
 
 WatchOptions projectWatchOptions() {
   WatchOptions options;
-  options.trees = {WatchedTree{"策划脚本", true}, WatchedTree{"工具库文件", false}};
+  options.trees = {WatchedTree{std::string(kDesignTree), true}, WatchedTree{std::string(kToolTree), false}};
   return options;
 }
 

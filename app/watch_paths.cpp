@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "config/paths.h"
+
 namespace langexport {
 namespace {
 
-constexpr std::string_view kDesignTree = "策划脚本";
-constexpr std::string_view kWorkbookList = "工具库文件/LuaConfig.txt";
 
 // `suffix` in lower case; only ASCII letters fold, as in Windows file names.
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
@@ -32,7 +32,7 @@ bool startsRun(std::string_view relativePath) {
   const std::size_t slash = relativePath.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? relativePath : relativePath.substr(slash + 1);
   if (name.empty() || isTemporary(name)) return false;
-  if (relativePath == kWorkbookList || relativePath == kDesignTree) return true;
+  if (relativePath == kWorkbookListPath || relativePath == kDesignTree) return true;
   if (relativePath.size() <= kDesignTree.size() || !relativePath.starts_with(kDesignTree) ||
       relativePath[kDesignTree.size()] != '/') {
     return false;

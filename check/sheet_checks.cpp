@@ -12,16 +12,13 @@
 #include "check/near_match.h"
 #include "check/text_escape.h"
 #include "config/paths.h"
+#include "config/sheet_layout.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::size_t kHeaderPosition = 1;     // rows counted in the order saved, from 0
-constexpr std::size_t kFirstDataPosition = 3;
-constexpr std::int64_t kHeaderExcelRow = 2;
-constexpr std::int64_t kFirstDataExcelRow = 4;
 
 // One worksheet being checked: what the mapping stage left (read only) and what is found.
 struct SheetStage {

@@ -4,6 +4,10 @@
 
 namespace langexport {
 
+// The two trees that make a folder a project folder.
+inline constexpr std::string_view kDesignTree = "策划脚本";
+inline constexpr std::string_view kToolTree = "工具库文件";
+
 inline constexpr std::string_view kMappingWorkbookPath = "策划脚本/clientConfig/language.xml";
 inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig.txt";
 // Data workbooks are named relative to the design tree.

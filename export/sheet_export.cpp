@@ -1,12 +1,10 @@
 #include "export/sheet_export.h"
 
+#include "config/sheet_layout.h"
 #include "workbook/row_columns.h"
 
 namespace langexport {
 namespace {
-
-constexpr std::size_t kHeaderRow = 1;
-constexpr std::size_t kFirstDataRow = 3;
 
 void appendPosition(std::string& out, std::int64_t position) { out.append(std::to_string(position)); }
 
@@ -25,8 +23,8 @@ ColumnPositions findColumns(const Row& header, const SheetMapping& mapping) {
 
 ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping) {
   // A sheet without a header row has no columns to find; it is no failure.
-  if (sheet.rows.size() <= kHeaderRow) return ColumnPositions{};
-  return findColumns(sheet.rows[kHeaderRow], mapping);
+  if (sheet.rows.size() <= kHeaderPosition) return ColumnPositions{};
+  return findColumns(sheet.rows[kHeaderPosition], mapping);
 }
 
 bool cleansToNothing(std::string_view text) {
@@ -58,11 +56,11 @@ std::string traceLine(std::string_view workbookName, const Sheet& sheet, const S
 }
 
 std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
-  if (!table.isOpen() || sheet.rows.size() <= kFirstDataRow) return 0;  // nothing would reach the table
+  if (!table.isOpen() || sheet.rows.size() <= kFirstDataPosition) return 0;  // nothing would reach the table
 
   // The texts are cleaned straight into the table's buffer, once the row has given them.
   std::size_t lines = 0;
-  for (std::size_t r = kFirstDataRow; r < sheet.rows.size(); ++r) {
+  for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     const auto [key, value] = rowTexts(sheet.rows[r], p);
     char* const start = lineRoom(table, key.size() + value.size() + 2);
     if (start == nullptr) continue;
