@@ -16,15 +16,13 @@
 namespace langexport {
 namespace {
 
-MappingRowPlace placeOf(const Row& row, std::int64_t excelRow) {
+MappingRowPlace placeOf(const MappingSheetRow& seen) {
   MappingRowPlace place;
-  const std::span<const Cell> cells = row.cells;
-  place.sheet = std::string(cells[kSheetCell].value);
-  place.mapping = SheetMapping{std::string(cells[kKeyHeaderCell].value), std::string(cells[kValueHeaderCell].value),
-                               std::string(cells[kTableCell].value)};
-  place.excelRow = excelRow;
+  place.sheet = std::string(seen.sheet);
+  place.mapping = SheetMapping{std::string(seen.keyHeader), std::string(seen.valueHeader), std::string(seen.table)};
+  place.excelRow = seen.excelRow;
   std::size_t ordinal = 0;
-  for (RowColumns walk(row); walk.next() && ordinal < kMappingCells; ++ordinal) place.columns[ordinal] = walk.column();
+  for (RowColumns walk(*seen.row); walk.next() && ordinal < kMappingCells; ++ordinal) place.columns[ordinal] = walk.column();
   return place;
 }
 
@@ -87,34 +85,29 @@ bool checkMappingWorkbook(CheckPass& pass) {
   pass.mappingSheet = std::string(sheet.name);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
   std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
-  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
-    const Row& row = sheet.rows[r];
-    if (isMappingRow(row)) {
-      pass.mappingRows.push_back(placeOf(row, excelRowAt(sheet, r)));
-      const MappingRowPlace& place = pass.mappingRows.back();
-      const std::array<std::string_view, 4> says = {std::string_view(row.cells[kSheetCell].value),
-                                                    std::string_view(row.cells[kKeyHeaderCell].value),
-                                                    std::string_view(row.cells[kValueHeaderCell].value),
-                                                    std::string_view(row.cells[kTableCell].value)};
-      const auto [first, isFirst] = firstRowOf.emplace(says, pass.mappingRows.size() - 1);
-      if (!isFirst) {
-        const MappingRowPlace& earlier = pass.mappingRows[first->second];
-        report(pass, findingAtCell(kMappingRowRepeated,
-                                   mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table),
-                                   file, pass.mappingSheet, place.excelRow, -1));
-      }
-      const std::string& mapped = pass.mappingRows.back().sheet;
-      auto rows = pass.mappingRowsOf.find(mapped);
-      if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(mapped, std::vector<std::size_t>{}).first;
-      rows->second.push_back(pass.mappingRows.size() - 1);
-      continue;
+  forEachMappingSheetRow(sheet, [&](const MappingSheetRow& seen) {
+    if (!seen.isMapping) {
+      if (isBlankRow(*seen.row)) return;
+      report(pass, findingAtCell(kShortMappingRow,
+                                 shortMappingRowMessage(pass.language, static_cast<std::int64_t>(seen.row->cells.size()),
+                                                        firstCellLeftBlank(*seen.row)),
+                                 file, pass.mappingSheet, seen.excelRow, -1));
+      return;
     }
-    if (isBlankRow(row)) continue;
-    report(pass, findingAtCell(kShortMappingRow,
-                               shortMappingRowMessage(pass.language, static_cast<std::int64_t>(row.cells.size()),
-                                                      firstCellLeftBlank(row)),
-                               file, pass.mappingSheet, excelRowAt(sheet, r), -1));
-  }
+    pass.mappingRows.push_back(placeOf(seen));
+    const MappingRowPlace& place = pass.mappingRows.back();
+    const std::array<std::string_view, 4> says = {seen.sheet, seen.keyHeader, seen.valueHeader, seen.table};
+    const auto [first, isFirst] = firstRowOf.emplace(says, pass.mappingRows.size() - 1);
+    if (!isFirst) {
+      const MappingRowPlace& earlier = pass.mappingRows[first->second];
+      report(pass, findingAtCell(kMappingRowRepeated,
+                                 mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table), file,
+                                 pass.mappingSheet, place.excelRow, -1));
+    }
+    auto rows = pass.mappingRowsOf.find(place.sheet);
+    if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(place.sheet, std::vector<std::size_t>{}).first;
+    rows->second.push_back(pass.mappingRows.size() - 1);
+  });
   std::vector<std::int64_t> shortRows;
   pass.mappings = buildMappingTable(book, shortRows);
   checkTableNames(pass, file);

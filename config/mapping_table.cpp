@@ -9,25 +9,36 @@ bool isBlankRow(const Row& row) {
   return true;
 }
 
+void forEachMappingSheetRow(const Sheet& sheet, const std::function<void(const MappingSheetRow&)>& visit) {
+  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
+    MappingSheetRow seen;
+    seen.row = &sheet.rows[r];
+    seen.excelRow = sheet.rows[r].number;
+    seen.isMapping = isMappingRow(sheet.rows[r]);
+    if (seen.isMapping) {
+      const std::span<const Cell> cells = sheet.rows[r].cells;
+      seen.sheet = cells[kSheetCell].value;
+      seen.keyHeader = cells[kKeyHeaderCell].value;
+      seen.valueHeader = cells[kValueHeaderCell].value;
+      seen.table = cells[kTableCell].value;
+    }
+    visit(seen);
+  }
+}
+
 MappingTable buildMappingTable(const Workbook& book, std::vector<std::int64_t>& shortRows) {
   MappingTable mappings;
   if (book.sheets.empty()) return mappings;
-  const Sheet& sheet = book.sheets.front();
-  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
-    const Row& row = sheet.rows[r];
-    if (!isMappingRow(row)) {
-      if (!isBlankRow(row)) shortRows.push_back(row.number);
-      continue;
+  forEachMappingSheetRow(book.sheets.front(), [&](const MappingSheetRow& seen) {
+    if (!seen.isMapping) {
+      if (!isBlankRow(*seen.row)) shortRows.push_back(seen.excelRow);
+      return;
     }
-    const std::span<const Cell> cells = row.cells;
-    auto entry = mappings.find(cells[kSheetCell].value);
-    if (entry == mappings.end()) {
-      entry = mappings.emplace(std::string(cells[kSheetCell].value), std::vector<SheetMapping>{}).first;
-    }
-    entry->second.push_back(SheetMapping{std::string(cells[kKeyHeaderCell].value),
-                                         std::string(cells[kValueHeaderCell].value),
-                                         std::string(cells[kTableCell].value)});
-  }
+    auto entry = mappings.find(seen.sheet);
+    if (entry == mappings.end()) entry = mappings.emplace(std::string(seen.sheet), std::vector<SheetMapping>{}).first;
+    entry->second.push_back(
+        SheetMapping{std::string(seen.keyHeader), std::string(seen.valueHeader), std::string(seen.table)});
+  });
   return mappings;
 }
 

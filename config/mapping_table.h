@@ -35,6 +35,21 @@ inline bool isMappingRow(const Row& row) { return row.cells.size() >= kMappingCe
 // Whether no cell of the row holds text (such short rows are passed over without a word).
 bool isBlankRow(const Row& row);
 
+// One row of the mapping sheet, from its fourth on, as every reader of the mapping sheet
+// walks it. Views into the sheet.
+struct MappingSheetRow {
+  const Row* row = nullptr;
+  std::int64_t excelRow = 0;    // as Excel shows it
+  bool isMapping = false;       // it holds at least five cells
+  std::string_view sheet;       // when a mapping: the cells by ordinal
+  std::string_view keyHeader;
+  std::string_view valueHeader;
+  std::string_view table;
+};
+
+// Calls `visit` with each row of `sheet` from its fourth on, in order.
+void forEachMappingSheetRow(const Sheet& sheet, const std::function<void(const MappingSheetRow&)>& visit);
+
 // Reads the first worksheet from its fourth row on (other worksheets are not read);
 // cells by ordinal: 1 sheet name, 2 key header, 3 value header, 4 table. Texts are
 // copied, so `book` may go. A row of fewer than five cells is skipped; when it is not
