@@ -96,6 +96,10 @@ struct CheckPass {
 
   std::set<std::string, std::less<>> sheetsFound;      // mapped worksheets some selected workbook holds
   std::set<std::string, std::less<>> sheetsUncertain;  // listed with a workbook that failed: may be there
+  // The worksheet names of the workbooks read, each once, in the order met: what a worksheet
+  // name not found may have been meant to be.
+  std::vector<std::string> sheetNamesMet;
+  std::set<std::string, std::less<>> sheetNamesMetSet;
   std::set<std::string> tablesWritten;             // table names some mapping writes in this run
   std::vector<KeyPlace> keyPlaces;
   DuplicateKeys keys;

@@ -33,6 +33,16 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
   return out;
 }
 
+// "; did you mean worksheet "X"? ..." after a worksheet that is not found; nothing without a hint.
+std::string sheetHintText(MessageLanguage language, const std::optional<SheetHint>& hint) {
+  if (!hint) return {};
+  return (language == MessageLanguage::English ?
+              "; did you mean worksheet " + q(hint->name) + "? It differs only in " +
+                  differenceList(language, hint->difference) + ": write both names exactly alike" :
+              "；是否是指工作表 " + q(hint->name) + "？它只在" + differenceList(language, hint->difference) +
+                  "上不同：请把两处名称写得完全相同");
+}
+
 }  // namespace
 
 std::string duplicateKeyMessage(MessageLanguage language, std::string_view key, std::string_view table,
@@ -166,13 +176,15 @@ std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCo
   return (language == MessageLanguage::English ? std::move(english) : std::move(chinese));
 }
 
-std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet) {
+std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
+                                       const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
               "no workbook selected through 工具库文件/LuaConfig.txt holds a worksheet " + q(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in "
-                  "工具库文件/LuaConfig.txt (names must match exactly)" :
+                  "工具库文件/LuaConfig.txt (names must match exactly)" + sheetHintText(language, hint) :
               "工具库文件/LuaConfig.txt 选中的工作簿中都没有名为 " + q(sheet) +
-                  " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）");
+                  " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）" +
+                  sheetHintText(language, hint));
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
@@ -218,12 +230,23 @@ std::string listLineMalformedMessage(MessageLanguage language, std::string_view 
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
-std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet) {
+std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText) {
+  return (language == MessageLanguage::English ?
+              "the line " + q(lineText) +
+                  " has a full-width colon \"：\" where the colon \":\" belongs, so it selects nothing; type the "
+                  "colon with the input method in English mode" :
+              "这一行 " + q(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
+                  "请在英文输入状态下输入冒号");
+}
+
+std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
+                                    const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
               "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
-                  "; correct the worksheet name in this line or in the workbook (names must match exactly)" :
+                  "; correct the worksheet name in this line or in the workbook (names must match exactly)" +
+                  sheetHintText(language, hint) :
               "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
-                  " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）");
+                  " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {

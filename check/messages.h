@@ -43,7 +43,15 @@ std::string duplicateHeaderMessage(MessageLanguage language, std::string_view he
                                    std::string_view otherCell);
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
-std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet);
+// A worksheet name that is the wanted one but for differences Excel does not show.
+struct SheetHint {
+  std::string name;
+  NearMatch difference;
+};
+
+// `hint`: a worksheet of a workbook read whose name is nearly the one the mapping row names.
+std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
+                                       const std::optional<SheetHint>& hint);
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation);
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
@@ -51,7 +59,11 @@ std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_vie
 std::string staleTableMessage(MessageLanguage language);
 std::string workbookUnreadableMessage(MessageLanguage language, std::string_view reason);
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText);
-std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet);
+// A line that would fit but for a full-width colon "：" where the colon belongs.
+std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText);
+// `hint`: a worksheet of the workbook whose name is nearly the one the line names.
+std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
+                                    const std::optional<SheetHint>& hint);
 // `xmlLine`: the line of the file where decoding stopped; 0 when not known.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).

@@ -152,7 +152,7 @@ std::vector<Case> cases() {
     all.push_back({"table names and worksheets of the mapping workbook", files,
                    error(kMap + ":language!E4", tableNameOutsideMessage(kEn, "../item")) +
                        warning(kMap + ":language!E6", tableNameClashMessage(kEn, "item", "Item", kMap + ":language!E5")) +
-                       warning(kMap + ":language!B7", mappingSheetMissingMessage(kEn, "商店")) + summary(1, 2),
+                       warning(kMap + ":language!B7", mappingSheetMissingMessage(kEn, "商店", std::nullopt)) + summary(1, 2),
                    1});
   }
   {
@@ -184,11 +184,37 @@ std::vector<Case> cases() {
     files[1].second = "items.xml:道具\nitems.xml 道具\nitems.xml:商店\nmissing.xml:道具\n\n";
     all.push_back({"the workbook list", files,
                    warning(kList + ":2", listLineMalformedMessage(kEn, "items.xml 道具")) +
-                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "商店")) +
+                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "商店", std::nullopt)) +
                        error(kList + ":4", workbookUnreadableMessage(
                                                kEn, "open 策划脚本/missing.xml: No such file or directory")) +
                        summary(1, 2),
                    1});
+  }
+  {
+    // Names typed with a trailing blank, a full-width letter, another case or a CRLF line end:
+    // each points at the worksheet it was meant to be.
+    auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}}),
+                                      dataSheet("Skill　A", {"id", "名称"}, {{{"2001"}, {"火球"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"skill a", "id", "名称", "skill"},
+                          {"技能", "id", "名称", "shop"}});
+    files[1].second = "items.xml:道具\r\nitems.xml:skill a\r\nitems.xml:道具 \r\nitems.xml\xEF\xBC\x9A商店\r\n"
+                      "items.xml:ＳＫＩＬＬ A\r\nskills.xml:技能 \r\n";
+    NearMatch spaceOnly{false, true, false, false};
+    NearMatch caseAndWidth{true, false, false, true};
+    all.push_back({"worksheet names nearly right, and a full-width colon", files,
+                   warning(kList + ":4", listLineFullWidthColonMessage(kEn, "items.xml：商店")) +
+                       warning(kList + ":2", listSheetMissingMessage(kEn, kItems, "skill a",
+                                                                     SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "道具 ",
+                                                                     SheetHint{"道具", spaceOnly})) +
+                       warning(kList + ":5", listSheetMissingMessage(kEn, kItems, "ＳＫＩＬＬ A",
+                                                                     SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kMap + ":language!B5",
+                               mappingSheetMissingMessage(kEn, "skill a", SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kMap + ":language!B6",
+                               mappingSheetMissingMessage(kEn, "技能", SheetHint{"技能 ", spaceOnly})) +
+                       summary(0, 6),
+                   0});
   }
   {
     // Cut in the middle of a character of cell B5, as a read during a save may find it.
