@@ -162,6 +162,39 @@ std::string tableNameOutsideMessage(MessageLanguage language, std::string_view t
                   " 指向 工具库文件/client_csv_config/ 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
+std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault) {
+  const bool english = language == MessageLanguage::English;
+  std::string why;
+  switch (fault.kind) {
+    case WindowsNameFault::Character:
+      why = english ? "it holds the character " + q(fault.part) + ", which Windows refuses in file names"
+                    : "其中含有 Windows 文件名不允许的字符 " + q(fault.part);
+      break;
+    case WindowsNameFault::DeviceName:
+      why = english ? q(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
+                    : q(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
+      break;
+    case WindowsNameFault::TrailingDotOrSpace:
+      why = english ? q(fault.part) + " ends with a dot or a space, which Windows drops"
+                    : q(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
+      break;
+  }
+  return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
+                        "; nothing is written for it there; use letters, digits, \"_\" and \"-\" (and \"/\" "
+                        "between folders)" :
+                    "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
+                        "；在 Windows 上不会写入该表；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
+}
+
+std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {
+  return (language == MessageLanguage::English ?
+              "the table name " + q(table) + " puts the table in the folder " + e(folder) +
+                  ", which does not exist, so the table cannot be written; create the folder, or correct the table "
+                  "name" :
+              "表名 " + q(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
+                  "请创建该文件夹，或改正表名");
+}
+
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank) {
   std::string english = "this mapping row has only " + n(cellCount) +
                         " cells but needs five (number, worksheet, key header, value header, table); fill in the "

@@ -10,6 +10,7 @@
 
 #include "workbook/file_format.h"
 #include "check/near_match.h"
+#include "check/windows_names.h"
 #include "platform/language.h"
 
 namespace langexport {
@@ -42,6 +43,9 @@ std::string valueCommaMessage(MessageLanguage language, std::string_view value);
 std::string duplicateHeaderMessage(MessageLanguage language, std::string_view header, std::string_view usedCell,
                                    std::string_view otherCell);
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table);
+std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault);
+// `folder`: the table's folder as a path of the project, "/" at its end.
+std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
 // A worksheet name that is the wanted one but for differences Excel does not show.
 struct SheetHint {

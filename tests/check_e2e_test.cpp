@@ -156,6 +156,23 @@ std::vector<Case> cases() {
                    1});
   }
   {
+    auto files = project(itemsOk, {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "what?"},
+                                   {"道具", "id", "名称", "aux.items"}, {"道具", "id", "名称", "shop "},
+                                   {"道具", "id", "名称", "ui/item"}, {"道具", "id", "名称", "missing/item"}});
+    files.emplace_back(table("ui/old"), "Key,Value\n");  // makes the folder ui/
+    const std::string dir = "工具库文件/client_csv_config/";
+    all.push_back({"table names Windows cannot use, and a table folder that is not there", files,
+                   error(kMap + ":language!E5",
+                         tableNameUnusableMessage(kEn, "what?", {WindowsNameFault::Character, "?"})) +
+                       error(kMap + ":language!E6",
+                             tableNameUnusableMessage(kEn, "aux.items", {WindowsNameFault::DeviceName, "aux.items"})) +
+                       error(kMap + ":language!E7",
+                             tableNameUnusableMessage(kEn, "shop ", {WindowsNameFault::TrailingDotOrSpace, "shop "})) +
+                       error(kMap + ":language!E9", tableFolderMissingMessage(kEn, "missing/item", dir + "missing/")) +
+                       warning(table("ui/old"), staleTableMessage(kEn)) + summary(4, 1),
+                   1});
+  }
+  {
     XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"x", 2}, {"道具"}, {"id"}, {"名称"}}}};
     auto files = project(itemsOk);
     files[0].second = workbookXml({mapping});
