@@ -35,7 +35,7 @@ class NewFindings {
       }
     });
     seen_.endCheck();
-    writeConsole(ConsoleStream::Out, formatSummaryLine(errors, warnings));
+    writeConsole(ConsoleStream::Out, formatSummaryLine(language_, errors, warnings));
   }
 
  private:

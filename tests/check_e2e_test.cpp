@@ -40,7 +40,10 @@ std::string warning(const std::string& where, const std::string& message) {
   return where + ": warning: " + message + "\n";
 }
 std::string summary(int errors, int warnings) {
-  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+  const auto counted = [](int count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+  };
+  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
 }
 
 // The text with its double quotes escaped as JSON writes them (the messages hold no other escapes).
@@ -71,6 +74,7 @@ std::vector<Case> cases() {
   const std::string itemsOk = workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})});
   std::vector<Case> all;
   all.push_back({"a sound project", project(itemsOk), summary(0, 0), 0});
+  all.push_back({"the counts in Chinese", project(itemsOk), "0 个错误，0 个警告\n", 0, {"check", "--lang", "zh"}});
 
   {
     auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})}),
