@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "check/reason_text.h"
 #include "check/text_escape.h"
 
 namespace langexport {
@@ -251,7 +252,7 @@ std::string workbookUnreadableMessage(MessageLanguage language, std::string_view
   return (language == MessageLanguage::English ?
               "the workbook cannot be read: " + e(reason) +
                   "; check that the file is there, and close it in any program that holds it" :
-              "无法读取该工作簿：" + e(reason) + "；请确认文件存在，并在占用它的程序中关闭它");
+              "无法读取该工作簿：" + e(reasonText(language, reason)) + "；请确认文件存在，并在占用它的程序中关闭它");
 }
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
@@ -339,7 +340,7 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
                   kSaveAgainEnglish :
-              "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
+              "无法读取映射表工作簿：" + e(reasonText(language, reason)) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 
@@ -347,7 +348,7 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
   return (language == MessageLanguage::English ?
               "the workbook list cannot be read: " + e(reason) +
                   "; no workbook is exported; check that the file is there and close it in any program that holds it" :
-              "无法读取工作簿列表：" + e(reason) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
+              "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
 }
 
 }  // namespace langexport

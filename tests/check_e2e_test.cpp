@@ -255,6 +255,19 @@ std::vector<Case> cases() {
                        summary(1, 0),
                    1});
   }
+  {
+    // The system's reasons in the designer's language: a missing workbook, and one that is a folder.
+    auto files = project("");
+    files[1].second = "items.xml:道具\nmissing.xml:道具\n";
+    files[2].first = kItems + "/inside.xml";
+    all.push_back({"workbooks that cannot be read, in Chinese", files,
+                   error(kList + ":1", "无法读取该工作簿：读取 " + kItems +
+                                           "：不是普通文件（而是管道、设备或文件夹）；请确认文件存在，并在占用它的程序中关闭它") +
+                       error(kList + ":2", "无法读取该工作簿：打开 策划脚本/missing.xml：找不到该文件或文件夹；"
+                                           "请确认文件存在，并在占用它的程序中关闭它") +
+                       "2 个错误，0 个警告\n",
+                   1, {"check", "--lang", "zh"}});
+  }
   all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::ZipArchive, ""})) + summary(1, 0), 1});
   all.push_back({"a workbook in GB2312",
