@@ -151,6 +151,11 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
        "exported 1 table, 3 rows, 0 problems",
        summary(1, 0)},
+      // Mended: said once where it was.
+      {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_3"}, {"金剑"}}},
+       "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_3,金剑\n",
+       "exported 1 table, 3 rows, 0 problems",
+       "fixed: " + kItems + ":道具!A6: duplicate-key\n" + summary(0, 0)},
   };
   int runs = 1;
   for (const Save& save : saves) {
