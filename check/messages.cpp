@@ -134,7 +134,17 @@ std::string keyLineBreakMessage(MessageLanguage language, std::string_view key) 
                   " 中含有换行，导出时换行会被删除，游戏得到的将是另一个键；请删除单元格中的换行（Alt+Enter 会输入换行）");
 }
 
-std::string valueCommaMessage(MessageLanguage language, std::string_view value) {
+std::string valueCommaMessage(MessageLanguage language, std::string_view value, std::int64_t count) {
+  if (count > 1) {
+    return (language == MessageLanguage::English ?
+                n(count) + " values of this column hold a comma, the first of them here: " + q(value) +
+                    "; the game splits Key,Value at the first comma so the values keep them, but a program reading "
+                    "the table as plain CSV would cut the values there; if that matters, use the full-width comma "
+                    "\"，\" instead" :
+                "这一列有 " + n(count) + " 个值含有逗号，第一个在这里：" + q(value) +
+                    "；游戏在第一个逗号处拆分 Key,Value，值会保留这些逗号，但按普通 CSV 读取该表的程序会在逗号处截断；"
+                    "如有影响，请改用全角逗号\"，\"");
+  }
   return (language == MessageLanguage::English ?
               "the value " + q(value) +
                   " holds a comma; the game splits Key,Value at the first comma so the value keeps it, but a "

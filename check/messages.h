@@ -38,7 +38,8 @@ std::string emptyKeyMessage(MessageLanguage language, std::string_view value);
 std::string keyCommaMessage(MessageLanguage language, std::string_view key);
 std::string keyWhiteSpaceMessage(MessageLanguage language, std::string_view key);
 std::string keyLineBreakMessage(MessageLanguage language, std::string_view key);
-std::string valueCommaMessage(MessageLanguage language, std::string_view value);
+// `value` is the first of `count` values of its column that hold a comma.
+std::string valueCommaMessage(MessageLanguage language, std::string_view value, std::int64_t count);
 // `usedCell` is the header cell that is used, `otherCell` the one after it with the same text.
 std::string duplicateHeaderMessage(MessageLanguage language, std::string_view header, std::string_view usedCell,
                                    std::string_view otherCell);

@@ -134,18 +134,32 @@ std::vector<Case> cases() {
                      error(kItems + ":道具!A5", keyCommaMessage(kEn, "a,b")) +
                      warning(kItems + ":道具!A6", keyWhiteSpaceMessage(kEn, " k")) +
                      warning(kItems + ":道具!A7", keyLineBreakMessage(kEn, "k\nl")) +
-                     warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙")) + summary(2, 3),
+                     warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙", 1)) + summary(2, 3),
                  1});
   all.push_back({"the rows and headers of three mappings of one worksheet, mapping by mapping",
                  project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"x,y"}}, {{""}, {"v"}}})}),
                          {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "id", "rev"}}),
                  error(kItems + ":道具!A4", keyCommaMessage(kEn, "a,b")) +
-                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y")) +
+                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y", 1)) +
                      error(kItems + ":道具!A5", emptyKeyMessage(kEn, "v")) +
                      error(kItems + ":道具!2:2", headerNotFoundMessage(kEn, HeaderRole::Value, "描述",
                                                                       kMap + ":language!D5", 2, std::nullopt)) +
                      error(kItems + ":道具!B4", keyCommaMessage(kEn, "x,y")) +
-                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b")) + summary(4, 2),
+                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b", 1)) + summary(4, 2),
+                 1});
+  all.push_back({"commas in many values: one finding per column, at the first, with how many",
+                 project(workbookXml({itemsSheet({"id", "名称", "描述"},
+                                                 {{{"1"}, {"a"}, {"x,1"}},
+                                                  {{"2"}, {"b,c"}, {"y"}},
+                                                  {{"3"}, {"d,e"}, {"z"}},
+                                                  {{"4,5"}, {"f,g"}, {"w,2"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "描述", "rev"}}),
+                 warning(kItems + ":道具!B5", valueCommaMessage(kEn, "b,c", 3)) +
+                     error(kItems + ":道具!A7", keyCommaMessage(kEn, "4,5")) +
+                     warning(kItems + ":道具!C4", valueCommaMessage(kEn, "x,1", 2)) +
+                     error(kItems + ":道具!B5", keyCommaMessage(kEn, "b,c")) +
+                     error(kItems + ":道具!B6", keyCommaMessage(kEn, "d,e")) +
+                     error(kItems + ":道具!B7", keyCommaMessage(kEn, "f,g")) + summary(4, 2),
                  1});
   all.push_back({"a header text twice in the header row",
                  project(workbookXml({itemsSheet({"id", "名称", "名称"}, {{{"1"}, {"a"}}})})),
