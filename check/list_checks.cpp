@@ -18,7 +18,9 @@ bool isBlankLine(std::string_view text) {
 
 // The line as the designer sees it: the carriage return a CRLF list leaves before the line feed is
 // no part of it.
-std::string_view shownLine(std::string_view text) { return text.ends_with('\r') ? text.substr(0, text.size() - 1) : text; }
+std::string_view shownLine(std::string_view text) {
+  return text.ends_with('\r') ? text.substr(0, text.size() - 1) : text;
+}
 
 // An input method left in Chinese mode types the full-width colon U+FF1A.
 bool holdsFullWidthColon(std::string_view text) { return text.find("\xEF\xBC\x9A") != std::string_view::npos; }

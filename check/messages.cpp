@@ -191,10 +191,10 @@ std::string tableNameUnusableMessage(MessageLanguage language, std::string_view 
       break;
   }
   return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
-                        "; nothing is written for it there; use letters, digits, \"_\" and \"-\" (and \"/\" "
-                        "between folders)" :
+                        "; there the table is not written, or not where it should be; use letters, digits, \"_\" "
+                        "and \"-\" (and \"/\" between folders)" :
                     "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
-                        "；在 Windows 上不会写入该表；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
+                        "；在 Windows 上该表写不进去，或写到别处；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
 }
 
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {

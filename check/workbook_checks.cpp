@@ -92,7 +92,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
     if (holdsSheet(book, sheet)) continue;
-    report(pass, findingAtLine(kListSheetMissing, listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
+    report(pass, findingAtLine(kListSheetMissing,
+                               listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
                                kWorkbookListPath, line.number));
   }
 }
