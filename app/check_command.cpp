@@ -23,7 +23,8 @@ int runCheck(const CommandLine& line, const Startup& startup) {
       writeConsole(ConsoleStream::Out, text);
     }
   });
-  writeConsole(ConsoleStream::Out, line.json ? formatSummaryJson(errors, warnings) : formatSummaryLine(errors, warnings));
+  writeConsole(ConsoleStream::Out,
+               line.json ? formatSummaryJson(errors, warnings) : formatSummaryLine(language, errors, warnings));
   return errors > 0 ? 1 : 0;
 }
 

@@ -8,6 +8,10 @@ namespace langexport {
 
 bool SeenFindings::isNew(const Finding& finding, std::string_view line) {
   Seen seen{std::hash<std::string_view>{}(line), formatLocation(finding), finding.code};
+  std::string place = seen.location + '\n' + seen.code;
+  if (const auto before = lastPlaces_.index.find(place); before != lastPlaces_.index.end()) {
+    lastPlaces_.foundAgain[before->second] = true;
+  }
   bool fresh = last_.count(seen) == 0;
   if (fresh && !lastPast_.empty()) {
     const auto past = lastPast_.find({finding.code, finding.file});
@@ -17,6 +21,10 @@ bool SeenFindings::isNew(const Finding& finding, std::string_view line) {
     }
   }
   if (now_.size() < kKept) {
+    if (nowPlaces_.index.emplace(std::move(place), nowPlaces_.order.size()).second) {
+      nowPlaces_.order.push_back(FixedFindings::Place{seen.location, seen.code});
+      nowPlaces_.foundAgain.push_back(false);
+    }
     now_.insert(std::move(seen));
   } else {
     ++nowPast_[{finding.code, finding.file}];
@@ -24,11 +32,20 @@ bool SeenFindings::isNew(const Finding& finding, std::string_view line) {
   return fresh;
 }
 
-void SeenFindings::endCheck() {
+FixedFindings SeenFindings::endCheck() {
+  FixedFindings fixed;
+  for (std::size_t k = 0; k < lastPlaces_.order.size(); ++k) {
+    if (!lastPlaces_.foundAgain[k]) fixed.places.push_back(std::move(lastPlaces_.order[k]));
+  }
+  // What is left of the counts past the kept findings was not met again.
+  for (const auto& [codeAndFile, count] : lastPast_) fixed.more += count;
   last_ = std::move(now_);
   lastPast_ = std::move(nowPast_);
+  lastPlaces_ = std::move(nowPlaces_);
   now_ = {};
   nowPast_ = {};
+  nowPlaces_ = {};
+  return fixed;
 }
 
 }  // namespace langexport

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/colour_rule.h"
+#include "app/fixed_lines.h"
 #include "app/run.h"
 #include "app/seen_findings.h"
 #include "app/watch_loop.h"
@@ -16,7 +17,8 @@ namespace langexport {
 namespace {
 
 // The check after an export: only what is new since the previous one, so that a save that
-// breaks something says so at once, then the counts. Lines are written as the check finds them.
+// breaks something says so at once, then where the previous one's findings are gone (what the
+// save fixed), then the counts. Lines are written as the check finds them.
 class NewFindings {
  public:
   NewFindings(MessageLanguage language, bool colour) : language_(language), colour_(colour) {}
@@ -35,8 +37,9 @@ class NewFindings {
         writeConsole(ConsoleStream::Out, line);
       }
     });
-    seen_.endCheck();
-    writeConsole(ConsoleStream::Out, formatSummaryLine(errors, warnings));
+    const std::string fixed = fixedLines(language_, seen_.endCheck());
+    if (!fixed.empty()) writeConsole(ConsoleStream::Out, fixed);
+    writeConsole(ConsoleStream::Out, formatSummaryLine(language_, errors, warnings));
   }
 
  private:

@@ -9,6 +9,7 @@
 
 #include "check/check_pass.h"
 #include "check/first_key_rows.h"
+#include "check/sheet_hint.h"
 #include "config/paths.h"
 #include "export/sheet_export.h"
 #include "export/table_path.h"
@@ -19,12 +20,21 @@
 namespace langexport {
 namespace {
 
+// A mapping row's worksheet may have been meant as one a workbook read holds or the list names.
 void checkMissingSheets(CheckPass& pass) {
+  std::vector<std::string> names = pass.sheetNamesMet;
+  std::set<std::string, std::less<>> named = pass.sheetNamesMetSet;
+  for (const ListLine& line : pass.listLines) {
+    if (!line.fits) continue;
+    std::string name = sheetNameOf(line.sheetField);
+    if (named.insert(name).second) names.push_back(std::move(name));
+  }
   std::set<std::string_view> reported;
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
-    report(pass, findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet),
+    report(pass, findingAtCell(kMappingSheetMissing,
+                               mappingSheetMissingMessage(pass.language, row.sheet, nearSheetName(row.sheet, names)),
                                kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
   }
 }

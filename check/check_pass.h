@@ -57,7 +57,7 @@ struct SheetFindings {
     kRowKeyComma = 2,
     kRowKeyWhiteSpace = 4,
     kRowKeyLineBreak = 8,
-    kRowValueComma = 16,
+    kRowValueComma = 16,  // only the first of its column: one finding says how many there are
   };
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
@@ -65,6 +65,7 @@ struct SheetFindings {
     std::vector<Finding> headers;
     std::vector<std::uint32_t> rows;  // positions of the data rows with findings
     std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
+    std::int64_t valueCommas = 0;     // values of the column holding a comma, when this mapping checks them
   };
   std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
   std::vector<OfMapping> mappings;
@@ -96,6 +97,10 @@ struct CheckPass {
 
   std::set<std::string, std::less<>> sheetsFound;      // mapped worksheets some selected workbook holds
   std::set<std::string, std::less<>> sheetsUncertain;  // listed with a workbook that failed: may be there
+  // The worksheet names of the workbooks read, each once, in the order met: what a worksheet
+  // name not found may have been meant to be.
+  std::vector<std::string> sheetNamesMet;
+  std::set<std::string, std::less<>> sheetNamesMetSet;
   std::set<std::string> tablesWritten;             // table names some mapping writes in this run
   std::vector<KeyPlace> keyPlaces;
   DuplicateKeys keys;

@@ -45,8 +45,19 @@ std::string formatFindingLine(const Finding& finding) {
   return out;
 }
 
-std::string formatSummaryLine(std::int64_t errors, std::int64_t warnings) {
-  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+namespace {
+
+std::string counted(std::int64_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings) {
+  if (language == MessageLanguage::Chinese) {
+    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告\n";
+  }
+  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
 }
 
 std::string formatFindingJson(const Finding& finding) {

@@ -1,12 +1,14 @@
 #pragma once
 // The report's two forms: text lines `LOCATION: SEVERITY: MESSAGE` closed by the line
-// `N errors, M warnings`, and JSON Lines closed by {"errors":N,"warnings":M}.
+// the counts (`1 error, 2 warnings`; `1 个错误，2 个警告`), and JSON Lines closed by
+// {"errors":N,"warnings":M}.
 // Every function returns exactly one line, its line feed included: texts taken from
 // files are escaped (text form: see text_escape.h; JSON form: see json_lines.h).
 #include <cstdint>
 #include <string>
 
 #include "check/finding.h"
+#include "platform/language.h"
 
 namespace langexport {
 
@@ -17,7 +19,8 @@ const char* severityName(Severity severity);
 std::string formatLocation(const Finding& finding);
 
 std::string formatFindingLine(const Finding& finding);
-std::string formatSummaryLine(std::int64_t errors, std::int64_t warnings);
+// The counts in the designer's language, each noun singular for one.
+std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings);
 
 // Members in this order, each only where it applies: severity, code, message, file,
 // sheet, row (number), column (letters, e.g. "A"), cell (e.g. "A15"), line (number).

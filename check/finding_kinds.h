@@ -26,6 +26,8 @@ inline constexpr FindingKind kKeyLineBreak{"key-line-break", Severity::Warning};
 inline constexpr FindingKind kValueComma{"value-comma", Severity::Warning};
 inline constexpr FindingKind kDuplicateHeader{"duplicate-header", Severity::Warning};
 inline constexpr FindingKind kTableNameOutside{"table-name-outside", Severity::Error};
+inline constexpr FindingKind kTableNameUnusable{"table-name-unusable", Severity::Error};
+inline constexpr FindingKind kTableFolderMissing{"table-folder-missing", Severity::Error};
 inline constexpr FindingKind kShortMappingRow{"short-mapping-row", Severity::Error};
 inline constexpr FindingKind kMappingSheetMissing{"mapping-sheet-missing", Severity::Warning};
 inline constexpr FindingKind kTableNameClash{"table-name-clash", Severity::Warning};
@@ -44,7 +46,7 @@ inline constexpr FindingKind kAllFindingKinds[] = {
     kKeyComma,         kKeyWhiteSpace,      kKeyLineBreak,       kValueComma,           kDuplicateHeader,
     kTableNameOutside, kShortMappingRow,    kMappingSheetMissing, kTableNameClash,      kMappingOnOtherSheet,
     kStaleTable,       kWorkbookUnreadable, kListLineMalformed,  kListSheetMissing,     kDecodeFailed,
-    kNotSpreadsheet,   kMappingWorkbookFailed, kListUnreadable,
+    kNotSpreadsheet,   kMappingWorkbookFailed, kListUnreadable,   kTableNameUnusable,    kTableFolderMissing,
     kHeaderRowMoved,   kMappingRowRepeated,
 };
 

@@ -1,4 +1,6 @@
 // The workbook list's findings: lines that select nothing because they do not fit.
+#include <utility>
+
 #include "check/check_pass.h"
 #include "config/paths.h"
 #include "platform/files.h"
@@ -13,6 +15,15 @@ bool isBlankLine(std::string_view text) {
   }
   return true;
 }
+
+// The line as the designer sees it: the carriage return a CRLF list leaves before the line feed is
+// no part of it.
+std::string_view shownLine(std::string_view text) {
+  return text.ends_with('\r') ? text.substr(0, text.size() - 1) : text;
+}
+
+// An input method left in Chinese mode types the full-width colon U+FF1A.
+bool holdsFullWidthColon(std::string_view text) { return text.find("\xEF\xBC\x9A") != std::string_view::npos; }
 
 }  // namespace
 
@@ -32,8 +43,10 @@ void checkWorkbookList(CheckPass& pass) {
   pass.listLines = listLines(pass.listText);
   for (const ListLine& line : pass.listLines) {
     if (line.fits || isBlankLine(line.text)) continue;
-    report(pass, findingAtLine(kListLineMalformed, listLineMalformedMessage(pass.language, line.text), file,
-                               line.number));
+    const std::string_view shown = shownLine(line.text);
+    std::string message = holdsFullWidthColon(shown) ? listLineFullWidthColonMessage(pass.language, shown)
+                                                     : listLineMalformedMessage(pass.language, shown);
+    report(pass, findingAtLine(kListLineMalformed, std::move(message), file, line.number));
   }
 }
 

@@ -1,15 +1,18 @@
 // The mapping workbook's findings: what the run reports of it, and what it passes over.
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "check/check_pass.h"
 #include "check/table_clashes.h"
+#include "check/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "project/load_project.h"
 #include "workbook/decode_workbook.h"
 
@@ -39,12 +42,20 @@ bool holdsMappingRows(const Sheet& sheet) {
   return false;
 }
 
+// The folder of a table in a sub-folder of the table folder ("a/b/" for "a/b/item"), or
+// nothing for a table right in it.
+std::string subFolderOf(std::string_view table) {
+  const std::size_t slash = table.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(table.substr(0, slash + 1));
+}
+
 void checkTableNames(CheckPass& pass, std::string_view file) {
   std::vector<std::string_view> tables;
   tables.reserve(pass.mappingRows.size());
   for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
   const std::vector<TableNameClash> clashes = tableNameClashes(tables);
   auto clash = clashes.begin();
+  std::map<std::string, bool> folderThere;  // each sub-folder asked about once
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
@@ -52,6 +63,18 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
       report(pass, findingAtCell(kTableNameOutside, tableNameOutsideMessage(pass.language, table), file,
                                  pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
       continue;
+    }
+    const auto at = [&](const FindingKind& kind, std::string message) {
+      report(pass, findingAtCell(kind, std::move(message), file, pass.mappingSheet, row.excelRow,
+                                 row.columns[kTableCell]));
+    };
+    if (const std::optional<WindowsNameFault> fault = windowsNameFault(table)) {
+      at(kTableNameUnusable, tableNameUnusableMessage(pass.language, table, *fault));
+    } else if (const std::string folder = subFolderOf(table); !folder.empty()) {
+      const std::string path = std::string(kTableDir) + folder;
+      auto there = folderThere.find(path);
+      if (there == folderThere.end()) there = folderThere.emplace(path, folderExists(path)).first;
+      if (!there->second) at(kTableFolderMissing, tableFolderMissingMessage(pass.language, table, path));
     }
     if (clash == clashes.end() || clash->row != k) continue;
     const MappingRowPlace& other = pass.mappingRows[(clash++)->earlier];

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "check/reason_text.h"
 #include "check/text_escape.h"
 
 namespace langexport {
@@ -31,6 +32,16 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
     out += names[i];
   }
   return out;
+}
+
+// "; did you mean worksheet "X"? ..." after a worksheet that is not found; nothing without a hint.
+std::string sheetHintText(MessageLanguage language, const std::optional<SheetHint>& hint) {
+  if (!hint) return {};
+  return (language == MessageLanguage::English ?
+              "; did you mean worksheet " + q(hint->name) + "? It differs only in " +
+                  differenceList(language, hint->difference) + ": write both names exactly alike" :
+              "；是否是指工作表 " + q(hint->name) + "？它只在" + differenceList(language, hint->difference) +
+                  "上不同：请把两处名称写得完全相同");
 }
 
 }  // namespace
@@ -155,7 +166,17 @@ std::string keyLineBreakMessage(MessageLanguage language, std::string_view key) 
                   " 中含有换行，导出时换行会被删除，游戏得到的将是另一个键；请删除单元格中的换行（Alt+Enter 会输入换行）");
 }
 
-std::string valueCommaMessage(MessageLanguage language, std::string_view value) {
+std::string valueCommaMessage(MessageLanguage language, std::string_view value, std::int64_t count) {
+  if (count > 1) {
+    return (language == MessageLanguage::English ?
+                n(count) + " values of this column hold a comma, the first of them here: " + q(value) +
+                    "; the game splits Key,Value at the first comma so the values keep them, but a program reading "
+                    "the table as plain CSV would cut the values there; if that matters, use the full-width comma "
+                    "\"，\" instead" :
+                "这一列有 " + n(count) + " 个值含有逗号，第一个在这里：" + q(value) +
+                    "；游戏在第一个逗号处拆分 Key,Value，值会保留这些逗号，但按普通 CSV 读取该表的程序会在逗号处截断；"
+                    "如有影响，请改用全角逗号\"，\"");
+  }
   return (language == MessageLanguage::English ?
               "the value " + q(value) +
                   " holds a comma; the game splits Key,Value at the first comma so the value keeps it, but a "
@@ -184,6 +205,39 @@ std::string tableNameOutsideMessage(MessageLanguage language, std::string_view t
                   " 指向 工具库文件/client_csv_config/ 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
+std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault) {
+  const bool english = language == MessageLanguage::English;
+  std::string why;
+  switch (fault.kind) {
+    case WindowsNameFault::Character:
+      why = english ? "it holds the character " + q(fault.part) + ", which Windows refuses in file names"
+                    : "其中含有 Windows 文件名不允许的字符 " + q(fault.part);
+      break;
+    case WindowsNameFault::DeviceName:
+      why = english ? q(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
+                    : q(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
+      break;
+    case WindowsNameFault::TrailingDotOrSpace:
+      why = english ? q(fault.part) + " ends with a dot or a space, which Windows drops"
+                    : q(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
+      break;
+  }
+  return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
+                        "; there the table is not written, or not where it should be; use letters, digits, \"_\" "
+                        "and \"-\" (and \"/\" between folders)" :
+                    "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
+                        "；在 Windows 上该表写不进去，或写到别处；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
+}
+
+std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {
+  return (language == MessageLanguage::English ?
+              "the table name " + q(table) + " puts the table in the folder " + e(folder) +
+                  ", which does not exist, so the table cannot be written; create the folder, or correct the table "
+                  "name" :
+              "表名 " + q(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
+                  "请创建该文件夹，或改正表名");
+}
+
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank) {
   std::string english = "this mapping row has only " + n(cellCount) +
                         " cells but needs five (number, worksheet, key header, value header, table); fill in the "
@@ -198,13 +252,15 @@ std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCo
   return (language == MessageLanguage::English ? std::move(english) : std::move(chinese));
 }
 
-std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet) {
+std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
+                                       const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
               "no workbook selected through 工具库文件/LuaConfig.txt holds a worksheet " + q(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in "
-                  "工具库文件/LuaConfig.txt (names must match exactly)" :
+                  "工具库文件/LuaConfig.txt (names must match exactly)" + sheetHintText(language, hint) :
               "工具库文件/LuaConfig.txt 选中的工作簿中都没有名为 " + q(sheet) +
-                  " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）");
+                  " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）" +
+                  sheetHintText(language, hint));
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
@@ -238,7 +294,7 @@ std::string workbookUnreadableMessage(MessageLanguage language, std::string_view
   return (language == MessageLanguage::English ?
               "the workbook cannot be read: " + e(reason) +
                   "; check that the file is there, and close it in any program that holds it" :
-              "无法读取该工作簿：" + e(reason) + "；请确认文件存在，并在占用它的程序中关闭它");
+              "无法读取该工作簿：" + e(reasonText(language, reason)) + "；请确认文件存在，并在占用它的程序中关闭它");
 }
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
@@ -250,12 +306,23 @@ std::string listLineMalformedMessage(MessageLanguage language, std::string_view 
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
-std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet) {
+std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText) {
+  return (language == MessageLanguage::English ?
+              "the line " + q(lineText) +
+                  " has a full-width colon \"：\" where the colon \":\" belongs, so it selects nothing; type the "
+                  "colon with the input method in English mode" :
+              "这一行 " + q(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
+                  "请在英文输入状态下输入冒号");
+}
+
+std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
+                                    const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
               "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
-                  "; correct the worksheet name in this line or in the workbook (names must match exactly)" :
+                  "; correct the worksheet name in this line or in the workbook (names must match exactly)" +
+                  sheetHintText(language, hint) :
               "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
-                  " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）");
+                  " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {
@@ -315,7 +382,7 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
                   kSaveAgainEnglish :
-              "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
+              "无法读取映射表工作簿：" + e(reasonText(language, reason)) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 
@@ -323,7 +390,7 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
   return (language == MessageLanguage::English ?
               "the workbook list cannot be read: " + e(reason) +
                   "; no workbook is exported; check that the file is there and close it in any program that holds it" :
-              "无法读取工作簿列表：" + e(reason) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
+              "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
 }
 
 }  // namespace langexport

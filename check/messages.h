@@ -10,6 +10,7 @@
 
 #include "workbook/file_format.h"
 #include "check/near_match.h"
+#include "check/windows_names.h"
 #include "platform/language.h"
 
 namespace langexport {
@@ -43,13 +44,25 @@ std::string emptyKeyMessage(MessageLanguage language, std::string_view value);
 std::string keyCommaMessage(MessageLanguage language, std::string_view key);
 std::string keyWhiteSpaceMessage(MessageLanguage language, std::string_view key);
 std::string keyLineBreakMessage(MessageLanguage language, std::string_view key);
-std::string valueCommaMessage(MessageLanguage language, std::string_view value);
+// `value` is the first of `count` values of its column that hold a comma.
+std::string valueCommaMessage(MessageLanguage language, std::string_view value, std::int64_t count);
 // `usedCell` is the header cell that is used, `otherCell` the one after it with the same text.
 std::string duplicateHeaderMessage(MessageLanguage language, std::string_view header, std::string_view usedCell,
                                    std::string_view otherCell);
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table);
+std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault);
+// `folder`: the table's folder as a path of the project, "/" at its end.
+std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
-std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet);
+// A worksheet name that is the wanted one but for differences Excel does not show.
+struct SheetHint {
+  std::string name;
+  NearMatch difference;
+};
+
+// `hint`: a worksheet of a workbook read whose name is nearly the one the mapping row names.
+std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
+                                       const std::optional<SheetHint>& hint);
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation);
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
@@ -57,7 +70,11 @@ std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_vie
 std::string staleTableMessage(MessageLanguage language);
 std::string workbookUnreadableMessage(MessageLanguage language, std::string_view reason);
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText);
-std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet);
+// A line that would fit but for a full-width colon "：" where the colon belongs.
+std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText);
+// `hint`: a worksheet of the workbook whose name is nearly the one the line names.
+std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
+                                    const std::optional<SheetHint>& hint);
 // `xmlLine`: the line of the file where decoding stopped; 0 when not known.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).

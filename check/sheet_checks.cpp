@@ -221,7 +221,9 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
       if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
     }
-    if (rules.valueComma && texts.value.find(',') != std::string_view::npos) found |= SheetFindings::kRowValueComma;
+    if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
+      found |= SheetFindings::kRowValueComma;
+    }
     if (found != 0) {
       noted.rows.push_back(static_cast<std::uint32_t>(r));
       noted.found.push_back(static_cast<std::uint8_t>(found));
@@ -230,9 +232,10 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
 }
 
 // Reports the findings checkDataRows noted for the data row at `position`, with their messages
-// written from the row's texts.
-void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, ColumnPositions columns,
+// written from the row's texts; a value comma, noted at the first of its column, says how many.
+void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings::OfMapping& mapping,
                std::uint32_t position, unsigned found) {
+  const ColumnPositions columns = mapping.columns;
   const Row& row = sheet.rows[position];
   const RowTexts texts = rowTexts(row, columns);
   const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
@@ -251,7 +254,7 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, Colum
     at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
   }
   if ((found & SheetFindings::kRowValueComma) != 0) {
-    at(kValueComma, valueCommaMessage(pass.language, texts.value), columns.valueColumn);
+    at(kValueComma, valueCommaMessage(pass.language, texts.value, mapping.valueCommas), columns.valueColumn);
   }
 }
 
@@ -325,7 +328,7 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
   for (const SheetFindings::OfMapping& mapping : found.mappings) {
     for (const Finding& finding : mapping.headers) report(pass, finding);
     for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
-      reportRow(pass, file, sheet, mapping.columns, mapping.rows[k], mapping.found[k]);
+      reportRow(pass, file, sheet, mapping, mapping.rows[k], mapping.found[k]);
     }
   }
   for (const SheetFindings::KeyRows& rows : found.keyRows) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/sheet_hint.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
@@ -17,6 +18,10 @@ const ListLine* firstLineNaming(const CheckPass& pass, std::string_view name) {
     if (line.fits && line.file == name) return &line;
   }
   return nullptr;
+}
+
+void noteSheetName(CheckPass& pass, std::string_view name) {
+  if (pass.sheetNamesMetSet.emplace(name).second) pass.sheetNamesMet.emplace_back(name);
 }
 
 bool holdsSheet(const Workbook& book, std::string_view name) {
@@ -65,6 +70,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     noteUncertainSheets(pass, name);
   }
 
+  for (const Sheet& sheet : book.sheets) noteSheetName(pass, sheet.name);
+
   // The mapped worksheets, in the order checkMappedSheets met them.
   std::size_t next = 0;
   for (const Sheet& sheet : book.sheets) {
@@ -79,11 +86,14 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
 
   // After a failure the worksheets past it are unknown, so none is missing for sure.
   if (!load.decoded.ok()) return;
+  std::vector<std::string> names;
+  for (const Sheet& sheet : book.sheets) names.emplace_back(sheet.name);
   for (const ListLine& line : pass.listLines) {
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
     if (holdsSheet(book, sheet)) continue;
-    report(pass, findingAtLine(kListSheetMissing, listSheetMissingMessage(pass.language, load.path, sheet),
+    report(pass, findingAtLine(kListSheetMissing,
+                               listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
                                kWorkbookListPath, line.number));
   }
 }

@@ -40,7 +40,10 @@ std::string warning(const std::string& where, const std::string& message) {
   return where + ": warning: " + message + "\n";
 }
 std::string summary(int errors, int warnings) {
-  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+  const auto counted = [](int count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+  };
+  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
 }
 
 // The text with its double quotes escaped as JSON writes them (the messages hold no other escapes).
@@ -71,6 +74,7 @@ std::vector<Case> cases() {
   const std::string itemsOk = workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})});
   std::vector<Case> all;
   all.push_back({"a sound project", project(itemsOk), summary(0, 0), 0});
+  all.push_back({"the counts in Chinese", project(itemsOk), "0 个错误，0 个警告\n", 0, {"check", "--lang", "zh"}});
 
   {
     auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}})}),
@@ -139,18 +143,32 @@ std::vector<Case> cases() {
                      error(kItems + ":道具!A5", keyCommaMessage(kEn, "a,b")) +
                      warning(kItems + ":道具!A6", keyWhiteSpaceMessage(kEn, " k")) +
                      warning(kItems + ":道具!A7", keyLineBreakMessage(kEn, "k\nl")) +
-                     warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙")) + summary(2, 3),
+                     warning(kItems + ":道具!B8", valueCommaMessage(kEn, "甲,乙", 1)) + summary(2, 3),
                  1});
   all.push_back({"the rows and headers of three mappings of one worksheet, mapping by mapping",
                  project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"x,y"}}, {{""}, {"v"}}})}),
                          {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "id", "rev"}}),
                  error(kItems + ":道具!A4", keyCommaMessage(kEn, "a,b")) +
-                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y")) +
+                     warning(kItems + ":道具!B4", valueCommaMessage(kEn, "x,y", 1)) +
                      error(kItems + ":道具!A5", emptyKeyMessage(kEn, "v")) +
                      error(kItems + ":道具!2:2", headerNotFoundMessage(kEn, HeaderRole::Value, "描述",
                                                                       kMap + ":language!D5", 2, std::nullopt)) +
                      error(kItems + ":道具!B4", keyCommaMessage(kEn, "x,y")) +
-                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b")) + summary(4, 2),
+                     warning(kItems + ":道具!A4", valueCommaMessage(kEn, "a,b", 1)) + summary(4, 2),
+                 1});
+  all.push_back({"commas in many values: one finding per column, at the first, with how many",
+                 project(workbookXml({itemsSheet({"id", "名称", "描述"},
+                                                 {{{"1"}, {"a"}, {"x,1"}},
+                                                  {{"2"}, {"b,c"}, {"y"}},
+                                                  {{"3"}, {"d,e"}, {"z"}},
+                                                  {{"4,5"}, {"f,g"}, {"w,2"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"道具", "id", "描述", "desc"}, {"道具", "名称", "描述", "rev"}}),
+                 warning(kItems + ":道具!B5", valueCommaMessage(kEn, "b,c", 3)) +
+                     error(kItems + ":道具!A7", keyCommaMessage(kEn, "4,5")) +
+                     warning(kItems + ":道具!C4", valueCommaMessage(kEn, "x,1", 2)) +
+                     error(kItems + ":道具!B5", keyCommaMessage(kEn, "b,c")) +
+                     error(kItems + ":道具!B6", keyCommaMessage(kEn, "d,e")) +
+                     error(kItems + ":道具!B7", keyCommaMessage(kEn, "f,g")) + summary(4, 2),
                  1});
   all.push_back({"a header text twice in the header row",
                  project(workbookXml({itemsSheet({"id", "名称", "名称"}, {{{"1"}, {"a"}}})})),
@@ -161,7 +179,24 @@ std::vector<Case> cases() {
     all.push_back({"table names and worksheets of the mapping workbook", files,
                    error(kMap + ":language!E4", tableNameOutsideMessage(kEn, "../item")) +
                        warning(kMap + ":language!E6", tableNameClashMessage(kEn, "item", "Item", kMap + ":language!E5")) +
-                       warning(kMap + ":language!B7", mappingSheetMissingMessage(kEn, "商店")) + summary(1, 2),
+                       warning(kMap + ":language!B7", mappingSheetMissingMessage(kEn, "商店", std::nullopt)) + summary(1, 2),
+                   1});
+  }
+  {
+    auto files = project(itemsOk, {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "what?"},
+                                   {"道具", "id", "名称", "aux.items"}, {"道具", "id", "名称", "shop "},
+                                   {"道具", "id", "名称", "ui/item"}, {"道具", "id", "名称", "missing/item"}});
+    files.emplace_back(table("ui/old"), "Key,Value\n");  // makes the folder ui/
+    const std::string dir = "工具库文件/client_csv_config/";
+    all.push_back({"table names Windows cannot use, and a table folder that is not there", files,
+                   error(kMap + ":language!E5",
+                         tableNameUnusableMessage(kEn, "what?", {WindowsNameFault::Character, "?"})) +
+                       error(kMap + ":language!E6",
+                             tableNameUnusableMessage(kEn, "aux.items", {WindowsNameFault::DeviceName, "aux.items"})) +
+                       error(kMap + ":language!E7",
+                             tableNameUnusableMessage(kEn, "shop ", {WindowsNameFault::TrailingDotOrSpace, "shop "})) +
+                       error(kMap + ":language!E9", tableFolderMissingMessage(kEn, "missing/item", dir + "missing/")) +
+                       warning(table("ui/old"), staleTableMessage(kEn)) + summary(4, 1),
                    1});
   }
   {
@@ -193,11 +228,37 @@ std::vector<Case> cases() {
     files[1].second = "items.xml:道具\nitems.xml 道具\nitems.xml:商店\nmissing.xml:道具\n\n";
     all.push_back({"the workbook list", files,
                    warning(kList + ":2", listLineMalformedMessage(kEn, "items.xml 道具")) +
-                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "商店")) +
+                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "商店", std::nullopt)) +
                        error(kList + ":4", workbookUnreadableMessage(
                                                kEn, "open 策划脚本/missing.xml: No such file or directory")) +
                        summary(1, 2),
                    1});
+  }
+  {
+    // Names typed with a trailing blank, a full-width letter, another case or a CRLF line end:
+    // each points at the worksheet it was meant to be.
+    auto files = project(workbookXml({itemsSheet({"id", "名称"}, {{{"1001"}, {"木剑"}}}),
+                                      dataSheet("Skill　A", {"id", "名称"}, {{{"2001"}, {"火球"}}})}),
+                         {{"道具", "id", "名称", "item"}, {"skill a", "id", "名称", "skill"},
+                          {"技能", "id", "名称", "shop"}});
+    files[1].second = "items.xml:道具\r\nitems.xml:skill a\r\nitems.xml:道具 \r\nitems.xml\xEF\xBC\x9A商店\r\n"
+                      "items.xml:ＳＫＩＬＬ A\r\nskills.xml:技能 \r\n";
+    NearMatch spaceOnly{false, true, false, false};
+    NearMatch caseAndWidth{true, false, false, true};
+    all.push_back({"worksheet names nearly right, and a full-width colon", files,
+                   warning(kList + ":4", listLineFullWidthColonMessage(kEn, "items.xml：商店")) +
+                       warning(kList + ":2", listSheetMissingMessage(kEn, kItems, "skill a",
+                                                                     SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "道具 ",
+                                                                     SheetHint{"道具", spaceOnly})) +
+                       warning(kList + ":5", listSheetMissingMessage(kEn, kItems, "ＳＫＩＬＬ A",
+                                                                     SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kMap + ":language!B5",
+                               mappingSheetMissingMessage(kEn, "skill a", SheetHint{"Skill　A", caseAndWidth})) +
+                       warning(kMap + ":language!B6",
+                               mappingSheetMissingMessage(kEn, "技能", SheetHint{"技能 ", spaceOnly})) +
+                       summary(0, 6),
+                   0});
   }
   {
     // Cut in the middle of a character of cell B5, as a read during a save may find it.
@@ -216,6 +277,19 @@ std::vector<Case> cases() {
                                                                       "device or folder)")) +
                        summary(1, 0),
                    1});
+  }
+  {
+    // The system's reasons in the designer's language: a missing workbook, and one that is a folder.
+    auto files = project("");
+    files[1].second = "items.xml:道具\nmissing.xml:道具\n";
+    files[2].first = kItems + "/inside.xml";
+    all.push_back({"workbooks that cannot be read, in Chinese", files,
+                   error(kList + ":1", "无法读取该工作簿：读取 " + kItems +
+                                           "：不是普通文件（而是管道、设备或文件夹）；请确认文件存在，并在占用它的程序中关闭它") +
+                       error(kList + ":2", "无法读取该工作簿：打开 策划脚本/missing.xml：找不到该文件或文件夹；"
+                                           "请确认文件存在，并在占用它的程序中关闭它") +
+                       "2 个错误，0 个警告\n",
+                   1, {"check", "--lang", "zh"}});
   }
   all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::ZipArchive, ""})) + summary(1, 0), 1});

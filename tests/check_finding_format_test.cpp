@@ -65,9 +65,13 @@ TEST(FindingFormat, EveryFormIsOneLine) {
 }
 
 TEST(FindingFormat, Summaries) {
-  EXPECT_EQ(formatSummaryLine(0, 0), "0 errors, 0 warnings\n");
-  EXPECT_EQ(formatSummaryLine(1, 1), "1 errors, 1 warnings\n");
-  EXPECT_EQ(formatSummaryLine(12, 3), "12 errors, 3 warnings\n");
+  using L = MessageLanguage;
+  EXPECT_EQ(formatSummaryLine(L::English, 0, 0), "0 errors, 0 warnings\n");
+  EXPECT_EQ(formatSummaryLine(L::English, 1, 1), "1 error, 1 warning\n");
+  EXPECT_EQ(formatSummaryLine(L::English, 2, 1), "2 errors, 1 warning\n");
+  EXPECT_EQ(formatSummaryLine(L::English, 1, 12), "1 error, 12 warnings\n");
+  EXPECT_EQ(formatSummaryLine(L::Chinese, 3, 2), "3 个错误，2 个警告\n");
+  EXPECT_EQ(formatSummaryLine(L::Chinese, 1, 0), "1 个错误，0 个警告\n");
   EXPECT_EQ(formatSummaryJson(12, 3), "{\"errors\":12,\"warnings\":3}\n");
   EXPECT_STREQ(severityName(Severity::Error), "error");
   EXPECT_STREQ(severityName(Severity::Warning), "warning");

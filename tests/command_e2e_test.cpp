@@ -110,7 +110,7 @@ TEST(CommandEndToEnd, TerminalGetsColourUnlessNoColor) {
   EXPECT_EQ(check.exitStatus, 1);
   EXPECT_NE(check.out.find("\x1b[31m策划脚本/items.xml:道具!A4: error: "), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("\x1b[33m策划脚本/items.xml:道具!B5: warning: "), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("\n1 errors, 1 warnings\n"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("\n1 error, 1 warning\n"), std::string::npos) << check.out;
 }
 
 // Started below the project folder, a run on a console says once which folder it took, right

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/finding_format.h"
@@ -88,6 +89,57 @@ TEST(SeenFindings, PastTheKeptOnesCountsByCodeAndFile) {
   more.push_back(last);
   EXPECT_EQ(shown(seen, more), lines({header, elsewhere, last}));
   EXPECT_TRUE(shown(seen, more).empty());
+}
+
+// One check through `seen`: the "location: code" of each place it fixed, and how many more.
+std::pair<std::vector<std::string>, std::size_t> fixed(SeenFindings& seen, const std::vector<Finding>& findings) {
+  for (const Finding& f : findings) seen.isNew(f, formatFindingLine(f));
+  const FixedFindings gone = seen.endCheck();
+  std::vector<std::string> places;
+  for (const FixedFindings::Place& place : gone.places) places.push_back(place.location + ": " + place.code);
+  return {places, gone.more};
+}
+
+TEST(SeenFindings, TellsWhereTheFindingsBeforeAreGone) {
+  const Finding comma = cell("key-comma", "a.xml", 4, "key \"a,b\"");
+  const Finding duplicate = cell("duplicate-key", "a.xml", 6, "duplicate key \"1\"");
+  const Finding reworded = cell("duplicate-key", "a.xml", 6, "duplicate key \"2\"");
+  const Finding otherCode = cell("key-white-space", "a.xml", 4, "key \"a,b\"");
+  const std::string commaAt = "a.xml:道具!A4: key-comma";
+  const std::string duplicateAt = "a.xml:道具!A6: duplicate-key";
+  struct Check {
+    std::vector<Finding> findings;
+    std::vector<std::string> fixed;
+  };
+  const std::vector<Check> checks = {
+      {{comma, duplicate}, {}},                    // the first check fixes nothing
+      {{comma, duplicate}, {}},                    // nothing gone
+      {{comma, reworded}, {}},                     // another message at the same place: not fixed
+      {{otherCode}, {commaAt, duplicateAt}},       // both gone, in the order found; another code is no help
+      {{comma, comma, duplicate}, {"a.xml:道具!A4: key-white-space"}},
+      {{duplicate}, {commaAt}},                    // twice at one place: one line
+      {{}, {duplicateAt}},
+  };
+  SeenFindings seen;
+  for (std::size_t k = 0; k < checks.size(); ++k) {
+    const auto [places, more] = fixed(seen, checks[k].findings);
+    EXPECT_EQ(places, checks[k].fixed) << "check " << k;
+    EXPECT_EQ(more, 0u) << "check " << k;
+  }
+}
+
+// Past the findings kept, only how many of them were fixed is known.
+TEST(SeenFindings, PastTheKeptOnesCountsWhatWasFixed) {
+  std::vector<Finding> many;
+  for (std::size_t k = 0; k < SeenFindings::kKept + 100; ++k) {
+    many.push_back(cell("value-comma", "a.xml", static_cast<std::int64_t>(k + 4), "value \"x,y\""));
+  }
+  SeenFindings seen;
+  fixed(seen, many);
+  std::vector<Finding> fewer(many.begin() + 1, many.end() - 30);
+  const auto [places, more] = fixed(seen, fewer);
+  EXPECT_EQ(places, std::vector<std::string>{"a.xml:道具!A4: value-comma"});
+  EXPECT_EQ(more, 30u);
 }
 
 }  // namespace

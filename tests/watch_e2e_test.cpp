@@ -62,14 +62,19 @@ int occurrences(std::string_view text, std::string_view part) {
 // Exports finished so far: each ends with its result line on standard error.
 int exportsDone(const BackgroundTool& tool) { return occurrences(tool.err(), "] exported "); }
 // Checks finished so far: each ends with its counts on standard output.
-int checksDone(const BackgroundTool& tool) { return occurrences(tool.out(), " warnings\n"); }
+int checksDone(const BackgroundTool& tool) {
+  return occurrences(tool.out(), " warnings\n") + occurrences(tool.out(), " warning\n");
+}
 
 std::string streams(const BackgroundTool& tool) {
   return "\n--- standard error:\n" + tool.err() + "--- standard output:\n" + tool.out();
 }
 
 std::string summary(int errors, int warnings) {
-  return std::to_string(errors) + " errors, " + std::to_string(warnings) + " warnings\n";
+  const auto counted = [](int count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+  };
+  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
 }
 
 std::string itemsBook(const std::vector<std::vector<XmlCell>>& data) {
@@ -146,6 +151,11 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
        "exported 1 table, 3 rows, 0 problems",
        summary(1, 0)},
+      // Mended: said once where it was.
+      {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_3"}, {"金剑"}}},
+       "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_3,金剑\n",
+       "exported 1 table, 3 rows, 0 problems",
+       "fixed: " + kItems + ":道具!A6: duplicate-key\n" + summary(0, 0)},
   };
   int runs = 1;
   for (const Save& save : saves) {

@@ -1,0 +1,13 @@
+#include "check/sheet_hint.h"
+
+namespace langexport {
+
+std::optional<SheetHint> nearSheetName(std::string_view wanted, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const NearMatch difference = nearMatch(wanted, name);
+    if (difference.any()) return SheetHint{name, difference};
+  }
+  return std::nullopt;
+}
+
+}  // namespace langexport
