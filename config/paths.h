@@ -5,6 +5,8 @@
 namespace langexport {
 
 inline constexpr std::string_view kMappingWorkbookPath = "策划脚本/clientConfig/language.xml";
+// Read in its place when it does not exist.
+inline constexpr std::string_view kMappingWorkbookXlsxPath = "策划脚本/clientConfig/language.xlsx";
 inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig.txt";
 // Data workbooks are named relative to the design tree.
 inline constexpr std::string_view kDesignDir = "策划脚本/";
