@@ -22,7 +22,7 @@ void checkMissingSheets(CheckPass& pass) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
     placeAtCell(addFinding(pass, kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet)),
-                kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]);
+                pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]);
   }
 }
 

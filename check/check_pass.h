@@ -64,6 +64,7 @@ struct CheckPass {
   std::vector<Finding> findings;
   ReadBuffer buffer;  // the mapping workbook, the list, and workbooks read again for duplicate keys
 
+  std::string mappingFile;   // the mapping workbook's path (language.xml, or language.xlsx in its place)
   std::string mappingSheet;  // the mapping workbook's first worksheet
   std::vector<MappingRowPlace> mappingRows;
   MappingTable mappings;
