@@ -206,6 +206,9 @@ TEST(XlsxCellText, Escapes) {
   std::string text = "a_x0041_b_x005f_x0042_c_x00e9__xZZZZ_";
   decodeCharEscapes(text);
   EXPECT_EQ(text, "aAb_x0042_cé_xZZZZ_");
+  text = "_xD83D__xDE00_ _xD83D_ _x000d_";
+  decodeCharEscapes(text);
+  EXPECT_EQ(text, "😀 \xEF\xBF\xBD \r");
 }
 
 TEST(XlsxCellText, DateFormatCodes) {

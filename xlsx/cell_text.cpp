@@ -21,8 +21,13 @@ void appendUtf8(std::string& out, std::uint32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
@@ -67,29 +72,44 @@ bool readDigits(std::string_view text, std::size_t at, std::size_t count, int& v
   return true;
 }
 
+// The value of the escape "_xHHHH_" at text[at], or -1 when none stands there.
+int escapeAt(const std::string& text, std::size_t at) {
+  if (text.size() - at < 7 || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') return -1;
+  int value = 0;
+  for (std::size_t k = at + 2; k < at + 6; ++k) {
+    const int digit = hexValue(text[k]);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
 }  // namespace
 
 void decodeCharEscapes(std::string& text) {
   std::size_t write = 0;
+  std::string character;
   for (std::size_t read = 0; read < text.size();) {
-    if (text[read] == '_' && text.size() - read >= 7 && text[read + 1] == 'x' && text[read + 6] == '_') {
-      int value = 0;
-      bool hex = true;
-      for (std::size_t k = read + 2; k < read + 6 && hex; ++k) {
-        const int digit = hexValue(text[k]);
-        hex = digit >= 0;
-        value = value * 16 + digit;
-      }
-      if (hex) {
-        std::string character;
-        appendUtf8(character, static_cast<std::uint32_t>(value));
-        // The character is never longer than the escape, so writing stays behind reading.
-        for (const char c : character) text[write++] = c;
+    const int value = escapeAt(text, read);
+    if (value < 0) {
+      text[write++] = text[read++];
+      continue;
+    }
+    read += 7;
+    auto c = static_cast<std::uint32_t>(value);
+    // A character beyond the first plane is written as two escapes, its UTF-16 halves.
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      const int low = read < text.size() ? escapeAt(text, read) : -1;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00);
         read += 7;
-        continue;
       }
     }
-    text[write++] = text[read++];
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // half of a pair alone
+    character.clear();
+    appendUtf8(character, c);
+    // The character is never longer than its escapes, so writing stays behind reading.
+    for (const char byte : character) text[write++] = byte;
   }
   text.resize(write);
 }

@@ -9,7 +9,8 @@ namespace langexport {
 
 // Replaces every "_xHHHH_" (four hex digits, either case) in `text` by the character it
 // stands for, in place: "_x000D_" is a carriage return, "_x005F_" a literal underscore (so
-// "_x005F_x0041_" reads "_x0041_"). Anything else stays as written.
+// "_x005F_x0041_" reads "_x0041_"); two escapes of a UTF-16 pair are one character, half a pair
+// alone is U+FFFD. Anything else stays as written.
 void decodeCharEscapes(std::string& text);
 
 // Whether `text` might hold such an escape (a quick test before the copy).

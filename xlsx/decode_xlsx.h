@@ -15,7 +15,7 @@ bool isZipArchive(std::string_view bytes);
 // worksheets in the workbook's order, found through its relationships; chart and dialog
 // sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed
 // with no rows. Each part is inflated only while it is read; every text of `out` lives in its
-// text store or in `bytes`, so `bytes` must outlive `out` as for decodeWorkbook. On failure
+// text store, so neither `bytes` nor any part needs to outlive `out`. On failure
 // (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
 // worksheet read before it.
 DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
