@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "testkit/zip_writer.h"
 #include "workbook/decode_workbook.h"
