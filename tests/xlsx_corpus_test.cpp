@@ -4,6 +4,7 @@
 #include "xlsx/decode_xlsx.h"
 
 #include "tests/decode_test_util.h"
+#include "tests/support/project_dir.h"
 #include "tests/support/shared_corpus.h"
 
 #include <gtest/gtest.h>
@@ -144,12 +145,13 @@ void expectSameCells(const fs::path& a, const fs::path& b) {
 
 TEST_F(XlsxCorpus, ProducersReadAsTheirXmlTwins) {
   const fs::path producers = kCorpus / "producers";
-  const fs::path example = fs::path(LANGEXPORT_SOURCE_DIR) / "examples" / "project" / "策划脚本";
+  // UTF-8 names, whatever the system's code page.
+  const fs::path example = testing::utf8Path(std::string(LANGEXPORT_SOURCE_DIR) + "/examples/project/策划脚本");
   expectSameCells(producers / "sheetjs-shared.xlsx", producers / "sheetjs-loc.xml");
   expectSameCells(producers / "sheetjs-inline.xlsx", producers / "sheetjs-loc.xml");
-  expectSameCells(producers / "libreoffice-items.xlsx", example / "道具表.xml");
-  expectSameCells(producers / "libreoffice-skills.xlsx", example / "技能表.xml");
-  expectSameCells(producers / "libreoffice-ui.xlsx", example / "界面" / "界面文本.xml");
+  expectSameCells(producers / "libreoffice-items.xlsx", example / testing::utf8Path("道具表.xml"));
+  expectSameCells(producers / "libreoffice-skills.xlsx", example / testing::utf8Path("技能表.xml"));
+  expectSameCells(producers / "libreoffice-ui.xlsx", example / testing::utf8Path("界面/界面文本.xml"));
   expectSameCells(producers / "libreoffice-language.xlsx", example / "clientConfig" / "language.xml");
   // Cells without references read as where Excel put them when it saved the file again.
   expectSameCells(kCorpus / "quirks" / "issue_261.xlsx", kCorpus / "quirks" / "issue_261_fixed_by_excel.xlsx");

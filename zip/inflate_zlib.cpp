@@ -22,6 +22,9 @@ InflateStatus inflateExact(std::string_view compressed, char* out, std::size_t s
   std::size_t inLeft = compressed.size();
   std::size_t outDone = 0;
   InflateStatus status = InflateStatus::BadData;
+  // zlib refuses a null output even with no room asked for (an empty entry).
+  Bytef none = 0;
+  z.next_out = out != nullptr ? reinterpret_cast<Bytef*>(out) : &none;
   for (;;) {
     if (z.avail_in == 0 && inLeft > 0) {
       z.next_in = const_cast<Bytef*>(in);
