@@ -33,10 +33,10 @@ void decodeOnce(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   decodeOnce(input);
-  std::vector<testkit::ZipPart> parts = testkit::xlsxParts(
+  std::vector<testkit::ZipItem> parts = testkit::xlsxItems(
       {testkit::XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" t=\"s\" s=\"1\"><v>0</v></c></row>"}}, {"<t>x</t>"},
       "<cellXfs><xf numFmtId=\"14\"/></cellXfs>");
-  for (testkit::ZipPart& part : parts) {
+  for (testkit::ZipItem& part : parts) {
     if (part.name == "xl/workbook.xml" || part.name == "xl/_rels/workbook.xml.rels") continue;
     const std::string kept = part.bytes;
     part.bytes = input;

@@ -45,10 +45,10 @@ std::uint32_t crc32Of(const std::string& bytes) {
   return ~crc;
 }
 
-std::string zipArchive(const std::vector<ZipPart>& parts, const ZipShape& shape) {
+std::string zipArchive(const std::vector<ZipItem>& parts, const ZipShape& shape) {
   std::string out;
   std::string central;
-  for (const ZipPart& part : parts) {
+  for (const ZipItem& part : parts) {
     const std::string data = part.method == 8 ? part.deflated.value_or(storedBlocks(part.bytes))
                                               : part.deflated.value_or(part.bytes);
     const std::uint64_t size = part.declaredSize.value_or(part.bytes.size());
@@ -136,7 +136,7 @@ std::string zipArchive(const std::vector<ZipPart>& parts, const ZipShape& shape)
   return out;
 }
 
-std::vector<ZipPart> xlsxParts(const std::vector<XlsxSheet>& sheets, const std::vector<std::string>& sharedStrings,
+std::vector<ZipItem> xlsxItems(const std::vector<XlsxSheet>& sheets, const std::vector<std::string>& sharedStrings,
                                const std::string& stylesXml) {
   const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
   const std::string relNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -145,13 +145,13 @@ std::vector<ZipPart> xlsxParts(const std::vector<XlsxSheet>& sheets, const std::
   std::string rels =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships "
       "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-  std::vector<ZipPart> parts;
+  std::vector<ZipItem> parts;
   for (std::size_t k = 0; k < sheets.size(); ++k) {
     const std::string id = std::to_string(k + 1);
     workbook += "<sheet name=\"" + escapeXml(sheets[k].name) + "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
     rels += "<Relationship Id=\"rId" + id + "\" Type=\"" + relNs + "/worksheet\" Target=\"worksheets/sheet" + id +
             ".xml\"/>";
-    parts.push_back(zipPart("xl/worksheets/sheet" + id + ".xml",
+    parts.push_back(zipItem("xl/worksheets/sheet" + id + ".xml",
                             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet xmlns=\"" +
                                 ns + "\"><sheetData>" + sheets[k].sheetData + "</sheetData></worksheet>"));
   }
@@ -161,15 +161,15 @@ std::vector<ZipPart> xlsxParts(const std::vector<XlsxSheet>& sheets, const std::
     for (const std::string& s : sharedStrings) sst += "<si>" + s + "</si>";
     sst += "</sst>";
     rels += "<Relationship Id=\"rIdS\" Type=\"" + relNs + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-    parts.push_back(zipPart("xl/sharedStrings.xml", sst));
+    parts.push_back(zipItem("xl/sharedStrings.xml", sst));
   }
   if (!stylesXml.empty()) {
     rels += "<Relationship Id=\"rIdT\" Type=\"" + relNs + "/styles\" Target=\"styles.xml\"/>";
-    parts.push_back(zipPart("xl/styles.xml", "<styleSheet xmlns=\"" + ns + "\">" + stylesXml + "</styleSheet>"));
+    parts.push_back(zipItem("xl/styles.xml", "<styleSheet xmlns=\"" + ns + "\">" + stylesXml + "</styleSheet>"));
   }
   rels += "</Relationships>";
-  parts.insert(parts.begin(), zipPart("xl/_rels/workbook.xml.rels", rels));
-  parts.insert(parts.begin(), zipPart("xl/workbook.xml", workbook));
+  parts.insert(parts.begin(), zipItem("xl/_rels/workbook.xml.rels", rels));
+  parts.insert(parts.begin(), zipItem("xl/workbook.xml", workbook));
   return parts;
 }
 

@@ -10,7 +10,7 @@
 
 namespace langexport::testkit {
 
-struct ZipPart {
+struct ZipItem {
   std::string name;
   std::string bytes;  // the entry's content
   // The compressed bytes to write instead of deflating `bytes` (method 8); sizes and CRC still
@@ -22,8 +22,8 @@ struct ZipPart {
 };
 
 // An entry deflated (as stored blocks) with its true sizes and CRC.
-inline ZipPart zipPart(std::string name, std::string bytes) {
-  ZipPart part;
+inline ZipItem zipItem(std::string name, std::string bytes) {
+  ZipItem part;
   part.name = std::move(name);
   part.bytes = std::move(bytes);
   return part;
@@ -37,9 +37,9 @@ struct ZipShape {
 std::uint32_t crc32Of(const std::string& bytes);
 
 // The archive's bytes.
-std::string zipArchive(const std::vector<ZipPart>& parts, const ZipShape& shape = {});
+std::string zipArchive(const std::vector<ZipItem>& parts, const ZipShape& shape = {});
 
-// A worksheet for xlsxParts: its name and the XML between <sheetData> and </sheetData>.
+// A worksheet for xlsxItems: its name and the XML between <sheetData> and </sheetData>.
 struct XlsxSheet {
   std::string name;
   std::string sheetData;
@@ -47,7 +47,7 @@ struct XlsxSheet {
 
 // The parts of a workbook as Excel lays them out (workbook, its relationships, one
 // worksheet part per sheet, shared strings when any are given, styles when given).
-std::vector<ZipPart> xlsxParts(const std::vector<XlsxSheet>& sheets, const std::vector<std::string>& sharedStrings = {},
+std::vector<ZipItem> xlsxItems(const std::vector<XlsxSheet>& sheets, const std::vector<std::string>& sharedStrings = {},
                                const std::string& stylesXml = "");
 
 }  // namespace langexport::testkit

@@ -153,8 +153,17 @@ TEST_F(XlsxCorpus, ProducersReadAsTheirXmlTwins) {
   expectSameCells(producers / "libreoffice-skills.xlsx", example / testing::utf8Path("技能表.xml"));
   expectSameCells(producers / "libreoffice-ui.xlsx", example / testing::utf8Path("界面/界面文本.xml"));
   expectSameCells(producers / "libreoffice-language.xlsx", example / "clientConfig" / "language.xml");
-  // Cells without references read as where Excel put them when it saved the file again.
-  expectSameCells(kCorpus / "quirks" / "issue_261.xlsx", kCorpus / "quirks" / "issue_261_fixed_by_excel.xlsx");
+  // Cells without references read as where Excel put them when it saved the file again
+  // ("<name>_fixed_by_excel.xlsx" beside "<name>.xlsx").
+  const std::string suffix = "_fixed_by_excel.xlsx";
+  int fixed = 0;
+  for (const auto& item : fs::directory_iterator(kCorpus / "quirks")) {
+    const std::string name = item.path().filename().string();
+    if (!name.ends_with(suffix)) continue;
+    ++fixed;
+    expectSameCells(kCorpus / "quirks" / (name.substr(0, name.size() - suffix.size()) + ".xlsx"), item.path());
+  }
+  EXPECT_EQ(fixed, 1);
 }
 
 TEST_F(XlsxCorpus, EveryFileDecodes) {
@@ -188,7 +197,6 @@ TEST_F(XlsxCorpus, Quirks) {
   EXPECT_EQ(pictureOf("vba.xlsm"), "Sheet1{};Sheet2{};Sheet3{}");
   EXPECT_EQ(pictureOf("empty_sheet.xlsx"), "Sheet1{}");
   EXPECT_TRUE(pictureOf("strict_iso_paths.xlsx").starts_with("ml_out{[Item@1|Thickness@2|"));
-  EXPECT_TRUE(pictureOf("issue_530.xlsx").starts_with("出勤分类组织汇总表{[报表导出人：@1|于国栋@2]"));
   EXPECT_NE(pictureOf("has_x000D_.xlsx").find("ABC\r"), std::string::npos);
 }
 

@@ -18,17 +18,17 @@ namespace langexport {
 namespace {
 
 using testkit::XlsxSheet;
-using testkit::ZipPart;
-using testkit::xlsxParts;
+using testkit::ZipItem;
+using testkit::xlsxItems;
 using testkit::zipArchive;
-using testkit::zipPart;
+using testkit::zipItem;
 
 struct Result {
   std::string picture;
   std::string error;  // as the run reports it; empty on success
 };
 
-Result decodeParts(const std::vector<ZipPart>& parts, const SheetFilter& keep = {}) {
+Result decodeItems(const std::vector<ZipItem>& parts, const SheetFilter& keep = {}) {
   const std::string bytes = zipArchive(parts);
   Workbook book;
   const DecodeFailure failure = decodeXlsx(bytes, book, keep);
@@ -96,21 +96,21 @@ TEST(XlsxDecode, CellTextRules) {
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.cell);
-    const Result r = decodeParts(xlsxParts({XlsxSheet{"S", std::string("<row r=\"1\">") + c.cell + "</row>"}}, kShared, kStyles));
+    const Result r = decodeItems(xlsxItems({XlsxSheet{"S", std::string("<row r=\"1\">") + c.cell + "</row>"}}, kShared, kStyles));
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.picture, std::string("S{[") + c.expected + "@1]}");
   }
 }
 
 TEST(XlsxDecode, Date1904) {
-  std::vector<ZipPart> parts = xlsxParts({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>"}}, {}, kStyles);
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>"}}, {}, kStyles);
   parts[0].bytes.replace(parts[0].bytes.find("<sheets>"), 8, "<workbookPr date1904=\"1\"/><sheets>");
-  EXPECT_EQ(decodeParts(parts).picture, "S{[1904-01-02T00:00:00.000@1]}");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[1904-01-02T00:00:00.000@1]}");
 }
 
 TEST(XlsxDecode, RowsAndCellsWhereTheirReferencesSay) {
   // Rows in saved order with their numbers; a cell at its column, or after the one before.
-  const Result r = decodeParts(xlsxParts({XlsxSheet{
+  const Result r = decodeItems(xlsxItems({XlsxSheet{
       "S",
       "<row r=\"3\"><c r=\"C3\"><v>1</v></c><c><v>2</v></c><c r=\"F3\"><v>3</v></c></row>"
       "<row><c><v>4</v></c></row>"
@@ -118,7 +118,7 @@ TEST(XlsxDecode, RowsAndCellsWhereTheirReferencesSay) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.picture, "S{[1@3|2@4|3@6][4@1][]}");
   Workbook book;
-  const std::string bytes = zipArchive(xlsxParts({XlsxSheet{"S", "<row r=\"7\"/><row/>"}}));
+  const std::string bytes = zipArchive(xlsxItems({XlsxSheet{"S", "<row r=\"7\"/><row/>"}}));
   ASSERT_TRUE(decodeXlsx(bytes, book).ok());
   ASSERT_EQ(book.sheets[0].rows.size(), 2u);
   EXPECT_EQ(book.sheets[0].rows[0].number, 7);
@@ -126,12 +126,12 @@ TEST(XlsxDecode, RowsAndCellsWhereTheirReferencesSay) {
 }
 
 TEST(XlsxDecode, PrefixedElementsAndStrictNamespaces) {
-  std::vector<ZipPart> parts = xlsxParts({XlsxSheet{"S", ""}});
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", ""}});
   parts[2].bytes =
       "<x:worksheet xmlns:x=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><x:dimension ref=\"A1:A1\"/>"
       "<x:sheetData><x:row r=\"1\"><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>p</x:t></x:is></x:c></x:row>"
       "</x:sheetData></x:worksheet>";
-  EXPECT_EQ(decodeParts(parts).picture, "S{[p@2]}");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[p@2]}");
 }
 
 TEST(XlsxDecode, WrongDimensionAndManyEmptyCells) {
@@ -141,7 +141,7 @@ TEST(XlsxDecode, WrongDimensionAndManyEmptyCells) {
     for (char col = 'A'; col <= 'Z'; ++col) data += std::string("<c r=\"") + col + std::to_string(row) + "\" s=\"0\"/>";
     data += "</row>";
   }
-  std::vector<ZipPart> parts = xlsxParts({XlsxSheet{"S", data}});
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", data}});
   parts[2].bytes.replace(parts[2].bytes.find("<sheetData>"), 11, "<dimension ref=\"A1:B2\"/><sheetData>");
   const std::string bytes = zipArchive(parts);
   Workbook book;
@@ -152,51 +152,51 @@ TEST(XlsxDecode, WrongDimensionAndManyEmptyCells) {
 }
 
 TEST(XlsxDecode, SheetsInWorkbookOrderThroughRelationships) {
-  // Parts named against their order, a chart sheet between, targets absolute and with '\'.
-  std::vector<ZipPart> parts;
-  parts.push_back(zipPart("xl/workbook.xml",
+  // Worksheets stored against their order, a chart sheet between, targets absolute and with '\'.
+  std::vector<ZipItem> parts;
+  parts.push_back(zipItem("xl/workbook.xml",
                           "<workbook xmlns:r=\"r\"><sheets><sheet name=\"First\" r:id=\"a\"/><sheet name=\"Chart\" r:id=\"b\"/>"
                           "<sheet name=\"Last\" r:id=\"c\"/></sheets></workbook>"));
-  parts.push_back(zipPart("xl/_rels/workbook.xml.rels",
+  parts.push_back(zipItem("xl/_rels/workbook.xml.rels",
                           "<Relationships><Relationship Id=\"c\" Type=\"x/worksheet\" Target=\"/xl/worksheets/one.xml\"/>"
                           "<Relationship Id=\"b\" Type=\"x/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
                           "<Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets\\two.xml\"/>"
                           "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"SharedStrings.xml\"/></Relationships>"));
-  parts.push_back(zipPart("xl/worksheets/one.xml", "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>"));
-  parts.push_back(zipPart("xl/worksheets/two.xml", "<worksheet><sheetData><row><c><v>2</v></c></row></sheetData></worksheet>"));
-  parts.push_back(zipPart("xl/SharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
-  EXPECT_EQ(decodeParts(parts).picture, "First{[2@1]};Last{[one@1]}");
+  parts.push_back(zipItem("xl/worksheets/one.xml", "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/worksheets/two.xml", "<worksheet><sheetData><row><c><v>2</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/SharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
+  EXPECT_EQ(decodeItems(parts).picture, "First{[2@1]};Last{[one@1]}");
   // The keep filter: listed, no rows.
-  EXPECT_EQ(decodeParts(parts, [](std::string_view name) { return name == "Last"; }).picture, "First{};Last{[one@1]}");
+  EXPECT_EQ(decodeItems(parts, [](std::string_view name) { return name == "Last"; }).picture, "First{};Last{[one@1]}");
 }
 
-TEST(XlsxDecode, FailuresNameThePartLineAndCell) {
-  std::vector<ZipPart> parts = xlsxParts({XlsxSheet{"Good", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
+TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"Good", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
                                           XlsxSheet{"道具", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\n"
                                                             "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2</c></row>"}});
-  Result r = decodeParts(parts);
+  Result r = decodeItems(parts);
   EXPECT_EQ(r.picture, "Good{[1@1]}");
   EXPECT_EQ(r.error, "xl/worksheets/sheet2.xml line 3: expected </v> (at 道具!B2)");
 
-  parts = xlsxParts({XlsxSheet{"S", "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>3</v></c></row>"}}, {"<t>a</t>"});
-  EXPECT_EQ(decodeParts(parts).error,
+  parts = xlsxItems({XlsxSheet{"S", "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>3</v></c></row>"}}, {"<t>a</t>"});
+  EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet1.xml line 2: shared string 3 does not exist (the workbook has 1) (at S!A4)");
 
-  parts = xlsxParts({XlsxSheet{"S", "<row r=\"4\"><c r=\"4A\"><v>3</v></c></row>"}});
-  EXPECT_EQ(decodeParts(parts).error, "xl/worksheets/sheet1.xml line 2: invalid cell reference \"4A\" (at S!A4)");
+  parts = xlsxItems({XlsxSheet{"S", "<row r=\"4\"><c r=\"4A\"><v>3</v></c></row>"}});
+  EXPECT_EQ(decodeItems(parts).error, "xl/worksheets/sheet1.xml line 2: invalid cell reference \"4A\" (at S!A4)");
 
-  parts = xlsxParts({XlsxSheet{"S", ""}});
+  parts = xlsxItems({XlsxSheet{"S", ""}});
   parts.erase(parts.begin() + 2);
-  EXPECT_EQ(decodeParts(parts).error, "xl/worksheets/sheet1.xml: the part is missing from the archive (in worksheet S)");
+  EXPECT_EQ(decodeItems(parts).error, "xl/worksheets/sheet1.xml: the part is missing from the archive (in worksheet S)");
 
-  parts = xlsxParts({XlsxSheet{"S", ""}});
+  parts = xlsxItems({XlsxSheet{"S", ""}});
   parts[2].declaredCrc = 7;
-  EXPECT_EQ(decodeParts(parts).error,
+  EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet1.xml: the entry's CRC does not match its bytes (in worksheet S)");
 }
 
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
-  const Result docx = decodeParts({zipPart("word/document.xml", "<w:document/>")});
+  const Result docx = decodeItems({zipItem("word/document.xml", "<w:document/>")});
   EXPECT_EQ(docx.error,
             "the zip archive holds no Excel workbook (no xl/workbook.xml); the file is a zip archive but no Excel "
             "workbook (an .ods or .docx file?): save it again as .xlsx or XML Spreadsheet 2003");

@@ -81,7 +81,7 @@ TEST_F(XlsxEndToEnd, FilesItCannotReadAreToldHowToBeSaved) {
   dir.write("策划脚本/道具表.xml", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
   // A zip of another document.
   dir.write("策划脚本/技能表.xml",
-            testkit::zipArchive({testkit::zipPart("content.xml", "<office:document-content/>")}));
+            testkit::zipArchive({testkit::zipItem("content.xml", "<office:document-content/>")}));
   const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root());
   ASSERT_TRUE(run.failure.empty()) << run.failure;
   EXPECT_EQ(run.exitStatus, 1);

@@ -12,10 +12,10 @@
 namespace langexport {
 namespace {
 
-using testkit::ZipPart;
+using testkit::ZipItem;
 using testkit::ZipShape;
 using testkit::zipArchive;
-using testkit::zipPart;
+using testkit::zipItem;
 
 // "hello " five times and "hello", as a real deflater compressed it.
 const std::string kHello = "hello hello hello hello hello hello";
@@ -39,11 +39,11 @@ Read readOne(const std::string& archive, const std::string& name) {
 }
 
 TEST(ZipArchive, StoredAndDeflatedEntries) {
-  ZipPart stored = zipPart("a.txt", "plain text");
+  ZipItem stored = zipItem("a.txt", "plain text");
   stored.method = 0;
-  ZipPart deflated = zipPart("b.txt", kHello);
+  ZipItem deflated = zipItem("b.txt", kHello);
   deflated.deflated = kHelloDeflated;
-  const ZipPart blocks = zipPart("c.xml", std::string(70000, 'x'));  // two stored deflate blocks
+  const ZipItem blocks = zipItem("c.xml", std::string(70000, 'x'));  // two stored deflate blocks
   const std::string archive = zipArchive({stored, deflated, blocks});
   EXPECT_EQ(readOne(archive, "a.txt").bytes, "plain text");
   EXPECT_EQ(readOne(archive, "b.txt").bytes, kHello);
@@ -51,32 +51,32 @@ TEST(ZipArchive, StoredAndDeflatedEntries) {
 }
 
 TEST(ZipArchive, DataDescriptorsAndZip64) {
-  ZipPart deflated = zipPart("xl/b.txt", kHello);
+  ZipItem deflated = zipItem("xl/b.txt", kHello);
   deflated.deflated = kHelloDeflated;
   for (const ZipShape shape : {ZipShape{true, false}, ZipShape{false, true}, ZipShape{true, true}}) {
-    const std::string archive = zipArchive({zipPart("first", "1"), deflated}, shape);
+    const std::string archive = zipArchive({zipItem("first", "1"), deflated}, shape);
     EXPECT_EQ(readOne(archive, "xl/b.txt").bytes, kHello);
     EXPECT_EQ(readOne(archive, "first").bytes, "1");
   }
 }
 
 TEST(ZipArchive, NamesIgnoreCaseAndBackslashes) {
-  const std::string archive = zipArchive({zipPart("xl\\SharedStrings.xml", "s")});
+  const std::string archive = zipArchive({zipItem("xl\\SharedStrings.xml", "s")});
   EXPECT_EQ(readOne(archive, "xl/sharedStrings.xml").bytes, "s");
 }
 
 TEST(ZipArchive, EmptyEntry) {
-  EXPECT_EQ(readOne(zipArchive({zipPart("empty", "")}), "empty").failure, "");
+  EXPECT_EQ(readOne(zipArchive({zipItem("empty", "")}), "empty").failure, "");
 }
 
 TEST(ZipArchive, BadCrcIsRefused) {
-  ZipPart part = zipPart("a", "text");
+  ZipItem part = zipItem("a", "text");
   part.declaredCrc = 1234;
   EXPECT_EQ(readOne(zipArchive({part}), "a").failure, "a: the entry's CRC does not match its bytes");
 }
 
 TEST(ZipArchive, TruncatedArchives) {
-  const std::string archive = zipArchive({zipPart("a", std::string(1000, 'a'))});
+  const std::string archive = zipArchive({zipItem("a", std::string(1000, 'a'))});
   EXPECT_EQ(readOne(archive.substr(0, archive.size() - 10), "a").failure,
             "(archive): the zip archive has no end record (the file is cut short or damaged)");
   EXPECT_EQ(readOne(archive.substr(0, 100), "a").failure,
@@ -88,20 +88,20 @@ TEST(ZipArchive, TruncatedArchives) {
 }
 
 TEST(ZipArchive, CutShortDeflateStream) {
-  ZipPart part = zipPart("a", kHello);
+  ZipItem part = zipItem("a", kHello);
   part.deflated = kHelloDeflated.substr(0, 5);
   EXPECT_NE(readOne(zipArchive({part}), "a").failure, "");
 }
 
 TEST(ZipArchive, UnsupportedMethodAndEncryption) {
-  ZipPart part = zipPart("a", "text");
+  ZipItem part = zipItem("a", "text");
   part.method = 12;
   EXPECT_EQ(readOne(zipArchive({part}), "a").failure,
             "a: the entry uses compression method 12, which is not supported (only stored and deflated)");
 }
 
 TEST(ZipArchive, EntryInflatingPastItsDeclaredSize) {
-  ZipPart part = zipPart("a", kHello);
+  ZipItem part = zipItem("a", kHello);
   part.deflated = kHelloDeflated;
   part.declaredSize = 10;
   EXPECT_EQ(readOne(zipArchive({part}), "a").failure, "a: the entry inflates past its declared size");
@@ -111,7 +111,7 @@ TEST(ZipArchive, EntryInflatingPastItsDeclaredSize) {
 
 TEST(ZipArchive, BombLimits) {
   // Declared at 1032 times the compressed size: allowed up to there, refused past it.
-  ZipPart part = zipPart("a", kHello);
+  ZipItem part = zipItem("a", kHello);
   part.deflated = kHelloDeflated;
   part.declaredSize = 1032 * 11 + 1;
   EXPECT_EQ(readOne(zipArchive({part}), "a").failure,
@@ -121,7 +121,7 @@ TEST(ZipArchive, BombLimits) {
             "a: the entry declares more than 1 GiB; refused");
   // A real bomb's first kilobytes: a stream that goes on far past its declared size stops there.
   std::string zeros(1 << 20, '\0');
-  ZipPart big = zipPart("z", zeros);
+  ZipItem big = zipItem("z", zeros);
   big.declaredSize = 4096;
   EXPECT_EQ(readOne(zipArchive({big}), "z").failure, "z: the entry inflates past its declared size");
 }

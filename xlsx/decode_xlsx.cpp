@@ -15,11 +15,11 @@
 namespace langexport {
 namespace {
 
-constexpr std::string_view kWorkbookPart = "xl/workbook.xml";
+constexpr std::string_view kWorkbookSheets = "xl/workbook.xml";
 
 // Inflates the part named `name`; a missing part is a failure when `needed`, else `found`
 // is false.
-DecodeFailure readPart(const ZipArchive& archive, std::string_view name, bool needed, ZipBytes& out, bool& found) {
+DecodeFailure inflateNamed(const ZipArchive& archive, std::string_view name, bool needed, ZipBytes& out, bool& found) {
   const ZipEntry* entry = findEntry(archive, name);
   found = entry != nullptr;
   if (!entry) return needed ? archiveFailure(name, "the part is missing from the archive") : DecodeFailure{};
@@ -29,17 +29,17 @@ DecodeFailure readPart(const ZipArchive& archive, std::string_view name, bool ne
 }
 
 DecodeFailure noWorkbook() {
-  DecodeFailure failure = archiveFailure("", "the zip archive holds no Excel workbook (no " + std::string(kWorkbookPart) + ")");
+  DecodeFailure failure = archiveFailure("", "the zip archive holds no Excel workbook (no " + std::string(kWorkbookSheets) + ")");
   failure.noWorkbook = true;
   return failure;
 }
 
 // The workbook part: where the package's own relationships point, else its usual place.
-DecodeFailure findWorkbookPart(const ZipArchive& archive, std::string& part) {
+DecodeFailure findWorkbookSheets(const ZipArchive& archive, std::string& part) {
   ZipBytes bytes;
   bool found = false;
   const std::string rootRels = "_rels/.rels";
-  if (DecodeFailure f = readPart(archive, rootRels, false, bytes, found); !f.ok()) return f;
+  if (DecodeFailure f = inflateNamed(archive, rootRels, false, bytes, found); !f.ok()) return f;
   part.clear();
   if (found) {
     std::vector<Relationship> rels;
@@ -51,7 +51,7 @@ DecodeFailure findWorkbookPart(const ZipArchive& archive, std::string& part) {
       }
     }
   }
-  if (part.empty() && findEntry(archive, kWorkbookPart)) part = kWorkbookPart;
+  if (part.empty() && findEntry(archive, kWorkbookSheets)) part = kWorkbookSheets;
   // A document of another kind (.docx) or from another suite (.ods) is no workbook.
   if (part.empty() || !part.ends_with(".xml")) return noWorkbook();
   return {};
@@ -87,29 +87,29 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   if (const ZipFailure opened = openZip(bytes, archive); !opened.ok()) {
     return archiveFailure(opened.entry, opened.reason);
   }
-  std::string workbookPart;
-  if (DecodeFailure f = findWorkbookPart(archive, workbookPart); !f.ok()) return f;
+  std::string workbookPath;
+  if (DecodeFailure f = findWorkbookSheets(archive, workbookPath); !f.ok()) return f;
 
   ZipBytes part;
   bool found = false;
-  WorkbookPart book;
-  if (DecodeFailure f = readPart(archive, workbookPart, true, part, found); !f.ok()) return f;
-  if (DecodeFailure f = readWorkbookPart(workbookPart, part.view(), book); !f.ok()) return f;
+  WorkbookSheets book;
+  if (DecodeFailure f = inflateNamed(archive, workbookPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = readWorkbookSheets(workbookPath, part.view(), book); !f.ok()) return f;
   const std::string workbookText(part.view());  // kept for a failure's line: workbook parts are small
 
-  const std::string relsPart = relationshipsPartOf(workbookPart);
+  const std::string relsPath = relationshipsPathOf(workbookPath);
   std::vector<Relationship> rels;
-  if (DecodeFailure f = readPart(archive, relsPart, true, part, found); !f.ok()) return f;
-  if (DecodeFailure f = readRelationships(relsPart, part.view(), workbookPart, rels); !f.ok()) return f;
+  if (DecodeFailure f = inflateNamed(archive, relsPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = readRelationships(relsPath, part.view(), workbookPath, rels); !f.ok()) return f;
 
   DateStyles styles;
   if (const Relationship* rel = relationshipOfKind(rels, "styles")) {
-    if (DecodeFailure f = readPart(archive, rel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
     if (DecodeFailure f = readDateStyles(rel->target, part.view(), styles); !f.ok()) return f;
   }
   std::vector<std::string_view> sharedStrings;
   if (const Relationship* rel = relationshipOfKind(rels, "sharedStrings")) {
-    if (DecodeFailure f = readPart(archive, rel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
     if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings); !f.ok()) return f;
   }
   part = ZipBytes{};
@@ -118,7 +118,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {
-      return partFailure(workbookPart, workbookText, entry.offset,
+      return partFailure(workbookPath, workbookText, entry.offset,
                          "worksheet " + quoteFileText(entry.name) + " has no relationship " +
                              quoteFileText(entry.relationshipId));
     }
@@ -127,7 +127,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     Sheet sheet;
     sheet.name = keepText(out, entry.name);
     ZipBytes sheetBytes;
-    if (DecodeFailure f = readPart(archive, rel->target, true, sheetBytes, found); !f.ok()) {
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, sheetBytes, found); !f.ok()) {
       f.inSheet = true;
       f.sheetName = entry.name;
       return f;

@@ -14,14 +14,14 @@ std::string_view partAttribute(const XmlReader& xml, std::string_view local, std
   return {};
 }
 
-bool hasPartAttribute(const XmlReader& xml, std::string_view local) {
+bool hasAttributeNamed(const XmlReader& xml, std::string_view local) {
   for (const XmlAttribute& a : xml.attributes()) {
     if (hasLocalName(a.name, local)) return true;
   }
   return false;
 }
 
-void appendPartText(const XmlReader& xml, std::string& out) {
+void appendEventText(const XmlReader& xml, std::string& out) {
   if (xml.textPlain()) {
     out.append(xml.text());
     return;

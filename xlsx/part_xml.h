@@ -15,10 +15,10 @@ namespace langexport {
 std::string_view partAttribute(const XmlReader& xml, std::string_view local, std::string& scratch);
 
 // Whether the current start tag has the attribute at all.
-bool hasPartAttribute(const XmlReader& xml, std::string_view local);
+bool hasAttributeNamed(const XmlReader& xml, std::string_view local);
 
 // The current Text event's characters appended to `out`, references resolved.
-void appendPartText(const XmlReader& xml, std::string& out);
+void appendEventText(const XmlReader& xml, std::string& out);
 
 // A failure in `part` (whose XML is `bytes`) at byte `offset`, for `reason`.
 DecodeFailure partFailure(std::string_view part, std::string_view bytes, std::size_t offset, std::string reason);

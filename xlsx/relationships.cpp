@@ -5,7 +5,7 @@
 
 namespace langexport {
 
-std::string relationshipsPartOf(std::string_view part) {
+std::string relationshipsPathOf(std::string_view part) {
   const std::size_t slash = part.rfind('/');
   const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : part.substr(0, slash + 1);
   const std::string_view name = slash == std::string_view::npos ? part : part.substr(slash + 1);

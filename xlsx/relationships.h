@@ -17,7 +17,7 @@ struct Relationship {
 };
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
-std::string relationshipsPartOf(std::string_view part);
+std::string relationshipsPathOf(std::string_view part);
 
 // The part name a target written in `source`'s relationships names: relative to the source's
 // folder, or from the archive's root when it starts with '/'; '\' read as '/', "." and ".."

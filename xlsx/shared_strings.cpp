@@ -33,7 +33,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
         break;
       }
       case XmlEvent::Text:
-        if (textDepth != 0) appendPartText(xml, text);
+        if (textDepth != 0) appendEventText(xml, text);
         break;
       case XmlEvent::EndTag:
         if (xml.depth() == textDepth) {

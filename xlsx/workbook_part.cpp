@@ -20,8 +20,8 @@ std::string_view relationshipIdOf(const XmlReader& xml, std::string& scratch) {
 
 }  // namespace
 
-DecodeFailure readWorkbookPart(std::string_view part, std::string_view bytes, WorkbookPart& out) {
-  out = WorkbookPart{};
+DecodeFailure readWorkbookSheets(std::string_view part, std::string_view bytes, WorkbookSheets& out) {
+  out = WorkbookSheets{};
   XmlReader xml;
   xml.start(bytes, false);
   std::string scratch;

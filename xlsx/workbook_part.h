@@ -14,11 +14,11 @@ struct SheetEntry {
   std::size_t offset = 0;  // of its <sheet> tag in the part, for a failure's line
 };
 
-struct WorkbookPart {
+struct WorkbookSheets {
   std::vector<SheetEntry> sheets;
   bool date1904 = false;
 };
 
-DecodeFailure readWorkbookPart(std::string_view part, std::string_view bytes, WorkbookPart& out);
+DecodeFailure readWorkbookSheets(std::string_view part, std::string_view bytes, WorkbookSheets& out);
 
 }  // namespace langexport

@@ -71,7 +71,7 @@ DecodeFailure failAt(const WorksheetReader& r, std::size_t offset, std::string r
 bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   const std::string_view written = partAttribute(r.xml, "r", r.scratch);
   std::int64_t number = r.rowNumber + 1;
-  if (hasPartAttribute(r.xml, "r") && (!readCount(written, number) || number < 1 || number > kMaxRows)) {
+  if (hasAttributeNamed(r.xml, "r") && (!readCount(written, number) || number < 1 || number > kMaxRows)) {
     r.rowNumber = number;
     failure = failAt(r, offset, "invalid row number " + quoteFileText(written));
     return false;
@@ -86,7 +86,7 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
 bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   r.inside = Inside::Cell;
   r.cellOffset = offset;
-  if (hasPartAttribute(r.xml, "r")) {
+  if (hasAttributeNamed(r.xml, "r")) {
     std::int64_t column = 0;
     std::int64_t row = 0;
     const std::string_view written = partAttribute(r.xml, "r", r.scratch);
@@ -280,8 +280,8 @@ DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view pa
         break;
       case XmlEvent::Text:
         if (r.skipDepth != 0) break;
-        if (r.inside == Inside::Value) appendPartText(r.xml, r.cell.value);
-        if (r.inside == Inside::InlineText) appendPartText(r.xml, r.cell.inline_);
+        if (r.inside == Inside::Value) appendEventText(r.xml, r.cell.value);
+        if (r.inside == Inside::InlineText) appendEventText(r.xml, r.cell.inline_);
         break;
       case XmlEvent::End:
         // Rows get their spans once the cells stand still.
