@@ -147,8 +147,21 @@ TEST_F(XlsxCorpus, ProducersReadAsTheirXmlTwins) {
   const fs::path producers = kCorpus / "producers";
   // UTF-8 names, whatever the system's code page.
   const fs::path example = testing::utf8Path(std::string(LANGEXPORT_SOURCE_DIR) + "/examples/project/策划脚本");
-  expectSameCells(producers / "sheetjs-shared.xlsx", producers / "sheetjs-loc.xml");
-  expectSameCells(producers / "sheetjs-inline.xlsx", producers / "sheetjs-loc.xml");
+  // A producer's XML Spreadsheet 2003 file "<producer>-<name>.xml" holds what each of its .xlsx
+  // files "<producer>-<other name>.xlsx" holds.
+  int twins = 0;
+  for (const auto& xml : fs::directory_iterator(producers)) {
+    const std::string name = xml.path().filename().string();
+    if (xml.path().extension() != ".xml") continue;
+    const std::string producer = name.substr(0, name.find('-') + 1);
+    for (const auto& xlsx : fs::directory_iterator(producers)) {
+      const std::string other = xlsx.path().filename().string();
+      if (xlsx.path().extension() != ".xlsx" || !other.starts_with(producer)) continue;
+      ++twins;
+      expectSameCells(xlsx.path(), xml.path());
+    }
+  }
+  EXPECT_EQ(twins, 2);
   expectSameCells(producers / "libreoffice-items.xlsx", example / testing::utf8Path("道具表.xml"));
   expectSameCells(producers / "libreoffice-skills.xlsx", example / testing::utf8Path("技能表.xml"));
   expectSameCells(producers / "libreoffice-ui.xlsx", example / testing::utf8Path("界面/界面文本.xml"));
