@@ -74,6 +74,21 @@ TEST_F(XlsxEndToEnd, ExampleProjectAsXlsxExportsTheSameTables) {
   EXPECT_EQ(checkXlsx.exitStatus, checkXml.exitStatus);
 }
 
+TEST_F(XlsxEndToEnd, CheckNamesLanguageXlsxWhereItStandsInForLanguageXml) {
+  ProjectDir dir;
+  copyExample(dir);
+  fs::remove(dir.at("策划脚本/clientConfig/language.xml"));
+  dir.write("策划脚本/clientConfig/language.xlsx", readAll(kProducers / "libreoffice-language.xlsx"));
+  dir.write("工具库文件/LuaConfig.txt", "道具表.xml:道具\n技能表.xml:技能\n技能表.xml:被动技能\n");
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {"check", "--lang", "en"});
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  EXPECT_EQ(run.out,
+            "策划脚本/clientConfig/language.xlsx:language!B8: warning: no workbook selected through "
+            "工具库文件/LuaConfig.txt holds a worksheet \"界面\", so nothing is exported for it; check the worksheet "
+            "name here, in the workbook and in 工具库文件/LuaConfig.txt (names must match exactly)\n"
+            "0 errors, 1 warnings\n");
+}
+
 TEST_F(XlsxEndToEnd, FilesItCannotReadAreToldHowToBeSaved) {
   ProjectDir dir;
   copyExample(dir);
