@@ -108,6 +108,11 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   return true;
 }
 
+// A cell's text kept in the workbook's text store, only for a worksheet whose rows are kept.
+std::string_view stored(WorksheetReader& r, std::string_view text) {
+  return r.keep ? keepText(r.book, text) : std::string_view{};
+}
+
 // The cell's text by its type; false with `failure` set when the stored value is unusable.
 bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure) {
   const std::string& type = r.cell.type;
@@ -133,7 +138,7 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
   if (type == "inlineStr" || type == "str") {
     std::string& chosen = type == "inlineStr" && r.cell.hasInline ? r.cell.inline_ : value;
     if (mayHoldCharEscape(chosen)) decodeCharEscapes(chosen);
-    text = keepText(r.book, chosen);
+    text = stored(r, chosen);
     return true;
   }
   if (type == "d") {
@@ -141,17 +146,17 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
       failure = failAt(r, r.cellOffset, "invalid date " + quoteFileText(value));
       return false;
     }
-    text = keepText(r.book, value.empty() ? std::string_view{} : std::string_view(r.scratch));
+    text = stored(r, value.empty() ? std::string_view{} : std::string_view(r.scratch));
     return true;
   }
   // Numbers (t="n" or none), booleans and errors: as stored, but a number in a date style as
   // XML Spreadsheet 2003 writes a DateTime.
   if ((type.empty() || type == "n") && !value.empty() && r.context.styles.dateStyle(r.cell.style) &&
       serialDateText(value, r.context.date1904, r.scratch)) {
-    text = keepText(r.book, r.scratch);
+    text = stored(r, r.scratch);
     return true;
   }
-  text = keepText(r.book, value);
+  text = stored(r, value);
   return true;
 }
 
