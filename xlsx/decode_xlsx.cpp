@@ -15,7 +15,7 @@
 namespace langexport {
 namespace {
 
-constexpr std::string_view kWorkbookSheets = "xl/workbook.xml";
+constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
 
 // Inflates the part named `name`; a missing part is a failure when `needed`, else `found`
 // is false.
@@ -29,13 +29,14 @@ DecodeFailure inflateNamed(const ZipArchive& archive, std::string_view name, boo
 }
 
 DecodeFailure noWorkbook() {
-  DecodeFailure failure = archiveFailure("", "the zip archive holds no Excel workbook (no " + std::string(kWorkbookSheets) + ")");
+  DecodeFailure failure =
+      archiveFailure("", "the zip archive holds no Excel workbook (no " + std::string(kWorkbookPath) + ")");
   failure.noWorkbook = true;
   return failure;
 }
 
 // The workbook part: where the package's own relationships point, else its usual place.
-DecodeFailure findWorkbookSheets(const ZipArchive& archive, std::string& part) {
+DecodeFailure findWorkbookPath(const ZipArchive& archive, std::string& part) {
   ZipBytes bytes;
   bool found = false;
   const std::string rootRels = "_rels/.rels";
@@ -51,7 +52,7 @@ DecodeFailure findWorkbookSheets(const ZipArchive& archive, std::string& part) {
       }
     }
   }
-  if (part.empty() && findEntry(archive, kWorkbookSheets)) part = kWorkbookSheets;
+  if (part.empty() && findEntry(archive, kWorkbookPath)) part = kWorkbookPath;
   // A document of another kind (.docx) or from another suite (.ods) is no workbook.
   if (part.empty() || !part.ends_with(".xml")) return noWorkbook();
   return {};
@@ -88,7 +89,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     return archiveFailure(opened.entry, opened.reason);
   }
   std::string workbookPath;
-  if (DecodeFailure f = findWorkbookSheets(archive, workbookPath); !f.ok()) return f;
+  if (DecodeFailure f = findWorkbookPath(archive, workbookPath); !f.ok()) return f;
 
   ZipBytes part;
   bool found = false;
