@@ -26,7 +26,9 @@ bool isTemporary(std::string_view name) {
 
 }  // namespace
 
-bool isWorkbookName(std::string_view path) { return endsWithIgnoringCase(path, ".xml"); }
+bool isWorkbookName(std::string_view path) {
+  return endsWithIgnoringCase(path, ".xml") || endsWithIgnoringCase(path, ".xlsx") || endsWithIgnoringCase(path, ".xlsm");
+}
 
 bool startsRun(std::string_view relativePath) {
   const std::size_t slash = relativePath.rfind('/');

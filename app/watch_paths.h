@@ -11,7 +11,7 @@ namespace langexport {
 // project folder.
 bool startsRun(std::string_view relativePath);
 
-// Whether the path's name ends in ".xml", in any case.
+// Whether the path's name ends in ".xml", ".xlsx" or ".xlsm", in any case.
 bool isWorkbookName(std::string_view path);
 
 }  // namespace langexport

@@ -35,7 +35,7 @@ void checkMissingSheets(CheckPass& pass) {
     if (!reported.insert(row.sheet).second) continue;
     report(pass, findingAtCell(kMappingSheetMissing,
                                mappingSheetMissingMessage(pass.language, row.sheet, nearSheetName(row.sheet, names)),
-                               kMappingWorkbookPath, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
+                               pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
   }
 }
 

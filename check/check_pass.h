@@ -85,6 +85,7 @@ struct CheckPass {
   FindingSink sink;  // called on the calling thread only
   ReadBuffer buffer;  // the mapping workbook, the list, and workbooks read again for duplicate keys
 
+  std::string mappingFile;   // the mapping workbook's path (language.xml, or language.xlsx in its place)
   std::string mappingSheet;  // the mapping workbook's first worksheet
   std::vector<MappingRowPlace> mappingRows;
   // Each mapped worksheet's mapping rows (places in mappingRows), in the order of its mappings.

@@ -37,7 +37,8 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
   const FileFormat format = fileFormat(bytes);
-  if (format.kind != FileKind::LooksLikeXml) {
+  const bool zippedWorkbook = failure.inArchive && !failure.noWorkbook;
+  if (format.kind != FileKind::LooksLikeXml && !zippedWorkbook) {
     report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(pass.language, format), file));
     return;
   }
@@ -45,6 +46,7 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
   const std::int64_t line = failure.noElement ? 0 : xmlLineAt(bytes, failure.offset);
   std::string message = kind.code == kMappingWorkbookFailed.code
                             ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
+                        : zippedWorkbook ? xlsxDecodeFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
                         : failure.cutShort ? decodeCutShortMessage(pass.language, line)
                                            : decodeFailedMessage(pass.language, reason, line);
   if (!failure.inSheet) {

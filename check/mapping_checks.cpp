@@ -89,7 +89,8 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
 }  // namespace
 
 bool checkMappingWorkbook(CheckPass& pass) {
-  const std::string file(kMappingWorkbookPath);
+  const std::string file = mappingWorkbookPath();
+  pass.mappingFile = file;
   Workbook book;
   DecodeFailure decoded;
   const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);

@@ -17,6 +17,10 @@ std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
 constexpr const char* kSaveAgainChinese = "请在 Excel 中打开它，另存为\"XML 电子表格 2003\"";
+// For files that a save as .xlsx mends as well (an .xls, a zip of another document).
+constexpr const char* kSaveAsXlsxEnglish =
+    "open it in Excel and save it again (Save As) as \"Excel Workbook (.xlsx)\" or \"XML Spreadsheet 2003\"";
+constexpr const char* kSaveAsXlsxChinese = "请在 Excel 中打开它，另存为\"Excel 工作簿 (.xlsx)\"或\"XML 电子表格 2003\"";
 
 // "letter case, white space and line breaks" / "大小写、空格和换行".
 std::string differenceList(MessageLanguage language, const NearMatch& d) {
@@ -353,12 +357,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
   std::string chinese;
   switch (format.kind) {
     case FileKind::ZipArchive:
-      english = "this file is an .xlsx workbook (a zip archive), not XML Spreadsheet 2003";
-      chinese = "该文件是 .xlsx 工作簿（zip 压缩包），不是\"XML 电子表格 2003\"";
+      english = "this file is a zip archive but no Excel workbook (an .ods or .docx file?)";
+      chinese = "该文件是 zip 压缩包，但不是 Excel 工作簿（是 .ods 或 .docx 文件？）";
       break;
     case FileKind::OleCompoundFile:
-      english = "this file is an .xls workbook (Excel 97-2003), not XML Spreadsheet 2003";
-      chinese = "该文件是 .xls 工作簿（Excel 97-2003），不是\"XML 电子表格 2003\"";
+      english = "this file is an .xls workbook (Excel 97-2003) or an .xlsx saved with a password, which cannot be read";
+      chinese = "该文件是 .xls 工作簿（Excel 97-2003）或设了密码的 .xlsx，无法读取";
       break;
     case FileKind::Utf16Text:
       english = "this file is UTF-16 text, but a workbook must be XML Spreadsheet 2003 in UTF-8";
@@ -374,7 +378,17 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
       chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
       break;
   }
-  return (language == MessageLanguage::English ? english + "; " + kSaveAgainEnglish : chinese + "；" + kSaveAgainChinese);
+  const bool xlsxWillDo = format.kind == FileKind::ZipArchive || format.kind == FileKind::OleCompoundFile;
+  return (language == MessageLanguage::English
+              ? english + "; " + (xlsxWillDo ? kSaveAsXlsxEnglish : kSaveAgainEnglish)
+              : chinese + "；" + (xlsxWillDo ? kSaveAsXlsxChinese : kSaveAgainChinese));
+}
+
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where) {
+  return (language == MessageLanguage::English ?
+              "the .xlsx workbook cannot be decoded here: " + e(where) +
+                  "; nothing from here on is exported; " + kSaveAsXlsxEnglish :
+              ".xlsx 工作簿在此处无法解码：" + e(where) + "；从这里开始的内容都不会被导出；" + kSaveAsXlsxChinese);
 }
 
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason) {

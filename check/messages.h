@@ -81,6 +81,9 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
+// A zipped workbook that failed in one of its parts or in the archive: `where` is the part, its
+// line and the reason, as describeDecodeFailure gives them.
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
 

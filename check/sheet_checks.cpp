@@ -98,7 +98,7 @@ void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, H
   std::string rowLocation;
   if (mappingRow != nullptr) {
     const std::size_t cell = role == HeaderRole::Key ? kKeyHeaderCell : kValueHeaderCell;
-    rowLocation = cellLocation(kMappingWorkbookPath, stage.pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
+    rowLocation = cellLocation(stage.pass.mappingFile, stage.pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
   }
   std::optional<HeaderHint> hint;
   if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);

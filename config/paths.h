@@ -9,6 +9,8 @@ inline constexpr std::string_view kDesignTree = "策划脚本";
 inline constexpr std::string_view kToolTree = "工具库文件";
 
 inline constexpr std::string_view kMappingWorkbookPath = "策划脚本/clientConfig/language.xml";
+// Read in its place when it does not exist.
+inline constexpr std::string_view kMappingWorkbookXlsxPath = "策划脚本/clientConfig/language.xlsx";
 inline constexpr std::string_view kWorkbookListPath = "工具库文件/LuaConfig.txt";
 // Data workbooks are named relative to the design tree.
 inline constexpr std::string_view kDesignDir = "策划脚本/";

@@ -2,16 +2,26 @@
 
 #include "config/paths.h"
 #include "config/workbook_list.h"
+#include "project/decode_by_content.h"
 #include "project/decode_report.h"
 #include "platform/files.h"
 
 namespace langexport {
 
+std::string mappingWorkbookPath() {
+  FileIdentity identity;
+  const std::string xml(kMappingWorkbookPath);
+  if (fileIdentity(xml, identity).ok()) return xml;
+  const std::string xlsx(kMappingWorkbookXlsxPath);
+  if (fileIdentity(xlsx, identity).ok()) return xlsx;
+  return xml;  // neither: the report names the one that is looked for first
+}
+
 std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, DecodeFailure& decoded) {
-  const std::string path(kMappingWorkbookPath);
+  const std::string path = mappingWorkbookPath();
   const Status read = readWholeFile(path, buffer);
   if (!read.ok()) return Problem{ProblemKind::MappingWorkbookUnreadable, path, read.error};
-  decoded = decodeWorkbook(buffer.bytes(), book);
+  decoded = decodeByContent(buffer.bytes(), book);
   if (!decoded.ok()) {
     return Problem{ProblemKind::MappingWorkbookUndecodable, path, decodeReport(buffer.bytes(), decoded)};
   }
@@ -23,7 +33,7 @@ MappingTable loadMappings(const Workbook& book, std::vector<Problem>& problems) 
   std::vector<std::int64_t> shortRows;
   MappingTable mappings = buildMappingTable(book, shortRows);
   for (const std::int64_t row : shortRows) {
-    problems.push_back(Problem{ProblemKind::ShortMappingRow, std::string(kMappingWorkbookPath), std::to_string(row)});
+    problems.push_back(Problem{ProblemKind::ShortMappingRow, mappingWorkbookPath(), std::to_string(row)});
   }
   return mappings;
 }
@@ -49,7 +59,7 @@ WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, R
   load.read = readWholeFile(load.path, buffer);
   // Sheets that no mapping names are still checked but keep no rows.
   const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
-  load.decoded = decodeWorkbook(buffer.bytes(), book, keep);
+  load.decoded = decodeByContent(buffer.bytes(), book, keep);
   if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
   return load;
 }

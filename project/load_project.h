@@ -19,7 +19,11 @@
 
 namespace langexport {
 
-// Reads the mapping workbook into `buffer` and decodes it into `book`, whose texts then
+// The mapping workbook's path: language.xml, or language.xlsx beside it when language.xml
+// does not exist but that does. Asks the file system each time.
+std::string mappingWorkbookPath();
+
+// Reads the mapping workbook (mappingWorkbookPath) into `buffer` and decodes it into `book`, whose texts then
 // point into `buffer`: keep it unchanged while `book` is used. A problem here ends the run;
 // `decoded` tells where a decoding failure stood.
 std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, DecodeFailure& decoded);

@@ -291,8 +291,15 @@ std::vector<Case> cases() {
                        "2 个错误，0 个警告\n",
                    1, {"check", "--lang", "zh"}});
   }
-  all.push_back({"a workbook saved as .xlsx", project(std::string("PK\x03\x04", 4) + "rest of a zip"),
-                 error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::ZipArchive, ""})) + summary(1, 0), 1});
+  all.push_back({"a workbook whose bytes are a broken zip archive: read as .xlsx",
+                 project(std::string("PK\x03\x04", 4) + "rest of a zip"),
+                 error(kItems, xlsxDecodeFailedMessage(kEn, "the zip archive has no end record (the file is cut short "
+                                                            "or damaged)")) +
+                     summary(1, 0),
+                 1});
+  all.push_back({"a workbook that is an .xls", project(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)),
+                 error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::OleCompoundFile, ""})) + summary(1, 0),
+                 1});
   all.push_back({"a workbook in GB2312",
                  project("<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<Workbook/>"),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::OtherEncoding, "gb2312"})) + summary(1, 0),

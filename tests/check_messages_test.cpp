@@ -143,7 +143,13 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
             std::string::npos);
   EXPECT_NE(dataRowShiftedMessage(L::English, 7, 4, 6).find("rows 4 to 6 are not exported"), std::string::npos);
   EXPECT_NE(dataRowShiftedMessage(L::English, 5, 4, 4).find("row 4 is not exported"), std::string::npos);
-  EXPECT_NE(notSpreadsheetMessage(L::Chinese, {FileKind::ZipArchive, ""}).find("另存为\"XML 电子表格 2003\""),
+  EXPECT_NE(notSpreadsheetMessage(L::Chinese, {FileKind::ZipArchive, ""}).find("或\"XML 电子表格 2003\""),
+            std::string::npos);
+  EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OleCompoundFile, ""})
+                .find("as \"Excel Workbook (.xlsx)\" or \"XML Spreadsheet 2003\""),
+            std::string::npos);
+  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>")
+                .find("cannot be decoded here: xl/worksheets/sheet2.xml line 12: expected </v>; nothing from here on"),
             std::string::npos);
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),
             std::string::npos);

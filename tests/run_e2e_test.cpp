@@ -276,11 +276,15 @@ std::vector<Case> cases() {
     add(all, "undecodable cell text: located to the cell",
         plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), badText}}), {}, "", "", 1,
         R"(error: decode 策划脚本/items\.xml: XML syntax error on line \d+: [^\n]+ \(at 道具!B5\)\n)");
-    add(all, "a data workbook saved as .xlsx is named for what it is",
+    add(all, "a data workbook whose bytes are a zip archive is read as .xlsx, whatever its name",
         plus(standardFiles(), {{kList, "items.xml:道具\n"}, {design("items.xml"), std::string("PK\x03\x04zz", 6)}}), {},
-        "error: decode 策划脚本/items.xml: XML syntax error on line 1: invalid character U+0003; the file is a zip "
-        "archive (an .xlsx workbook): save it again as XML Spreadsheet 2003\n",
+        "error: decode 策划脚本/items.xml: the zip archive has no end record (the file is cut short or damaged)\n",
         "", 1);
+    add(all, "an .xls workbook is told to be saved as .xlsx or XML Spreadsheet 2003",
+        plus(standardFiles(), {{kList, "items.xml:道具\n"},
+                               {design("items.xml"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)}}),
+        {}, "", "", 1,
+        R"(error: decode 策划脚本/items\.xml: XML syntax error on line 1: [^\n]*; the file is an OLE compound file \(an \.xls workbook, or an \.xlsx saved with a password\): save it again as \.xlsx or XML Spreadsheet 2003\n)");
     add(all, "mapping workbook in another encoding: the diagnosis ends the reason",
         {{kMap, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<Workbook/>"}}, {},
         "error: XML syntax error on line 1: encoding \"GB2312\" is not UTF-8; the file is text declared in the "

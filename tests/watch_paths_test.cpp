@@ -16,6 +16,9 @@ TEST(WatchPaths, WhichChangesStartARun) {
       {"策划脚本/道具表.xml", true},
       {"策划脚本/界面/界面文本.xml", true},
       {"策划脚本/clientConfig/language.xml", true},
+      {"策划脚本/clientConfig/language.xlsx", true},
+      {"策划脚本/道具表.xlsx", true},
+      {"策划脚本/~$道具表.xlsx", false},
       {"策划脚本/道具表.XML", true},
       {"策划脚本/界面", true},   // a folder renamed or removed takes its workbooks along
       {"策划脚本", true},        // the whole design tree gone or back
@@ -47,7 +50,9 @@ TEST(WatchPaths, WorkbookNamesEndInXmlInAnyCase) {
   EXPECT_TRUE(isWorkbookName("B.XmL"));
   EXPECT_FALSE(isWorkbookName("xml"));
   EXPECT_FALSE(isWorkbookName("a.xml/b"));
-  EXPECT_FALSE(isWorkbookName("a.xlsx"));
+  EXPECT_TRUE(isWorkbookName("a.xlsx"));
+  EXPECT_TRUE(isWorkbookName("a.XLSM"));
+  EXPECT_FALSE(isWorkbookName("a.xls"));
 }
 
 }  // namespace

@@ -179,6 +179,11 @@ DecodeFailure failureOf(const Decoder& d) {
 }  // namespace
 
 std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& failure) {
+  if (failure.inArchive) {
+    if (failure.part.empty()) return failure.reason;
+    const std::string line = failure.partLine > 0 ? " line " + std::to_string(failure.partLine) : "";
+    return escapeFileText(failure.part) + line + ": " + failure.reason;
+  }
   return describeXmlFailure(bytes, XmlFailure{failure.offset, failure.reason, failure.noElement});
 }
 

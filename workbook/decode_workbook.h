@@ -37,10 +37,16 @@ struct DecodeFailure {
   std::string sheetName;       // that worksheet's name (copied: the sheet is dropped)
   std::int64_t rowNumber = 0;  // Excel row number (1-based) of the row being read; 0 when none
   std::int64_t column = -1;    // column position (0 = A) of the cell being read; -1 when none or unknown
+  // A zipped (.xlsx) workbook: the failure stands in one of its parts, or in the archive itself.
+  bool inArchive = false;
+  std::string part;            // the part's name in the archive; empty for the archive as a whole
+  std::int64_t partLine = 0;   // the line within the part's XML; 0 when not in its XML
+  bool noWorkbook = false;     // a zip archive holding no workbook (.ods, .docx)
   bool ok() const { return !failed; }
 };
 
-// "XML syntax error on line N: <reason>" (N = 1 + line feeds before offset), or "EOF".
+// "XML syntax error on line N: <reason>" (N = 1 + line feeds before offset), or "EOF";
+// for a zipped workbook "<part> line N: <reason>" ("<part>: <reason>" outside its XML).
 std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& failure);
 
 // Decodes `bytes` into `out` (which is cleared first). On failure `out` keeps every

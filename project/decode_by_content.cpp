@@ -1,0 +1,12 @@
+#include "project/decode_by_content.h"
+
+#include "xlsx/decode_xlsx.h"
+
+namespace langexport {
+
+DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
+  if (isZipArchive(bytes)) return decodeXlsx(bytes, out, keep);
+  return decodeWorkbook(bytes, out, keep);
+}
+
+}  // namespace langexport

@@ -1,0 +1,14 @@
+#pragma once
+// The one place that tells a workbook's format by its bytes: a zip archive is read as an
+// Office Open XML workbook (.xlsx, .xlsm), anything else as XML Spreadsheet 2003.
+#include <string_view>
+
+#include "workbook/decode_workbook.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// decodeXlsx or decodeWorkbook, by what `bytes` hold; `bytes` must outlive `out`.
+DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+
+}  // namespace langexport

@@ -1,0 +1,243 @@
+// decodeXlsx on zipped workbooks built by hand: the cell text rules (a table of cases), where
+// rows and cells land, the writers' quirks, and failures that name the part, line and cell.
+#include "xlsx/decode_xlsx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "project/decode_report.h"
+#include "tests/decode_test_util.h"
+#include "testkit/zip_writer.h"
+#include "xlsx/cell_text.h"
+#include "xlsx/styles.h"
+#include "xlsx/worksheet_part.h"
+
+namespace langexport {
+namespace {
+
+using testkit::XlsxSheet;
+using testkit::ZipItem;
+using testkit::xlsxItems;
+using testkit::zipArchive;
+using testkit::zipItem;
+
+struct Result {
+  std::string picture;
+  std::string error;  // as the run reports it; empty on success
+};
+
+Result decodeItems(const std::vector<ZipItem>& parts, const SheetFilter& keep = {}) {
+  const std::string bytes = zipArchive(parts);
+  Workbook book;
+  const DecodeFailure failure = decodeXlsx(bytes, book, keep);
+  return {testing::picture(book), failure.ok() ? "" : decodeReport(bytes, failure)};
+}
+
+// Styles: 0 General, 1 built-in date 14, 2 a custom date-time, 3 a custom number, 4 "AM/PM"
+// alone, 5 elapsed hours, 6 built-in 2 (0.00), 7 built-in 46 ([h]:mm:ss).
+const std::string kStyles =
+    "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\\ hh:mm\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"&quot;day&quot;\\ 0.00\"/><numFmt numFmtId=\"166\" formatCode=\"AM/PM\"/>"
+    "<numFmt numFmtId=\"167\" formatCode=\"[h]\"/></numFmts>"
+    "<cellXfs count=\"8\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+    "<xf numFmtId=\"166\"/><xf numFmtId=\"167\"/><xf numFmtId=\"2\"/><xf numFmtId=\"46\"/></cellXfs>";
+
+const std::vector<std::string> kShared = {
+    "<t>plain</t>",
+    "<r><t>rich </t></r><r><rPr><b/></rPr><t>text</t></r>",
+    "<t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh><phoneticPr fontId=\"1\"/>",
+    "<t/>",
+    "<t>line_x000D_break _x005F_x0041_ _x0041_</t>",
+    "<t xml:space=\"preserve\">  spaced  </t>",
+};
+
+struct CellCase {
+  const char* cell;      // the <c> element, at A1
+  const char* expected;  // the cell's text
+};
+
+TEST(XlsxDecode, CellTextRules) {
+  const CellCase cases[] = {
+      {"<c r=\"A1\" t=\"s\"><v>0</v></c>", "plain"},
+      {"<c r=\"A1\" t=\"s\"><v>1</v></c>", "rich text"},
+      {"<c r=\"A1\" t=\"s\"><v>2</v></c>", "漢字"},
+      {"<c r=\"A1\" t=\"s\"><v>3</v></c>", "~"},
+      {"<c r=\"A1\" t=\"s\"><v>4</v></c>", "line\rbreak _x0041_ A"},
+      {"<c r=\"A1\" t=\"s\"><v>5</v></c>", "  spaced  "},
+      {"<c r=\"A1\" t=\"inlineStr\"><is><t>inline &amp; more</t></is></c>", "inline & more"},
+      {"<c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r><r><t>b</t></r><rPh><t>x</t></rPh></is></c>", "ab"},
+      {"<c r=\"A1\" t=\"str\"><f>A2&amp;\"x\"</f><v>cached</v></c>", "cached"},
+      {"<c r=\"A1\"><f>1/3</f><v>0.33333333333333331</v></c>", "0.33333333333333331"},
+      {"<c r=\"A1\"><v>1.5E-3</v></c>", "1.5E-3"},
+      {"<c r=\"A1\" t=\"n\"><v>007</v></c>", "007"},
+      {"<c r=\"A1\" t=\"b\"><v>1</v></c>", "1"},
+      {"<c r=\"A1\" t=\"b\"><f>FALSE()</f><v>0</v></c>", "0"},
+      {"<c r=\"A1\" t=\"e\"><v>#N/A</v></c>", "#N/A"},
+      {"<c r=\"A1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "#DIV/0!"},
+      {"<c r=\"A1\" s=\"1\"><v>46024</v></c>", "2026-01-02T00:00:00.000"},
+      {"<c r=\"A1\" s=\"2\"><v>46024.5</v></c>", "2026-01-02T12:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>60</v></c>", "1900-02-29T00:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>59</v></c>", "1900-02-28T00:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>61</v></c>", "1900-03-01T00:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>0.25</v></c>", "1899-12-31T06:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>-1.5</v></c>", "1899-12-29T12:00:00.000"},
+      {"<c r=\"A1\" s=\"5\"><v>1.25</v></c>", "1900-01-01T06:00:00.000"},
+      {"<c r=\"A1\" s=\"7\"><v>0.0000115740740740741</v></c>", "1899-12-31T00:00:01.000"},
+      {"<c r=\"A1\" s=\"3\"><v>46024</v></c>", "46024"},
+      {"<c r=\"A1\" s=\"4\"><v>46024</v></c>", "46024"},
+      {"<c r=\"A1\" s=\"6\"><v>1.5</v></c>", "1.5"},
+      {"<c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c>", "plain"},
+      {"<c r=\"A1\" s=\"99\"><v>46024</v></c>", "46024"},
+      {"<c r=\"A1\" t=\"d\"><v>2014-02-14T08:27:48.765Z</v></c>", "2014-02-14T08:27:48.765"},
+      {"<c r=\"A1\" t=\"d\"><v>2014-02-14</v></c>", "2014-02-14T00:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"/>", "~"},
+  };
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const Result r = decodeItems(xlsxItems({XlsxSheet{"S", std::string("<row r=\"1\">") + c.cell + "</row>"}}, kShared, kStyles));
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.picture, std::string("S{[") + c.expected + "@1]}");
+  }
+}
+
+TEST(XlsxDecode, Date1904) {
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row>"}}, {}, kStyles);
+  parts[0].bytes.replace(parts[0].bytes.find("<sheets>"), 8, "<workbookPr date1904=\"1\"/><sheets>");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[1904-01-02T00:00:00.000@1]}");
+}
+
+TEST(XlsxDecode, RowsAndCellsWhereTheirReferencesSay) {
+  // Rows in saved order with their numbers; a cell at its column, or after the one before.
+  const Result r = decodeItems(xlsxItems({XlsxSheet{
+      "S",
+      "<row r=\"3\"><c r=\"C3\"><v>1</v></c><c><v>2</v></c><c r=\"F3\"><v>3</v></c></row>"
+      "<row><c><v>4</v></c></row>"
+      "<row r=\"2\" spans=\"1:2\"></row>"}}));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.picture, "S{[1@3|2@4|3@6][4@1][]}");
+  Workbook book;
+  const std::string bytes = zipArchive(xlsxItems({XlsxSheet{"S", "<row r=\"7\"/><row/>"}}));
+  ASSERT_TRUE(decodeXlsx(bytes, book).ok());
+  ASSERT_EQ(book.sheets[0].rows.size(), 2u);
+  EXPECT_EQ(book.sheets[0].rows[0].number, 7);
+  EXPECT_EQ(book.sheets[0].rows[1].number, 8);
+}
+
+TEST(XlsxDecode, PrefixedElementsAndStrictNamespaces) {
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", ""}});
+  parts[2].bytes =
+      "<x:worksheet xmlns:x=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><x:dimension ref=\"A1:A1\"/>"
+      "<x:sheetData><x:row r=\"1\"><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>p</x:t></x:is></x:c></x:row>"
+      "</x:sheetData></x:worksheet>";
+  EXPECT_EQ(decodeItems(parts).picture, "S{[p@2]}");
+}
+
+TEST(XlsxDecode, WrongDimensionAndManyEmptyCells) {
+  std::string data;
+  for (int row = 1; row <= 1000; ++row) {
+    data += "<row r=\"" + std::to_string(row) + "\">";
+    for (char col = 'A'; col <= 'Z'; ++col) data += std::string("<c r=\"") + col + std::to_string(row) + "\" s=\"0\"/>";
+    data += "</row>";
+  }
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", data}});
+  parts[2].bytes.replace(parts[2].bytes.find("<sheetData>"), 11, "<dimension ref=\"A1:B2\"/><sheetData>");
+  const std::string bytes = zipArchive(parts);
+  Workbook book;
+  ASSERT_TRUE(decodeXlsx(bytes, book).ok());
+  ASSERT_EQ(book.sheets[0].rows.size(), 1000u);
+  EXPECT_EQ(book.sheets[0].rows[999].cells.size(), 26u);
+  EXPECT_EQ(book.sheets[0].rows[999].cells[25].index, 26);
+}
+
+TEST(XlsxDecode, SheetsInWorkbookOrderThroughRelationships) {
+  // Worksheets stored against their order, a chart sheet between, targets absolute and with '\'.
+  std::vector<ZipItem> parts;
+  parts.push_back(zipItem("xl/workbook.xml",
+                          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"First\" r:id=\"a\"/><sheet name=\"Chart\" r:id=\"b\"/>"
+                          "<sheet name=\"Last\" r:id=\"c\"/></sheets></workbook>"));
+  parts.push_back(zipItem("xl/_rels/workbook.xml.rels",
+                          "<Relationships><Relationship Id=\"c\" Type=\"x/worksheet\" Target=\"/xl/worksheets/one.xml\"/>"
+                          "<Relationship Id=\"b\" Type=\"x/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+                          "<Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets\\two.xml\"/>"
+                          "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"SharedStrings.xml\"/></Relationships>"));
+  parts.push_back(zipItem("xl/worksheets/one.xml", "<worksheet><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/worksheets/two.xml", "<worksheet><sheetData><row><c><v>2</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/SharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
+  EXPECT_EQ(decodeItems(parts).picture, "First{[2@1]};Last{[one@1]}");
+  // The keep filter: listed, no rows.
+  EXPECT_EQ(decodeItems(parts, [](std::string_view name) { return name == "Last"; }).picture, "First{};Last{[one@1]}");
+}
+
+TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"Good", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"},
+                                          XlsxSheet{"道具", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\n"
+                                                            "<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2</c></row>"}});
+  Result r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "Good{[1@1]}");
+  EXPECT_EQ(r.error, "xl/worksheets/sheet2.xml line 3: expected </v> (at 道具!B2)");
+
+  parts = xlsxItems({XlsxSheet{"S", "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>3</v></c></row>"}}, {"<t>a</t>"});
+  EXPECT_EQ(decodeItems(parts).error,
+            "xl/worksheets/sheet1.xml line 2: shared string 3 does not exist (the workbook has 1) (at S!A4)");
+
+  parts = xlsxItems({XlsxSheet{"S", "<row r=\"4\"><c r=\"4A\"><v>3</v></c></row>"}});
+  EXPECT_EQ(decodeItems(parts).error, "xl/worksheets/sheet1.xml line 2: invalid cell reference \"4A\" (at S!A4)");
+
+  parts = xlsxItems({XlsxSheet{"S", ""}});
+  parts.erase(parts.begin() + 2);
+  EXPECT_EQ(decodeItems(parts).error, "xl/worksheets/sheet1.xml: the part is missing from the archive (in worksheet S)");
+
+  parts = xlsxItems({XlsxSheet{"S", ""}});
+  parts[2].declaredCrc = 7;
+  EXPECT_EQ(decodeItems(parts).error,
+            "xl/worksheets/sheet1.xml: the entry's CRC does not match its bytes (in worksheet S)");
+}
+
+TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
+  const Result docx = decodeItems({zipItem("word/document.xml", "<w:document/>")});
+  EXPECT_EQ(docx.error,
+            "the zip archive holds no Excel workbook (no xl/workbook.xml); the file is a zip archive but no Excel "
+            "workbook (an .ods or .docx file?): save it again as .xlsx or XML Spreadsheet 2003");
+}
+
+TEST(XlsxCellText, Escapes) {
+  std::string text = "a_x0041_b_x005f_x0042_c_x00e9__xZZZZ_";
+  decodeCharEscapes(text);
+  EXPECT_EQ(text, "aAb_x0042_cé_xZZZZ_");
+  text = "_xD83D__xDE00_ _xD83D_ _x000d_";
+  decodeCharEscapes(text);
+  EXPECT_EQ(text, "😀 \xEF\xBF\xBD \r");
+}
+
+TEST(XlsxCellText, DateFormatCodes) {
+  EXPECT_TRUE(isDateFormatCode("yyyy-mm-dd"));
+  EXPECT_TRUE(isDateFormatCode("[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy"));
+  EXPECT_TRUE(isDateFormatCode("[h]:mm"));
+  EXPECT_TRUE(isDateFormatCode("[mm]"));
+  EXPECT_TRUE(isDateFormatCode("hh:mm AM/PM"));
+  EXPECT_FALSE(isDateFormatCode("General"));
+  EXPECT_FALSE(isDateFormatCode("0.00E+00"));
+  EXPECT_FALSE(isDateFormatCode("\"days\" 0"));
+  EXPECT_FALSE(isDateFormatCode("[Red]#,##0;[Blue]-#,##0"));
+  EXPECT_FALSE(isDateFormatCode("AM/PM"));
+  EXPECT_FALSE(isDateFormatCode("\\d 0"));
+  EXPECT_TRUE(isBuiltInDateFormat(14) && isBuiltInDateFormat(22) && isBuiltInDateFormat(45) && isBuiltInDateFormat(47));
+  EXPECT_FALSE(isBuiltInDateFormat(13) || isBuiltInDateFormat(23) || isBuiltInDateFormat(44) || isBuiltInDateFormat(48));
+}
+
+TEST(XlsxCellText, CellReferences) {
+  std::int64_t column = 0;
+  std::int64_t row = 0;
+  ASSERT_TRUE(readCellReference("XFD1048576", column, row));
+  EXPECT_EQ(column, 16383);
+  EXPECT_EQ(row, 1048576);
+  EXPECT_FALSE(readCellReference("XFE1", column, row));
+  EXPECT_FALSE(readCellReference("A0", column, row));
+  EXPECT_FALSE(readCellReference("a1", column, row));
+  EXPECT_FALSE(readCellReference("A", column, row));
+}
+
+}  // namespace
+}  // namespace langexport

@@ -1,0 +1,143 @@
+#include "xlsx/decode_xlsx.h"
+
+#include <string>
+#include <vector>
+
+#include "xlsx/part_xml.h"
+#include "xlsx/relationships.h"
+#include "xlsx/shared_strings.h"
+#include "xlsx/styles.h"
+#include "xlsx/workbook_part.h"
+#include "xlsx/worksheet_part.h"
+#include "xml/quote.h"
+#include "zip/zip_archive.h"
+
+namespace langexport {
+namespace {
+
+constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
+
+// Inflates the part named `name`; a missing part is a failure when `needed`, else `found`
+// is false.
+DecodeFailure inflateNamed(const ZipArchive& archive, std::string_view name, bool needed, ZipBytes& out, bool& found) {
+  const ZipEntry* entry = findEntry(archive, name);
+  found = entry != nullptr;
+  if (!entry) return needed ? archiveFailure(name, "the part is missing from the archive") : DecodeFailure{};
+  const ZipFailure read = readEntry(archive, *entry, out);
+  if (!read.ok()) return archiveFailure(name, read.reason);
+  return {};
+}
+
+DecodeFailure noWorkbook() {
+  DecodeFailure failure =
+      archiveFailure("", "the zip archive holds no Excel workbook (no " + std::string(kWorkbookPath) + ")");
+  failure.noWorkbook = true;
+  return failure;
+}
+
+// The workbook part: where the package's own relationships point, else its usual place.
+DecodeFailure findWorkbookPath(const ZipArchive& archive, std::string& part) {
+  ZipBytes bytes;
+  bool found = false;
+  const std::string rootRels = "_rels/.rels";
+  if (DecodeFailure f = inflateNamed(archive, rootRels, false, bytes, found); !f.ok()) return f;
+  part.clear();
+  if (found) {
+    std::vector<Relationship> rels;
+    if (DecodeFailure f = readRelationships(rootRels, bytes.view(), "", rels); !f.ok()) return f;
+    for (const Relationship& rel : rels) {
+      if (relationshipIs(rel, "officeDocument") && !rel.external && findEntry(archive, rel.target)) {
+        part = rel.target;
+        break;
+      }
+    }
+  }
+  if (part.empty() && findEntry(archive, kWorkbookPath)) part = kWorkbookPath;
+  // A document of another kind (.docx) or from another suite (.ods) is no workbook.
+  if (part.empty() || !part.ends_with(".xml")) return noWorkbook();
+  return {};
+}
+
+const Relationship* relationshipById(const std::vector<Relationship>& rels, std::string_view id) {
+  for (const Relationship& rel : rels) {
+    if (rel.id == id) return &rel;
+  }
+  return nullptr;
+}
+
+const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, std::string_view kind) {
+  for (const Relationship& rel : rels) {
+    if (relationshipIs(rel, kind) && !rel.external) return &rel;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool isZipArchive(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  return bytes.starts_with("PK\x03\x04"sv);
+}
+
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
+  std::vector<CellChunk> chunks = std::move(out.cellChunks);
+  out = Workbook{};
+  out.cellChunks = std::move(chunks);
+
+  ZipArchive archive;
+  if (const ZipFailure opened = openZip(bytes, archive); !opened.ok()) {
+    return archiveFailure(opened.entry, opened.reason);
+  }
+  std::string workbookPath;
+  if (DecodeFailure f = findWorkbookPath(archive, workbookPath); !f.ok()) return f;
+
+  ZipBytes part;
+  bool found = false;
+  WorkbookSheets book;
+  if (DecodeFailure f = inflateNamed(archive, workbookPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = readWorkbookSheets(workbookPath, part.view(), book); !f.ok()) return f;
+  const std::string workbookText(part.view());  // kept for a failure's line: workbook parts are small
+
+  const std::string relsPath = relationshipsPathOf(workbookPath);
+  std::vector<Relationship> rels;
+  if (DecodeFailure f = inflateNamed(archive, relsPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = readRelationships(relsPath, part.view(), workbookPath, rels); !f.ok()) return f;
+
+  DateStyles styles;
+  if (const Relationship* rel = relationshipOfKind(rels, "styles")) {
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = readDateStyles(rel->target, part.view(), styles); !f.ok()) return f;
+  }
+  std::vector<std::string_view> sharedStrings;
+  if (const Relationship* rel = relationshipOfKind(rels, "sharedStrings")) {
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings); !f.ok()) return f;
+  }
+  part = ZipBytes{};
+
+  const WorksheetContext context{sharedStrings, styles, book.date1904};
+  for (const SheetEntry& entry : book.sheets) {
+    const Relationship* rel = relationshipById(rels, entry.relationshipId);
+    if (!rel) {
+      return partFailure(workbookPath, workbookText, entry.offset,
+                         "worksheet " + quoteFileText(entry.name) + " has no relationship " +
+                             quoteFileText(entry.relationshipId));
+    }
+    // Chart sheets, dialog sheets and macro sheets hold no cells to export.
+    if (!relationshipIs(*rel, "worksheet")) continue;
+    Sheet sheet;
+    sheet.name = keepText(out, entry.name);
+    ZipBytes sheetBytes;
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, sheetBytes, found); !f.ok()) {
+      f.inSheet = true;
+      f.sheetName = entry.name;
+      return f;
+    }
+    const bool kept = !keep || keep(sheet.name);
+    if (DecodeFailure f = readWorksheet(context, rel->target, sheetBytes.view(), kept, out, sheet); !f.ok()) return f;
+    out.sheets.push_back(std::move(sheet));
+  }
+  return {};
+}
+
+}  // namespace langexport

@@ -1,0 +1,23 @@
+#pragma once
+// decodeXlsx: an Office Open XML workbook (.xlsx, .xlsm), a zip archive, read into the same
+// Workbook that decodeWorkbook makes of an XML Spreadsheet 2003 document.
+#include <string_view>
+
+#include "workbook/decode_workbook.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// Whether `bytes` are a zip archive (a local header first), which is then read by decodeXlsx.
+bool isZipArchive(std::string_view bytes);
+
+// Decodes the zip archive `bytes` into `out` (cleared first; its cell chunks are kept):
+// worksheets in the workbook's order, found through its relationships; chart and dialog
+// sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed
+// with no rows. Each part is inflated only while it is read; every text of `out` lives in its
+// text store, so neither `bytes` nor any part needs to outlive `out`. On failure
+// (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
+// worksheet read before it.
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+
+}  // namespace langexport

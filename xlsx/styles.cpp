@@ -1,0 +1,110 @@
+#include "xlsx/styles.h"
+
+#include <charconv>
+#include <map>
+#include <string>
+
+#include "xlsx/part_xml.h"
+#include "xml/reader.h"
+
+namespace langexport {
+namespace {
+
+bool readNumber(std::string_view text, std::int64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool isElapsedBracket(std::string_view inside) {
+  if (inside.empty()) return false;
+  const char first = lower(inside[0]);
+  if (first != 'h' && first != 'm' && first != 's') return false;
+  for (const char c : inside) {
+    if (lower(c) != first) return false;
+  }
+  return true;
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t k = 0; k < lowerPrefix.size(); ++k) {
+    if (lower(text[k]) != lowerPrefix[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isDateFormatCode(std::string_view code) {
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const char c = code[k];
+    if (c == '"') {
+      const std::size_t close = code.find('"', k + 1);
+      if (close == std::string_view::npos) return false;
+      k = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++k;  // the next character is written as is, or is only a width or a fill
+    } else if (c == '[') {
+      const std::size_t close = code.find(']', k + 1);
+      if (close == std::string_view::npos) return false;
+      if (isElapsedBracket(code.substr(k + 1, close - k - 1))) return true;
+      k = close;
+    } else if (startsIgnoringCase(code.substr(k), "am/pm") || startsIgnoringCase(code.substr(k), "a/p")) {
+      // Only says how a time shows: "AM/PM" alone shows the number, no date or time.
+      k += lower(code[k + 1]) == 'm' ? 4 : 2;
+    } else {
+      const char l = lower(c);
+      if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
+    }
+  }
+  return false;
+}
+
+bool isBuiltInDateFormat(std::int64_t id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+
+DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, DateStyles& out) {
+  out.isDate.clear();
+  std::map<std::int64_t, bool> written;  // numFmtId -> a date, for formats the part writes
+  std::vector<std::int64_t> xfFormats;
+  XmlReader xml;
+  xml.start(bytes, false);
+  std::string scratch;
+  std::size_t cellXfsDepth = 0;
+  for (;;) {
+    switch (xml.next()) {
+      case XmlEvent::StartTag: {
+        const std::string_view name = xml.name();
+        if (xml.depth() == 3 && hasLocalName(name, "numFmt")) {
+          std::int64_t id = 0;
+          if (readNumber(partAttribute(xml, "numFmtId", scratch), id)) {
+            written[id] = isDateFormatCode(partAttribute(xml, "formatCode", scratch));
+          }
+        } else if (xml.depth() == 2 && hasLocalName(name, "cellXfs")) {
+          cellXfsDepth = 2;
+        } else if (cellXfsDepth != 0 && xml.depth() == 3 && hasLocalName(name, "xf")) {
+          std::int64_t id = 0;
+          if (!readNumber(partAttribute(xml, "numFmtId", scratch), id)) id = 0;
+          xfFormats.push_back(id);
+        }
+        break;
+      }
+      case XmlEvent::EndTag:
+        if (xml.depth() == cellXfsDepth) cellXfsDepth = 0;
+        break;
+      case XmlEvent::Text:
+        break;
+      case XmlEvent::End:
+        for (const std::int64_t id : xfFormats) {
+          const auto found = written.find(id);
+          out.isDate.push_back(found != written.end() ? found->second : isBuiltInDateFormat(id));
+        }
+        return {};
+      case XmlEvent::Failed:
+        return partXmlFailure(part, xml);
+    }
+  }
+}
+
+}  // namespace langexport

@@ -1,0 +1,303 @@
+#include "xlsx/worksheet_part.h"
+
+#include <charconv>
+#include <string>
+
+#include "xlsx/cell_text.h"
+#include "xlsx/part_xml.h"
+#include "xml/quote.h"
+#include "xml/reader.h"
+
+namespace langexport {
+namespace {
+
+constexpr std::int64_t kMaxColumns = 16384;
+constexpr std::int64_t kMaxRows = 1048576;
+
+bool readCount(std::string_view text, std::int64_t& value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+// Where the reading stands; depths are the elements' depths in the part (worksheet = 1).
+enum class Inside { Sheet, SheetData, Row, Cell, Value, InlineString, InlineText, Skipped };
+
+struct CellRead {
+  std::string type;
+  std::int64_t style = 0;
+  std::string value;     // the <v> text
+  std::string inline_;   // the <is> text, runs joined, phonetic runs left out
+  bool hasInline = false;
+};
+
+struct WorksheetReader {
+  const WorksheetContext& context;
+  std::string_view part;
+  bool keep;
+  Workbook& book;
+  Sheet& sheet;
+  XmlReader xml;
+  std::string scratch;
+  Inside inside = Inside::Sheet;
+  std::size_t skipDepth = 0;       // an element inside a cell or string item passed over
+  std::size_t phoneticDepth = 0;
+  std::int64_t rowNumber = 0;      // of the open row, or the last one
+  std::int64_t column = -1;        // of the open cell, or the last one of the row
+  std::size_t rowFirstCell = 0;    // in sheet.cellStore
+  std::vector<std::pair<std::size_t, std::size_t>> rowCells;  // first cell and count, per row
+  CellRead cell;
+  std::size_t cellOffset = 0;
+};
+
+DecodeFailure located(const WorksheetReader& r, DecodeFailure failure, bool inCell) {
+  failure.inSheet = true;
+  failure.sheetName = std::string(r.sheet.name);
+  if (r.inside == Inside::Sheet || r.inside == Inside::SheetData) return failure;
+  failure.rowNumber = r.rowNumber;
+  if (inCell) failure.column = r.column;
+  return failure;
+}
+
+bool inCell(Inside inside) {
+  return inside == Inside::Cell || inside == Inside::Value || inside == Inside::InlineString ||
+         inside == Inside::InlineText;
+}
+
+DecodeFailure failAt(const WorksheetReader& r, std::size_t offset, std::string reason) {
+  return located(r, partFailure(r.part, r.xml.input(), offset, std::move(reason)), inCell(r.inside));
+}
+
+bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
+  const std::string_view written = partAttribute(r.xml, "r", r.scratch);
+  std::int64_t number = r.rowNumber + 1;
+  if (hasAttributeNamed(r.xml, "r") && (!readCount(written, number) || number < 1 || number > kMaxRows)) {
+    r.rowNumber = number;
+    failure = failAt(r, offset, "invalid row number " + quoteFileText(written));
+    return false;
+  }
+  r.rowNumber = number;
+  r.column = -1;
+  r.rowFirstCell = r.sheet.cellStore.size();
+  r.inside = Inside::Row;
+  return true;
+}
+
+bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
+  r.inside = Inside::Cell;
+  r.cellOffset = offset;
+  if (hasAttributeNamed(r.xml, "r")) {
+    std::int64_t column = 0;
+    std::int64_t row = 0;
+    const std::string_view written = partAttribute(r.xml, "r", r.scratch);
+    if (!readCellReference(written, column, row)) {
+      ++r.column;
+      failure = failAt(r, offset, "invalid cell reference " + quoteFileText(written));
+      return false;
+    }
+    r.column = column;
+  } else {
+    ++r.column;  // a cell without a reference stands right after the one before
+  }
+  r.cell.type.assign(partAttribute(r.xml, "t", r.scratch));
+  const std::string_view style = partAttribute(r.xml, "s", r.scratch);
+  if (style.empty() || !readCount(style, r.cell.style)) r.cell.style = 0;
+  r.cell.value.clear();
+  r.cell.inline_.clear();
+  r.cell.hasInline = false;
+  return true;
+}
+
+// A cell's text kept in the workbook's text store, only for a worksheet whose rows are kept.
+std::string_view stored(WorksheetReader& r, std::string_view text) {
+  return r.keep ? keepText(r.book, text) : std::string_view{};
+}
+
+// The cell's text by its type; false with `failure` set when the stored value is unusable.
+bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure) {
+  const std::string& type = r.cell.type;
+  std::string& value = r.cell.value;
+  if (type == "s") {
+    if (value.empty()) {
+      text = {};
+      return true;
+    }
+    std::int64_t index = 0;
+    if (!readCount(value, index)) {
+      failure = failAt(r, r.cellOffset, "invalid shared string number " + quoteFileText(value));
+      return false;
+    }
+    if (static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size()) {
+      failure = failAt(r, r.cellOffset, "shared string " + value + " does not exist (the workbook has " +
+                                            std::to_string(r.context.sharedStrings.size()) + ")");
+      return false;
+    }
+    text = r.context.sharedStrings[static_cast<std::size_t>(index)];
+    return true;
+  }
+  if (type == "inlineStr" || type == "str") {
+    std::string& chosen = type == "inlineStr" && r.cell.hasInline ? r.cell.inline_ : value;
+    if (mayHoldCharEscape(chosen)) decodeCharEscapes(chosen);
+    text = stored(r, chosen);
+    return true;
+  }
+  if (type == "d") {
+    if (!value.empty() && !isoDateText(value, r.scratch)) {
+      failure = failAt(r, r.cellOffset, "invalid date " + quoteFileText(value));
+      return false;
+    }
+    text = stored(r, value.empty() ? std::string_view{} : std::string_view(r.scratch));
+    return true;
+  }
+  // Numbers (t="n" or none), booleans and errors: as stored, but a number in a date style as
+  // XML Spreadsheet 2003 writes a DateTime.
+  if ((type.empty() || type == "n") && !value.empty() && r.context.styles.dateStyle(r.cell.style) &&
+      serialDateText(value, r.context.date1904, r.scratch)) {
+    text = stored(r, r.scratch);
+    return true;
+  }
+  text = stored(r, value);
+  return true;
+}
+
+bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
+  std::string_view text;
+  if (!cellText(r, text, failure)) return false;
+  if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+  r.inside = Inside::Row;
+  return true;
+}
+
+void closeRow(WorksheetReader& r) {
+  if (r.keep) {
+    r.rowCells.emplace_back(r.rowFirstCell, r.sheet.cellStore.size() - r.rowFirstCell);
+    r.sheet.rows.push_back(Row{{}, r.rowNumber});
+  }
+  r.inside = Inside::SheetData;
+}
+
+bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
+  const std::string_view name = r.xml.name();
+  const std::size_t depth = r.xml.depth();
+  if (r.skipDepth != 0) return true;
+  switch (r.inside) {
+    case Inside::Sheet:
+      if (depth == 2 && hasLocalName(name, "sheetData")) r.inside = Inside::SheetData;
+      return true;
+    case Inside::SheetData:
+      if (hasLocalName(name, "row")) return openRow(r, offset, failure);
+      r.skipDepth = depth;
+      return true;
+    case Inside::Row:
+      if (hasLocalName(name, "c")) return openCell(r, offset, failure);
+      r.skipDepth = depth;
+      return true;
+    case Inside::Cell:
+      if (hasLocalName(name, "v")) {
+        r.inside = Inside::Value;
+      } else if (hasLocalName(name, "is")) {
+        r.inside = Inside::InlineString;
+        r.cell.hasInline = true;
+      } else {
+        r.skipDepth = depth;  // the formula, and anything else
+      }
+      return true;
+    case Inside::InlineString:
+      if (r.phoneticDepth == 0 && hasLocalName(name, "rPh")) {
+        r.phoneticDepth = depth;
+      } else if (r.phoneticDepth == 0 && hasLocalName(name, "t")) {
+        r.inside = Inside::InlineText;
+      }
+      return true;
+    case Inside::Value:
+    case Inside::InlineText:
+    case Inside::Skipped:
+      r.skipDepth = depth;
+      return true;
+  }
+  return true;
+}
+
+bool endTag(WorksheetReader& r, DecodeFailure& failure) {
+  const std::size_t depth = r.xml.depth();
+  if (r.skipDepth != 0) {
+    if (depth == r.skipDepth) r.skipDepth = 0;
+    return true;
+  }
+  switch (r.inside) {
+    case Inside::SheetData:
+      r.inside = Inside::Sheet;
+      return true;
+    case Inside::Row:
+      closeRow(r);
+      return true;
+    case Inside::Cell:
+      return closeCell(r, failure);
+    case Inside::Value:
+      r.inside = Inside::Cell;
+      return true;
+    case Inside::InlineText:
+      r.inside = Inside::InlineString;
+      return true;
+    case Inside::InlineString:
+      if (depth == r.phoneticDepth) {
+        r.phoneticDepth = 0;
+      } else if (r.phoneticDepth == 0 && depth == 5) {
+        r.inside = Inside::Cell;
+      }
+      return true;
+    case Inside::Sheet:
+    case Inside::Skipped:
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readCellReference(std::string_view reference, std::int64_t& column, std::int64_t& row) {
+  std::size_t k = 0;
+  std::int64_t letters = 0;
+  while (k < reference.size() && k < 4 && reference[k] >= 'A' && reference[k] <= 'Z') {
+    letters = letters * 26 + (reference[k] - 'A' + 1);
+    ++k;
+  }
+  if (k == 0 || letters > kMaxColumns) return false;
+  if (!readCount(reference.substr(k), row) || row < 1 || row > kMaxRows) return false;
+  column = letters - 1;
+  return true;
+}
+
+DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
+                            Workbook& book, Sheet& sheet) {
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0};
+  r.xml.start(bytes, false);
+  r.xml.setWantText(true);
+  DecodeFailure failure;
+  for (;;) {
+    const std::size_t offset = r.xml.pos();
+    switch (r.xml.next()) {
+      case XmlEvent::StartTag:
+        if (!startTag(r, offset, failure)) return failure;
+        break;
+      case XmlEvent::EndTag:
+        if (!endTag(r, failure)) return failure;
+        break;
+      case XmlEvent::Text:
+        if (r.skipDepth != 0) break;
+        if (r.inside == Inside::Value) appendEventText(r.xml, r.cell.value);
+        if (r.inside == Inside::InlineText) appendEventText(r.xml, r.cell.inline_);
+        break;
+      case XmlEvent::End:
+        // Rows get their spans once the cells stand still.
+        for (std::size_t k = 0; k < sheet.rows.size(); ++k) {
+          sheet.rows[k].cells = std::span<const Cell>(sheet.cellStore.data() + r.rowCells[k].first, r.rowCells[k].second);
+        }
+        return {};
+      case XmlEvent::Failed:
+        return located(r, partXmlFailure(part, r.xml), inCell(r.inside));
+    }
+  }
+}
+
+}  // namespace langexport

@@ -1,0 +1,32 @@
+#pragma once
+// One worksheet part read into a Sheet: its rows in saved order, numbered by their `r`,
+// each cell at the column its `r` names (Cell::index), with the text the cell would hold in
+// the workbook's XML Spreadsheet 2003 file.
+#include <string_view>
+#include <vector>
+
+#include "workbook/decode_workbook.h"
+#include "workbook/workbook.h"
+#include "xlsx/styles.h"
+
+namespace langexport {
+
+// What the worksheets of one workbook share. Lives while its worksheets are read.
+struct WorksheetContext {
+  const std::vector<std::string_view>& sharedStrings;
+  const DateStyles& styles;
+  bool date1904 = false;
+};
+
+// Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set.
+// With `keep` false the part is read as strictly but no row is stored. Cell texts are views
+// into the shared strings or `book`'s text store, never into `bytes`, which may go once this
+// returns. A failure says where in the part and, where known, which row and cell.
+DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
+                            Workbook& book, Sheet& sheet);
+
+// A cell reference's column ("B7" -> 1) and row (7); false when it is none (letters A-XFD,
+// then a row number 1-1048576).
+bool readCellReference(std::string_view reference, std::int64_t& column, std::int64_t& row);
+
+}  // namespace langexport
