@@ -12,14 +12,18 @@ using Pair = std::pair<std::string_view, std::string_view>;
 
 // The reasons as POSIX systems (strerror) and English Windows (FormatMessage, its final dot
 // included) word them. A Chinese Windows words its own in Chinese already.
-constexpr std::array<Pair, 16> kReasons = {{
+constexpr std::array<Pair, 19> kReasons = {{
     {"No such file or directory", "找不到该文件或文件夹"},
     {"The system cannot find the file specified.", "找不到该文件或文件夹"},
     {"The system cannot find the path specified.", "找不到该文件或文件夹"},
+    // Wine words some of Windows' reasons its own way.
+    {"File not found.", "找不到该文件或文件夹"},
+    {"Path not found.", "找不到该文件或文件夹"},
     {"Not a directory", "路径中有一部分不是文件夹"},
     {"Permission denied", "没有访问权限"},
     {"Operation not permitted", "没有访问权限"},
     {"Access is denied.", "没有访问权限"},
+    {"Access denied.", "没有访问权限"},
     {"Is a directory", "这是一个文件夹，不是文件"},
     {"No space left on device", "磁盘空间不足"},
     {"There is not enough space on the disk.", "磁盘空间不足"},
