@@ -35,8 +35,7 @@ void checkWorkbookList(CheckPass& pass) {
   if (!read.ok()) {
     report(pass, findingAtFile(kListUnreadable, listUnreadableMessage(pass.language, read.error), file));
   } else if (list.badLine != 0) {
-    const std::string why = file + ": line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
-                            std::string(list.likelyEncoding) + "); save it as UTF-8";
+    const std::string why = file + ": " + notUtf8Text(list) + "; save it as UTF-8";
     report(pass, findingAtLine(kListUnreadable, listUnreadableMessage(pass.language, why), file, list.badLine));
   }
   pass.listText = list.badLine == 0 ? std::string(list.text) : std::string();

@@ -75,4 +75,9 @@ void decodeListText(std::string_view bytes, ListText& out) {
   }
 }
 
+std::string notUtf8Text(const ListText& list) {
+  return "line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
+         std::string(list.likelyEncoding) + ")";
+}
+
 }  // namespace langexport

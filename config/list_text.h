@@ -19,4 +19,7 @@ struct ListText {
 // copied: use it where it was made. `bytes` must outlive it.
 void decodeListText(std::string_view bytes, ListText& out);
 
+// What is wrong with a list whose text is not UTF-8: "line 3 is not UTF-8 text (it looks like GBK)".
+std::string notUtf8Text(const ListText& list);
+
 }  // namespace langexport

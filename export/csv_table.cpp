@@ -30,6 +30,21 @@ char* oldRoom(CsvTable& table, std::size_t count) {
   return table.oldBytes.get();
 }
 
+// Copies the first `count` bytes of `from` to the end of `to`, through the table's buffer for
+// old bytes. A file that has fewer changed under the run: what it held is no longer known.
+Status copyBytes(CsvTable& table, ReadHandle& from, AppendFile& to, std::uint64_t count) {
+  for (std::uint64_t copied = 0; copied < count;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count - copied, kTableWriteBytes));
+    char* bytes = oldRoom(table, want);
+    std::size_t got = 0;
+    if (Status read = readAt(from, copied, bytes, want, got); !read.ok()) return read;
+    if (got != want) return Status::failure("read " + from.path + ": the table changed during the run");
+    if (Status written = appendBytes(to, std::string_view(bytes, got)); !written.ok()) return written;
+    copied += got;
+  }
+  return Status::success();
+}
+
 // Starts the table's new file: the old text's first `stage.produced` bytes, which the new
 // text matched so far, copied from the old table, with the old table's permission bits.
 Status startNewFile(CsvTable& table) {
@@ -42,16 +57,7 @@ Status startNewFile(CsvTable& table) {
   if (stage.old.regular) {
     if (Status kept = setPermissionBits(table.newFile, stage.old.mode); !kept.ok()) return kept;
   }
-  for (std::uint64_t copied = 0; copied < stage.produced;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(stage.produced - copied, kTableWriteBytes));
-    char* bytes = oldRoom(table, want);
-    std::size_t got = 0;
-    if (Status read = readAt(table.old, copied, bytes, want, got); !read.ok()) return read;
-    // The old table shrank under the run: what it held is no longer known.
-    if (got != want) return Status::failure("read " + stage.path + ": the table changed during the run");
-    if (Status written = appendBytes(table.newFile, std::string_view(bytes, got)); !written.ok()) return written;
-    copied += got;
-  }
+  if (Status copied = copyBytes(table, table.old, table.newFile, stage.produced); !copied.ok()) return copied;
   closeReading(table.old);
   return Status::success();
 }
@@ -224,14 +230,8 @@ Status placeNewText(StagedTable& stage, CsvTable& scratch) {
     placed = openForReading(stage.newPath, scratch.old);
     scratch.old.path = stage.path;
     if (placed.ok()) placed = openTruncated(stage.path, scratch.newFile);
-    for (std::uint64_t copied = 0; placed.ok();) {
-      char* bytes = oldRoom(scratch, kTableWriteBytes);
-      std::size_t got = 0;
-      placed = readAt(scratch.old, copied, bytes, kTableWriteBytes, got);
-      if (!placed.ok() || got == 0) break;
-      placed = appendBytes(scratch.newFile, std::string_view(bytes, got));
-      copied += got;
-    }
+    // The new file holds the whole new text, `produced` bytes.
+    if (placed.ok()) placed = copyBytes(scratch, scratch.old, scratch.newFile, stage.produced);
     if (scratch.newFile.isOpen()) {
       Status closed = closeFile(scratch.newFile);
       if (placed.ok()) placed = std::move(closed);

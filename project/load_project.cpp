@@ -44,9 +44,7 @@ std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& b
   const std::string path(kWorkbookListPath);
   if (!listed.ok()) return Problem{ProblemKind::WorkbookListUnreadable, path, listed.error};
   if (list.badLine != 0) {
-    return Problem{ProblemKind::WorkbookListNotUtf8, path,
-                   "line " + std::to_string(list.badLine) + " is not UTF-8 text (it looks like " +
-                       std::string(list.likelyEncoding) + ")"};
+    return Problem{ProblemKind::WorkbookListNotUtf8, path, notUtf8Text(list)};
   }
   return std::nullopt;
 }
