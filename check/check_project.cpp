@@ -78,6 +78,8 @@ void checkProject(MessageLanguage language, const FindingSink& sink) {
   // Each workbook's worksheets are checked where it was loaded; only this thread changes the pass.
   std::vector<std::vector<SheetFindings>> sheetsOf(names.size());
   const CheckPass& mappingStage = pass;
+  PipelineShape shape = defaultPipelineShape();
+  shape.decoding.keepLooks = true;  // what Excel shows beside the texts: formats, hidden rows, merges
   forEachLoadedWorkbook(
       names, pass.mappings,
       [&mappingStage, &sheetsOf](const LoadedWorkbook& loaded) {
@@ -86,7 +88,8 @@ void checkProject(MessageLanguage language, const FindingSink& sink) {
       [&pass, &sheetsOf](const LoadedWorkbook& loaded) {
         checkWorkbook(pass, loaded, std::move(sheetsOf[loaded.index]));
         return true;
-      });
+      },
+      shape);
   checkAfterWorkbooks(pass);
 }
 

@@ -4,9 +4,10 @@
 
 namespace langexport {
 
-DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
+DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep,
+                              const DecodeOptions& options) {
   if (isZipArchive(bytes)) return decodeXlsx(bytes, out, keep);
-  return decodeWorkbook(bytes, out, keep);
+  return decodeWorkbook(bytes, out, keep, options);
 }
 
 }  // namespace langexport

@@ -9,6 +9,7 @@
 namespace langexport {
 
 // decodeXlsx or decodeWorkbook, by what `bytes` hold; `bytes` must outlive `out`.
-DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
+                              const DecodeOptions& options = {});
 
 }  // namespace langexport

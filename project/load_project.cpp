@@ -51,13 +51,14 @@ std::optional<Problem> loadSelection(const MappingTable& mappings, ReadBuffer& b
 
 std::string workbookPath(std::string_view name) { return std::string(kDesignDir).append(name); }
 
-WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book) {
+WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
+                          const DecodeOptions& options) {
   WorkbookLoad load;
   load.path = workbookPath(name);
   load.read = readWholeFile(load.path, buffer);
   // Sheets that no mapping names are still checked but keep no rows.
   const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
-  load.decoded = decodeByContent(buffer.bytes(), book, keep);
+  load.decoded = decodeByContent(buffer.bytes(), book, keep, options);
   if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
   return load;
 }

@@ -51,7 +51,8 @@ struct WorkbookLoad {
 
 // Reads "策划脚本/<name>" into `buffer` and decodes it into `book`, storing rows only for
 // the sheets that `mappings` names. After a failure `book` holds what decoded completely.
-WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book);
+WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
+                          const DecodeOptions& options = {});
 
 // What the run reports for a workbook load: the read failure, else the decode failure
 // (after a failed read the decoder saw only a fragment, so one report is enough).

@@ -22,6 +22,7 @@ struct Pipeline {
   const std::vector<std::string>& names;
   const MappingTable& mappings;
   const std::function<void(const LoadedWorkbook&)>& prepare;
+  DecodeOptions decoding;
   std::vector<Slot> slots;
   std::mutex lock;
   std::condition_variable changed;
@@ -45,10 +46,10 @@ void hintAhead(const std::vector<std::string>& names, std::size_t taken) {
 }
 
 void loadInto(LoadedWorkbook& loaded, std::size_t index, const std::string& name, const MappingTable& mappings,
-              const std::function<void(const LoadedWorkbook&)>& prepare) {
+              const std::function<void(const LoadedWorkbook&)>& prepare, const DecodeOptions& decoding) {
   loaded.index = index;
   loaded.name = name;
-  loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book);
+  loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book, decoding);
   if (prepare) prepare(loaded);
 }
 
@@ -65,7 +66,7 @@ void runLoader(Pipeline& pipeline) {
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
     held.unlock();
     hintAhead(pipeline.names, index);
-    loadInto(slot.loaded, index, pipeline.names[index], pipeline.mappings, pipeline.prepare);
+    loadInto(slot.loaded, index, pipeline.names[index], pipeline.mappings, pipeline.prepare, pipeline.decoding);
     held.lock();
     slot.ready = true;
     pipeline.changed.notify_all();
@@ -74,11 +75,11 @@ void runLoader(Pipeline& pipeline) {
 
 void loadOneByOne(const std::vector<std::string>& names, const MappingTable& mappings,
                   const std::function<void(const LoadedWorkbook&)>& prepare,
-                  const std::function<bool(const LoadedWorkbook&)>& use) {
+                  const std::function<bool(const LoadedWorkbook&)>& use, const DecodeOptions& decoding) {
   LoadedWorkbook loaded;
   for (std::size_t index = 0; index < names.size(); ++index) {
     hintAhead(names, index);
-    loadInto(loaded, index, names[index], mappings, prepare);
+    loadInto(loaded, index, names[index], mappings, prepare, decoding);
     if (!use(loaded)) return;
   }
 }
@@ -104,10 +105,10 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,
                            const std::function<void(const LoadedWorkbook&)>& prepare,
                            const std::function<bool(const LoadedWorkbook&)>& use, const PipelineShape& shape) {
-  if (shape.loaders <= 0) return loadOneByOne(names, mappings, prepare, use);
+  if (shape.loaders <= 0) return loadOneByOne(names, mappings, prepare, use, shape.decoding);
   if (names.empty()) return;
-  Pipeline pipeline{names,   mappings, prepare, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
-                    {},      {},       0,       0,
+  Pipeline pipeline{names, mappings, prepare, shape.decoding, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
+                    {},    {},       0,       0,
                     false};
   // No more loaders than workbooks: the ones past that would only start and end.
   const std::size_t loaderCount = std::min(static_cast<std::size_t>(shape.loaders), names.size());

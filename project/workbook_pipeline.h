@@ -31,6 +31,7 @@ struct LoadedWorkbook {
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
+  DecodeOptions decoding;    // what decoding keeps (the check asks for the cells' looks)
 };
 
 // The shape the export and the check use: two loaders, three workbooks in flight (see the

@@ -73,12 +73,12 @@ std::vector<std::string> pictures(const PipelineProject& project, const std::vec
   return seen;
 }
 
-const PipelineShape kShapes[] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {3, 2}, {4, 16}};
+const PipelineShape kShapes[] = {{1, 1, {}}, {1, 2, {}}, {2, 2, {}}, {2, 3, {}}, {3, 2, {}}, {4, 16, {}}};
 
 TEST(WorkbookPipeline, EveryShapeHandsOverWhatLoadingOneByOneGives) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1, {}});
   ASSERT_EQ(plain.size(), project.names.size());
   EXPECT_NE(plain[3].find("read:open"), std::string::npos) << plain[3];
   EXPECT_NE(plain[6].find("decoded:EOF"), std::string::npos) << plain[6];
@@ -97,7 +97,7 @@ TEST(WorkbookPipeline, EveryShapeHandsOverWhatLoadingOneByOneGives) {
 TEST(WorkbookPipeline, PreparedWorkReachesUseInTurn) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1, {}});
   for (const PipelineShape& shape : kShapes) {
     for (const std::size_t stopAfter : {std::size_t{3}, SIZE_MAX}) {
       std::vector<std::string> prepared(project.names.size());
@@ -122,7 +122,7 @@ TEST(WorkbookPipeline, PreparedWorkReachesUseInTurn) {
 TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  const std::vector<std::string> plain = pictures(project, project.names, {0, 1});
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1, {}});
   for (const PipelineShape& shape : kShapes) {
     for (const std::size_t stopAfter : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
       const std::vector<std::string> seen = pictures(project, project.names, shape, stopAfter);
@@ -134,12 +134,12 @@ TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {
 TEST(WorkbookPipeline, NoWorkbooksNoCalls) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  for (const PipelineShape& shape : {PipelineShape{0, 1}, PipelineShape{2, 2}}) {
+  for (const PipelineShape& shape : {PipelineShape{0, 1, {}}, PipelineShape{2, 2, {}}}) {
     EXPECT_TRUE(pictures(project, {}, shape).empty());
   }
   // One workbook, more loaders than workbooks; the same workbook twice is loaded twice.
   const std::vector<std::string> twice{"book1.xml", "book1.xml"};
-  EXPECT_EQ(pictures(project, twice, {4, 4}), pictures(project, twice, {0, 1}));
+  EXPECT_EQ(pictures(project, twice, {4, 4, {}}), pictures(project, twice, {0, 1, {}}));
 }
 
 #ifndef _WIN32
@@ -149,7 +149,7 @@ TEST(WorkbookPipeline, NoWorkbooksNoCalls) {
 TEST(WorkbookPipeline, APipeIsReportedNotWaitedOn) {
   PipelineProject project;
   testing::WorkingDir inProject(project.dir.root());
-  std::vector<std::string> expected = pictures(project, project.names, {0, 1});
+  std::vector<std::string> expected = pictures(project, project.names, {0, 1, {}});
   const std::string bytes = project.dir.read("策划脚本/book5.xml").value_or("");
   expected[5] = "book5.xml 策划脚本/book5.xml read:read 策划脚本/book5.xml: " + std::string(kNotARegularFile) +
                 " decoded:EOF\n";
@@ -158,7 +158,7 @@ TEST(WorkbookPipeline, APipeIsReportedNotWaitedOn) {
   for (const bool withWriter : {false, true}) {
     testing::PipeGuard guard(pipe, withWriter, bytes.substr(0, 4096));
     ASSERT_TRUE(guard.ready());
-    for (const PipelineShape& shape : {PipelineShape{0, 1}, PipelineShape{2, 3}, defaultPipelineShape()}) {
+    for (const PipelineShape& shape : {PipelineShape{0, 1, {}}, PipelineShape{2, 3, {}}, defaultPipelineShape()}) {
       std::vector<std::string> seen;
       EXPECT_TRUE(guard.returnsAtOnce([&] { seen = pictures(project, project.names, shape); }))
           << shape.loaders << " loaders" << (withWriter ? ", with a writer" : "");

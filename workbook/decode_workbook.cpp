@@ -30,21 +30,71 @@ std::string_view sheetName(Decoder& d) {
   return name;
 }
 
+// Hidden="1" (or "true"), as Excel writes it on rows and columns.
+bool isHidden(std::string_view text) {
+  text = trimSpaces(text);
+  return text == "1" || text == "true";
+}
+
 // A row's Index, read like a cell's; one that names no row (unreadable, zero or below) is
-// passed over, since rows are only numbered, never placed, by it.
-std::int64_t rowIndex(Decoder& d) {
+// passed over, since rows are only numbered, never placed, by it. `hidden` is read when
+// keepLooks.
+std::int64_t rowIndex(Decoder& d, bool& hidden) {
   std::int64_t index = 0;
+  hidden = false;
   for (const XmlAttribute& a : d.xml.attributes()) {
-    if (!hasLocalName(a.name, "Index")) continue;
-    if (!readIndex(attributeText(d, a), index) || index < 0) index = 0;
+    if (hasLocalName(a.name, "Index")) {
+      if (!readIndex(attributeText(d, a), index) || index < 0) index = 0;
+    } else if (d.keepLooks && hasLocalName(a.name, "Hidden")) {
+      hidden = isHidden(attributeText(d, a));
+    }
   }
   return index;
 }
 
-// Index and MergeAcross; every written copy is applied in turn, so the last one stands.
-bool readCellHead(Decoder& d, Cell& cell) {
+// A Column element's Index, Span and Hidden; unreadable numbers count as absent.
+void readColumns(Decoder& d) {
+  std::int64_t index = 0;
+  std::int64_t span = 0;
+  bool hidden = false;
   for (const XmlAttribute& a : d.xml.attributes()) {
     if (hasLocalName(a.name, "Index")) {
+      if (!readIndex(attributeText(d, a), index) || index < 0) index = 0;
+    } else if (hasLocalName(a.name, "Span")) {
+      span = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
+    } else if (hasLocalName(a.name, "Hidden")) {
+      hidden = isHidden(attributeText(d, a));
+    }
+  }
+  noteColumns(d, index, span, hidden);
+}
+
+// A Data element's Type, when keepLooks.
+CellType dataType(Decoder& d) {
+  if (!d.keepLooks) return CellType::String;
+  CellType type = CellType::String;
+  for (const XmlAttribute& a : d.xml.attributes()) {
+    if (!hasLocalName(a.name, "Type")) continue;
+    const std::string_view text = attributeText(d, a);
+    type = text == "Number"     ? CellType::Number
+           : text == "DateTime" ? CellType::DateTime
+           : text == "Boolean"  ? CellType::Boolean
+           : text == "Error"    ? CellType::Error
+                                : CellType::String;
+  }
+  return type;
+}
+
+// Index and MergeAcross (with keepLooks also StyleID and MergeDown); every written copy is
+// applied in turn, so the last one stands.
+bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
+  look.numberFormat = d.defaultFormat;
+  for (const XmlAttribute& a : d.xml.attributes()) {
+    if (d.keepLooks && hasLocalName(a.name, "StyleID")) {
+      look.numberFormat = formatOfStyle(d.styleFormats, attributeText(d, a));
+    } else if (d.keepLooks && hasLocalName(a.name, "MergeDown")) {
+      look.mergeDown = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
+    } else if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
       if (!readIndex(text, cell.index)) {
         d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()), "invalid Index " + quoteFileText(text));
@@ -70,18 +120,25 @@ void decodeStartTag(Decoder& d) {
     case Place::Sheet:
       if (!hasLocalName(name, "Table")) return skipElement(d);
       return openTable(d);
-    case Place::Table:
-      if (!hasLocalName(name, "Row")) return skipElement(d);
-      return openRow(d, rowIndex(d));
+    case Place::Table: {
+      if (!hasLocalName(name, "Row")) {
+        if (d.keepLooks && hasLocalName(name, "Column")) readColumns(d);
+        return skipElement(d);
+      }
+      bool hidden = false;
+      const std::int64_t index = rowIndex(d, hidden);
+      return openRow(d, index, hidden);
+    }
     case Place::Row: {
       if (!hasLocalName(name, "Cell")) return skipElement(d);
       Cell cell;
-      if (readCellHead(d, cell)) openCell(d, cell);
+      CellLook look;
+      if (readCellHead(d, cell, look)) openCell(d, cell, look);
       return;
     }
     case Place::Cell:
       if (!hasLocalName(name, "Data")) return skipElement(d);
-      return openData(d);
+      return openData(d, dataType(d));
     case Place::Data:
       return;  // rich-text runs: their text is part of the cell's text
   }

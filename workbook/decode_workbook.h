@@ -18,6 +18,9 @@ using SheetFilter = std::function<bool(std::string_view name)>;
 struct DecodeOptions {
   bool replayTags = true;  // the reader replays short start tags it read before
   bool replayRows = true;  // rows and cells whose start tags were read before are taken whole
+  // Keep each kept sheet's looks (cell types, number formats, merges down, hidden rows and
+  // columns) beside its cells: the check asks, the export does not.
+  bool keepLooks = false;
 };
 
 // The reason given for a document whose bytes end before it does: the file is most likely

@@ -11,6 +11,7 @@
 
 #include "workbook/decode_workbook.h"
 #include "workbook/next_column.h"
+#include "workbook/style_formats.h"
 #include "workbook/table_memo.h"
 #include "workbook/workbook.h"
 #include "xml/reader.h"
@@ -38,6 +39,9 @@ struct Decoder {
   Workbook* out = nullptr;
   const SheetFilter* keep = nullptr;
   bool replayRows = true;
+  bool keepLooks = false;     // DecodeOptions::keepLooks
+  StyleFormats styleFormats;  // read ahead when keepLooks
+  std::string_view defaultFormat;  // the Default style's, which cells without a StyleID have
 
   Place place = Place::Prolog;
   std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none
@@ -52,8 +56,11 @@ struct Decoder {
   Cell* rowStart = nullptr;       // first cell of the current row
   std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
+  bool rowHidden = false;         // the current row is hidden (keepLooks only)
   std::size_t cellsInRow = 0;     // cells of the current row so far, kept sheet or not
   Cell cell;                      // the cell being read
+  CellLook cellLook;              // its look (keepLooks only)
+  std::int64_t columnsNamed = 0;  // keepLooks: the last column the table's Column elements named (1-based)
 
   // The text of the Data element being read: a view while it is one verbatim piece,
   // else gathered in `value`.
@@ -74,6 +81,11 @@ inline void startDecoder(Decoder& d, std::string_view bytes, Workbook& out, cons
   d.out = &out;
   d.keep = &keep;
   d.replayRows = options.replayRows;
+  d.keepLooks = options.keepLooks;
+  if (d.keepLooks) {
+    d.styleFormats = readStyleFormats(bytes, out);
+    d.defaultFormat = formatOfStyle(d.styleFormats, "Default");
+  }
   d.xml.start(bytes, options.replayTags);
 }
 
@@ -105,13 +117,27 @@ inline void closeSheet(Decoder& d) {
   d.place = Place::Root;
 }
 
-inline void openTable(Decoder& d) { d.place = Place::Table; }
+inline void openTable(Decoder& d) {
+  d.columnsNamed = 0;
+  d.place = Place::Table;
+}
+
+// A Column element of the table (keepLooks only): it names `span` + 1 columns from `index`
+// (1-based; 0 for the one after the last named), hidden or not.
+inline void noteColumns(Decoder& d, std::int64_t index, std::int64_t span, bool hidden) {
+  const std::int64_t first = index > 0 ? index : clampedAdd(d.columnsNamed, 1);
+  d.columnsNamed = clampedAdd(first, span);
+  if (hidden && d.keepSheet) d.sheet.looks.hiddenColumns.push_back(ColumnSpan{first - 1, clampedAdd(span, 1)});
+}
 
 inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 
 // A row begins; `index` is its Index attribute, 0 when it has none or an unusable one.
-// A row without one stands one below the previous row of the worksheet.
-inline void openRow(Decoder& d, std::int64_t index) {
+// A row without one stands one below the previous row of the worksheet. `hidden` is read
+// only when keepLooks.
+inline void openRow(Decoder& d, std::int64_t index, bool hidden) {
+  if (hidden && d.keepSheet) d.sheet.looks.hiddenRows.push_back(d.rowMarks.size());
+  d.rowHidden = hidden;
   d.rowIndex = index;
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
   d.rowStart = d.cellEnd;
@@ -134,29 +160,44 @@ inline Cell* cellRoom(Decoder& d) {
   return d.cellEnd++;
 }
 
-// A whole cell of the current row, read at once: what its start tag says, and its text.
-inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
+// A kept cell's look, when there is anything to keep; before the cell is stored.
+inline void noteLook(Decoder& d, const CellLook& look) {
+  if (!look.any()) return;
+  d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), static_cast<std::size_t>(d.cellEnd - d.rowStart), look});
+}
+
+// A whole cell of the current row, read at once: what its start tags say, and its text.
+inline void appendCell(Decoder& d, const Cell& head, const CellLook& look, std::string_view value) {
   ++d.cellsInRow;
   if (!d.keepSheet) return;
+  if (d.keepLooks) noteLook(d, look);
   *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
 }
 
-// A cell begins whose content is still to be read; `cell` holds what its start tag says.
-inline void openCell(Decoder& d, const Cell& cell) {
+// A cell begins whose content is still to be read; `cell` and `look` hold what its start
+// tag says (and its Data's, when that was read with it).
+inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
   d.cell = cell;
+  d.cellLook = look;
   d.place = Place::Cell;
 }
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
   ++d.cellsInRow;
-  if (d.keepSheet) *cellRoom(d) = d.cell;
+  if (!d.keepSheet) {
+    d.place = Place::Row;
+    return;
+  }
+  if (d.keepLooks) noteLook(d, d.cellLook);
+  *cellRoom(d) = d.cell;
   d.place = Place::Row;
 }
 
 // A Data element has just been opened inside the open cell, whether its start tag was
-// read or replayed.
-inline void openData(Decoder& d) {
+// read or replayed; `type` is what it says (keepLooks only: else String).
+inline void openData(Decoder& d, CellType type) {
+  d.cellLook.type = type;
   // The last Data of a cell gives its text, so each one starts afresh.
   d.valueView = {};
   d.value.clear();

@@ -55,6 +55,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.kind = HeadKind::Row;
     head.nameLength = static_cast<std::uint8_t>(x.name().size());
     head.rowIndex = d.rowIndex;
+    head.rowHidden = d.rowHidden;
     return true;
   }
   if (d.place != Place::Cell || x.pos() != at + firstGt + 1) return false;
@@ -65,6 +66,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
     head.cell = d.cell;
+    head.look = d.cellLook;
     return true;
   }
   if (!startTagAt(s, x.pos())) return false;
@@ -80,6 +82,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
     head.cell = d.cell;
+    head.look = d.cellLook;
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -92,8 +95,8 @@ void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
   x.openElement(std::string_view(p + 1, head.nameLength));
   x.openElement(std::string_view(p + head.dataNameAt, head.dataNameLength));
-  openCell(d, head.cell);
-  openData(d);
+  openCell(d, head.cell, head.look);
+  openData(d, head.look.type);
 }
 
 // The kept head that starts at p (the input's byte `at`, after blanks from `pos`), read at
@@ -177,12 +180,12 @@ void readPlainRows(Decoder& d) {
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));
-      openRow(d, head.rowIndex);
+      openRow(d, head.rowIndex, head.rowHidden);
       pos = at + length;
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      appendCell(d, head.cell, {});
+      appendCell(d, head.cell, head.look, {});
       pos = at + length;
       continue;
     }
@@ -208,7 +211,7 @@ void readPlainRows(Decoder& d) {
       } else if (textEnd != textAt) {
         value = std::string_view(s + textAt, textEnd - textAt);
       }
-      appendCell(d, head.cell, value);
+      appendCell(d, head.cell, head.look, value);
     }
     pos = textEnd + head.endTagsLength;
   }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/cell_look.h"
+
 namespace langexport {
 
 struct Cell {
@@ -30,6 +32,7 @@ struct Sheet {
   std::string_view name;
   std::vector<Row> rows;
   std::vector<Cell> cellStore;  // makeSheet only: all cells of rows, back to back
+  SheetLooks looks;             // kept sheets decoded with keepLooks only
 
   Sheet() = default;
   Sheet(Sheet&&) noexcept = default;

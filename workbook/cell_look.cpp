@@ -1,0 +1,147 @@
+#include "workbook/cell_look.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace langexport {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameWord(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (lower(a[k]) != lower(b[k])) return false;
+  }
+  return true;
+}
+
+// The named formats XML Spreadsheet 2003 writes in place of a code, as the code they stand for.
+std::string_view codeOfNamed(std::string_view format) {
+  struct Named {
+    std::string_view name;
+    std::string_view code;
+  };
+  static constexpr Named kNamed[] = {
+      {"General", ""},           {"General Number", ""},      {"Fixed", "0.00"},
+      {"Standard", "#,##0.00"},  {"Percent", "0.00%"},        {"Scientific", "0.00E+00"},
+      {"General Date", "yyyy/m/d h:mm"}, {"Long Date", "dddd, mmmm d, yyyy"}, {"Medium Date", "d-mmm-yy"},
+      {"Short Date", "yyyy/m/d"}, {"Long Time", "h:mm:ss"},   {"Medium Time", "h:mm AM/PM"},
+      {"Short Time", "h:mm"},    {"Currency", ""},            {"Euro Currency", ""},
+      {"Yes/No", ""},            {"True/False", ""},          {"On/Off", ""},
+  };
+  for (const Named& named : kNamed) {
+    if (sameWord(format, named.name)) return named.code;
+  }
+  return format;
+}
+
+// The code's first section (positive numbers) with quoted texts, escaped characters and
+// bracketed parts ([Red], [$-804]) taken out, an elapsed-time bracket ([h]) kept as its letter.
+std::string plainSection(std::string_view code) {
+  std::string out;
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const char c = code[k];
+    if (c == ';') break;
+    if (c == '"') {
+      const std::size_t close = code.find('"', k + 1);
+      if (close == std::string_view::npos) break;
+      k = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++k;  // the next character is shown (or padded) as itself
+    } else if (c == '[') {
+      const std::size_t close = code.find(']', k + 1);
+      if (close == std::string_view::npos) break;
+      const std::string_view inside = code.substr(k + 1, close - k - 1);
+      if (!inside.empty() && (lower(inside[0]) == 'h' || lower(inside[0]) == 'm' || lower(inside[0]) == 's')) {
+        out.push_back(lower(inside[0]));
+      }
+      k = close;
+    } else {
+      out.push_back(lower(c));
+    }
+  }
+  return out;
+}
+
+bool isPlaceholder(char c) { return c == '0' || c == '#' || c == '?'; }
+
+struct Digits {
+  int minimumWhole = 0;  // '0's before the decimal point
+  int decimals = 0;      // '0's and '#'s after it
+  bool grouped = false;  // a ',' between placeholders of the whole part
+};
+
+Digits digitsOf(std::string_view section) {
+  Digits digits;
+  bool afterPoint = false;
+  for (std::size_t k = 0; k < section.size(); ++k) {
+    const char c = section[k];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (afterPoint && (c == '0' || c == '#')) {
+      ++digits.decimals;
+    } else if (!afterPoint && c == '0') {
+      ++digits.minimumWhole;
+    } else if (!afterPoint && c == ',' && k > 0 && isPlaceholder(section[k - 1]) && k + 1 < section.size() &&
+               isPlaceholder(section[k + 1])) {
+      digits.grouped = true;
+    }
+  }
+  return digits;
+}
+
+std::string grouped(std::string_view whole) {
+  std::string out;
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    if (k > 0 && (whole.size() - k) % 3 == 0) out.push_back(',');
+    out.push_back(whole[k]);
+  }
+  return out;
+}
+
+}  // namespace
+
+NumberLook numberLookOf(std::string_view format) {
+  const std::string section = plainSection(codeOfNamed(format));
+  if (section.empty() || section == "general" || section == "@") return NumberLook::Plain;
+  if (section.find('%') != std::string::npos) return NumberLook::Percent;
+  if (section.find_first_of("ymdhs") != std::string::npos) return NumberLook::Date;
+  const std::size_t slash = section.find('/');
+  if (slash != std::string::npos && slash + 1 < section.size() &&
+      (isPlaceholder(section[slash + 1]) || (section[slash + 1] >= '1' && section[slash + 1] <= '9'))) {
+    return NumberLook::Fraction;
+  }
+  const Digits digits = digitsOf(section);
+  if (digits.grouped) return NumberLook::Thousands;
+  if (digits.minimumWhole > 1) return NumberLook::LeadingZeros;
+  return NumberLook::Plain;
+}
+
+std::string shownNumber(std::string_view format, std::string_view number) {
+  const NumberLook look = numberLookOf(format);
+  if (look != NumberLook::Percent && look != NumberLook::LeadingZeros && look != NumberLook::Thousands) return {};
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) return {};
+  const std::string section = plainSection(codeOfNamed(format));
+  const Digits digits = digitsOf(section);
+  if (look == NumberLook::Percent) value *= 100;
+  char buffer[400];
+  const int written = std::snprintf(buffer, sizeof buffer, "%.*f", digits.decimals, std::fabs(value));
+  if (written <= 0 || static_cast<std::size_t>(written) >= sizeof buffer) return {};
+  const std::string_view text(buffer, static_cast<std::size_t>(written));
+  const std::size_t point = text.find('.');
+  std::string whole(text.substr(0, point));
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point);
+  if (whole == "0" && digits.minimumWhole == 0) whole.clear();
+  while (whole.size() < static_cast<std::size_t>(digits.minimumWhole)) whole.insert(whole.begin(), '0');
+  std::string shown = value < 0 && text.find_first_not_of("0.") != std::string_view::npos ? "-" : "";
+  shown += digits.grouped ? grouped(whole) : whole;
+  shown += fraction;
+  if (look == NumberLook::Percent) shown += '%';
+  return shown;
+}
+
+}  // namespace langexport

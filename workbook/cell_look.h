@@ -1,0 +1,59 @@
+#pragma once
+// What Excel shows of a worksheet beyond its cells' texts: a cell's kind of value and number
+// format, merges down, hidden rows and columns. The decoders keep it only when asked
+// (DecodeOptions::keepLooks, for the check): the export never reads it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace langexport {
+
+// The kind of value a cell holds, as its file says (a text cell is String).
+enum class CellType : std::uint8_t { String, Number, DateTime, Boolean, Error };
+
+struct CellLook {
+  CellType type = CellType::String;
+  // The number format of the cell's style as written (`0%`, `Percent`, `yyyy/m/d`); empty for
+  // none or General. A view into the workbook's bytes or text store.
+  std::string_view numberFormat;
+  std::int64_t mergeDown = 0;  // further rows the cell spans; 0 when none
+
+  // Whether there is anything to keep: the common text cell has nothing to say.
+  bool any() const { return type != CellType::String || mergeDown > 0; }
+};
+
+// A kept cell's look: the cell is the `cell`-th (0-based, in saved order) of the sheet's row at
+// position `row`.
+struct LookedCell {
+  std::size_t row = 0;
+  std::size_t cell = 0;
+  CellLook look;
+};
+
+// Columns first .. first + count - 1 (0 = A).
+struct ColumnSpan {
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+};
+
+struct SheetLooks {
+  std::vector<LookedCell> cells;            // cells whose look has anything, in saved order
+  std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
+  std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
+};
+
+// How a number format shows a number, when not as the number itself.
+enum class NumberLook : std::uint8_t { Plain, Percent, Fraction, Date, LeadingZeros, Thousands };
+
+// What a number format (as in CellLook::numberFormat) makes of a number: percent, fraction,
+// date or time, leading zeros, thousands separators, else Plain (General, fixed decimals,
+// scientific, currency, text).
+NumberLook numberLookOf(std::string_view format);
+
+// The text Excel shows for `number` (the cell's text) under `format`, when numberLookOf gives
+// Percent, LeadingZeros or Thousands and the number reads; else empty.
+std::string shownNumber(std::string_view format, std::string_view number);
+
+}  // namespace langexport
