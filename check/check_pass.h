@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_project.h"
+#include "check/cell_looks.h"
 #include "check/duplicate_keys.h"
 #include "check/finding.h"
 #include "check/finding_kinds.h"
@@ -58,6 +59,7 @@ struct SheetFindings {
     kRowKeyWhiteSpace = 4,
     kRowKeyLineBreak = 8,
     kRowValueComma = 16,  // only the first of its column: one finding says how many there are
+    kRowKeyMerged = 32,   // an empty key under a merged cell, in place of kRowEmptyKey
   };
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
@@ -69,6 +71,8 @@ struct SheetFindings {
   };
   std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
   std::vector<OfMapping> mappings;
+  std::vector<Finding> looks;              // cells shown otherwise in Excel, reported after the mappings'
+  std::vector<MergedDown> mergesDown;      // the worksheet's cells merged down
   // One mapping whose keys go into a table: its rows' key hashes go into the index.
   struct KeyRows {
     KeyPlace place;

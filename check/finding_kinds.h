@@ -40,6 +40,11 @@ inline constexpr FindingKind kDecodeFailed{"decode-failed", Severity::Error};
 inline constexpr FindingKind kNotSpreadsheet{"not-spreadsheet", Severity::Error};
 inline constexpr FindingKind kMappingWorkbookFailed{"mapping-workbook-failed", Severity::Error};
 inline constexpr FindingKind kListUnreadable{"list-unreadable", Severity::Error};
+inline constexpr FindingKind kCellError{"cell-error", Severity::Error};
+inline constexpr FindingKind kNumberShownOtherwise{"number-shown-otherwise", Severity::Warning};
+inline constexpr FindingKind kHiddenRow{"hidden-row", Severity::Warning};
+inline constexpr FindingKind kHiddenColumn{"hidden-column", Severity::Warning};
+inline constexpr FindingKind kKeyMerged{"key-merged", Severity::Error};
 
 inline constexpr FindingKind kAllFindingKinds[] = {
     kDuplicateKey,     kHeaderNotFound,     kHeaderRowShifted,   kDataRowShifted,       kEmptyKey,
@@ -47,7 +52,8 @@ inline constexpr FindingKind kAllFindingKinds[] = {
     kTableNameOutside, kShortMappingRow,    kMappingSheetMissing, kTableNameClash,      kMappingOnOtherSheet,
     kStaleTable,       kWorkbookUnreadable, kListLineMalformed,  kListSheetMissing,     kDecodeFailed,
     kNotSpreadsheet,   kMappingWorkbookFailed, kListUnreadable,   kTableNameUnusable,    kTableFolderMissing,
-    kHeaderRowMoved,   kMappingRowRepeated,
+    kHeaderRowMoved,   kMappingRowRepeated,    kCellError,        kNumberShownOtherwise, kHiddenRow,
+    kHiddenColumn,     kKeyMerged,
 };
 
 // A finding of this kind with its message; the caller fills in where it stands.

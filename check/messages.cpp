@@ -407,4 +407,97 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
               "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
 }
 
+std::string cellErrorMessage(MessageLanguage language, std::string_view errorText) {
+  return (language == MessageLanguage::English ?
+              "the cell shows the formula error " + e(errorText) + " in Excel, and the table gets the text " +
+                  q(errorText) + "; correct the formula (or the cells it refers to) so that it gives the text meant" :
+              "此单元格在 Excel 中显示公式错误 " + e(errorText) + "，表中会得到文本 " + q(errorText) +
+                  "；请修正公式（或它引用的单元格），使其得出应有的文本");
+}
+
+namespace {
+
+const char* numberLookName(MessageLanguage language, NumberLook kind) {
+  const bool english = language == MessageLanguage::English;
+  switch (kind) {
+    case NumberLook::Percent:
+      return english ? "a percentage" : "百分比";
+    case NumberLook::Fraction:
+      return english ? "a fraction" : "分数";
+    case NumberLook::Date:
+      return english ? "a date or time" : "日期或时间";
+    case NumberLook::LeadingZeros:
+      return english ? "a number with leading zeros" : "带前导零的数字";
+    case NumberLook::Thousands:
+      return english ? "a number with thousands separators" : "带千位分隔符的数字";
+    case NumberLook::Plain:
+      break;
+  }
+  return english ? "a number" : "数字";
+}
+
+}  // namespace
+
+std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kind, std::string_view shown,
+                                        std::string_view tableText, std::int64_t count) {
+  const bool english = language == MessageLanguage::English;
+  std::string message;
+  if (count > 1) {
+    message = english ? n(count) + " cells of this column hold numbers formatted as " + numberLookName(language, kind) +
+                            ", the first of them here: "
+                      : "这一列有 " + n(count) + " 个单元格的数字被设置为" + numberLookName(language, kind) +
+                            "格式，第一个在这里：";
+  }
+  if (english) {
+    message += "Excel shows this number as " + std::string(numberLookName(language, kind)) +
+               (shown.empty() ? "" : " (" + e(shown) + ")") + ", but the table gets " + q(tableText) +
+               "; format the cell as Text and type the text as the game should show it";
+  } else {
+    message += std::string("Excel 将此数字显示为") + numberLookName(language, kind) +
+               (shown.empty() ? "" : "（" + e(shown) + "）") + "，但表中得到的是 " + q(tableText) +
+               "；请将单元格格式设为\"文本\"，再按游戏中应显示的样子输入";
+  }
+  return message;
+}
+
+std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                              std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    if (count == 1) {
+      return "Excel row " + n(firstRow) +
+             " is hidden, but it is exported to the tables; unhide it (select the rows around it, right-click, "
+             "Unhide) to see what the game gets, or delete it if it is not meant for the game";
+    }
+    return "these " + n(count) + " hidden rows (Excel rows " + n(firstRow) + " to " + n(lastRow) +
+           ") are exported to the tables; unhide them (select the rows around them, right-click, Unhide) to see what "
+           "the game gets, or delete them if they are not meant for the game";
+  }
+  if (count == 1) {
+    return "Excel 第 " + n(firstRow) +
+           " 行是隐藏的，但它会被导出到表中；请取消隐藏（选中其上下的行，右键，取消隐藏）以查看游戏会得到的内容，"
+           "如果它不是给游戏用的，请删除";
+  }
+  return "这 " + n(count) + " 个隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
+         " 行）会被导出到表中；请取消隐藏（选中其上下的行，右键，取消隐藏）以查看游戏会得到的内容，如果它们不是给游戏用的，请删除";
+}
+
+std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header) {
+  if (language == MessageLanguage::English) {
+    return std::string("the ") + (role == HeaderRole::Key ? "key" : "value") + " column " + q(header) +
+           " is hidden in Excel, but its texts are exported; unhide it (select the columns around it, right-click, "
+           "Unhide) to see what the game gets";
+  }
+  return std::string(role == HeaderRole::Key ? "键" : "值") + "列 " + q(header) +
+         " 在 Excel 中是隐藏的，但其中的文本会被导出；请取消隐藏（选中其左右的列，右键，取消隐藏）以查看游戏会得到的内容";
+}
+
+std::string keyMergedMessage(MessageLanguage language, std::string_view mergedCell, std::string_view value) {
+  return (language == MessageLanguage::English ?
+              "this key cell is covered by the merged cell " + e(mergedCell) +
+                  ", which holds its text only in " + e(mergedCell) + ", so the table gets an empty key for the value " +
+                  q(value) + "; unmerge the cells (Merge & Center off) and type a key into each row" :
+              "此键单元格被合并单元格 " + e(mergedCell) + " 覆盖，合并单元格的文本只在 " + e(mergedCell) +
+                  " 中，因此值 " + q(value) + " 在表中的键为空；请取消合并单元格，并在每一行中填写键");
+}
+
 }  // namespace langexport

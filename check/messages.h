@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "workbook/cell_look.h"
 #include "workbook/file_format.h"
 #include "check/near_match.h"
 #include "check/windows_names.h"
@@ -86,5 +87,19 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
 std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
+
+// Cells the game gets otherwise than Excel shows them.
+// `errorText`: the error value the cell holds (#REF!, #N/A, ...).
+std::string cellErrorMessage(MessageLanguage language, std::string_view errorText);
+// `count` cells of a column hold numbers Excel shows as `kind`; the first of them shows
+// `shown` (empty when not worked out) and gives the table `tableText`.
+std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kind, std::string_view shown,
+                                        std::string_view tableText, std::int64_t count);
+// `count` hidden rows, Excel rows firstRow..lastRow, write lines.
+std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                              std::int64_t count);
+std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header);
+// The key cell lies under the merged cell `mergedCell`; `value` is the row's value.
+std::string keyMergedMessage(MessageLanguage language, std::string_view mergedCell, std::string_view value);
 
 }  // namespace langexport

@@ -214,7 +214,10 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       if (columns.keyColumn >= 0) keyHashes.push_back(hash);
     }
     unsigned found = 0;
-    if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) found |= SheetFindings::kRowEmptyKey;
+    if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) {
+      const bool merged = !mergeCovering(sheet, stage.out.mergesDown, r, columns.keyColumn).empty();
+      found |= merged ? SheetFindings::kRowKeyMerged : SheetFindings::kRowEmptyKey;
+    }
     // A key that is only line breaks writes no line at all (nor does its row, without a value).
     if (rules.key && !keyEmpty) {
       if (marks.comma) found |= SheetFindings::kRowKeyComma;
@@ -233,8 +236,8 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
 
 // Reports the findings checkDataRows noted for the data row at `position`, with their messages
 // written from the row's texts; a value comma, noted at the first of its column, says how many.
-void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings::OfMapping& mapping,
-               std::uint32_t position, unsigned found) {
+void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings& sheetFound,
+               const SheetFindings::OfMapping& mapping, std::uint32_t position, unsigned found) {
   const ColumnPositions columns = mapping.columns;
   const Row& row = sheet.rows[position];
   const RowTexts texts = rowTexts(row, columns);
@@ -243,6 +246,10 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   };
   if ((found & SheetFindings::kRowEmptyKey) != 0) {
     at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
+  }
+  if ((found & SheetFindings::kRowKeyMerged) != 0) {
+    const std::string merged = mergeCovering(sheet, sheetFound.mergesDown, position, columns.keyColumn);
+    at(kKeyMerged, keyMergedMessage(pass.language, merged, texts.value), columns.keyColumn);
   }
   if ((found & SheetFindings::kRowKeyComma) != 0) {
     at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
@@ -265,6 +272,8 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   SheetFindings found;
   SheetStage stage{pass, found};
   checkLayout(stage, file, sheet);
+  found.mergesDown = mergesDown(sheet);
+  std::vector<MappedColumns> mapped;
   std::set<std::string, std::less<>> repeatedHeaders;
   std::set<std::int64_t> keyColumns;
   std::set<std::int64_t> valueColumns;
@@ -284,6 +293,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
     // A mapping row repeated word for word is its own finding: the doubled keys and headers
     // it causes are not found again.
     if (!mappingsSeen.insert({mapping.keyHeader, mapping.valueHeader, mapping.table}).second) continue;
+    mapped.push_back(MappedColumns{columns, mapping.keyHeader, mapping.valueHeader});
     bool explained = false;
     if (columns.keyColumn < 0 || columns.valueColumn < 0) {
       const std::optional<std::size_t> at = rowHoldingHeaders(sheet, mapping);
@@ -320,6 +330,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
                                   file, sheet.name, row, -1));
   }
+  found.looks = cellLookFindings(pass.language, file, sheet, mapped);
   return found;
 }
 
@@ -328,9 +339,10 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
   for (const SheetFindings::OfMapping& mapping : found.mappings) {
     for (const Finding& finding : mapping.headers) report(pass, finding);
     for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
-      reportRow(pass, file, sheet, mapping, mapping.rows[k], mapping.found[k]);
+      reportRow(pass, file, sheet, found, mapping, mapping.rows[k], mapping.found[k]);
     }
   }
+  for (const Finding& finding : found.looks) report(pass, finding);
   for (const SheetFindings::KeyRows& rows : found.keyRows) {
     const auto hashes = found.hashesByColumn.find(rows.place.columns.keyColumn);
     pass.keyPlaces.push_back(rows.place);

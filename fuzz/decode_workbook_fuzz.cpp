@@ -92,6 +92,26 @@ void checkFailure(const DecodeFailure& f) {
   if (f.rowNumber == 0) require(f.column == -1);
 }
 
+bool sameLooks(const SheetLooks& a, const SheetLooks& b) {
+  if (a.cells.size() != b.cells.size() || a.hiddenRows != b.hiddenRows || a.hiddenColumns.size() != b.hiddenColumns.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < a.cells.size(); ++k) {
+    const LookedCell& x = a.cells[k];
+    const LookedCell& y = b.cells[k];
+    if (x.row != y.row || x.cell != y.cell || x.look.type != y.look.type || x.look.numberFormat != y.look.numberFormat ||
+        x.look.mergeDown != y.look.mergeDown) {
+      return false;
+    }
+  }
+  for (std::size_t k = 0; k < a.hiddenColumns.size(); ++k) {
+    if (a.hiddenColumns[k].first != b.hiddenColumns[k].first || a.hiddenColumns[k].count != b.hiddenColumns[k].count) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
   return a.failed == b.failed && a.noElement == b.noElement && a.cutShort == b.cutShort && a.offset == b.offset &&
          a.reason == b.reason &&
@@ -404,8 +424,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkTagReplay(bytes);
   checkPlainContent(bytes);
 
+  // Looks kept, as the check decodes: the findings below read them.
+  DecodeOptions withLooks;
+  withLooks.keepLooks = true;
   Workbook all;
-  const DecodeFailure status = decodeWorkbook(bytes, all);
+  const DecodeFailure status = decodeWorkbook(bytes, all, {}, withLooks);
   require(status.ok() || !describeDecodeFailure(bytes, status).empty());
   checkFailure(status);
   const bool indexWritten = bytes.find("Index") != std::string_view::npos;
@@ -414,7 +437,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Rows and cells read whole from heads read before give what reading tag by tag gives.
   Workbook afresh;
-  require(sameFailure(decodeWorkbook(bytes, afresh, {}, DecodeOptions{false, false}), status));
+  require(sameFailure(decodeWorkbook(bytes, afresh, {}, DecodeOptions{false, false, true}), status));
   require(afresh.sheets.size() == all.sheets.size());
   for (std::size_t s = 0; s < all.sheets.size(); ++s) {
     const Sheet& x = all.sheets[s];
@@ -428,6 +451,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(a.value == b.value && a.index == b.index && a.mergeAcross == b.mergeAcross);
       }
     }
+    require(sameLooks(x.looks, y.looks), "looks read whole and tag by tag agree");
   }
 
   // A filter changes which rows are stored, never whether or how decoding ends.
@@ -441,6 +465,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           filtered.rowNumber == status.rowNumber);
   require(some.sheets.size() == all.sheets.size());
   checkDecodedBook(some, indexWritten);
+  // Keeping looks changes no cell.
+  for (std::size_t s = 0; s < some.sheets.size(); ++s) {
+    const Sheet& x = some.sheets[s];
+    if (!evenNames(x.name)) continue;
+    require(x.looks.cells.empty() && x.looks.hiddenRows.empty() && x.looks.hiddenColumns.empty(),
+            "looks are kept only when asked");
+    const Sheet& y = all.sheets[s];
+    require(x.rows.size() == y.rows.size(), "looks change no row");
+    for (std::size_t r = 0; r < x.rows.size(); ++r) {
+      require(x.rows[r].cells.size() == y.rows[r].cells.size() && x.rows[r].number == y.rows[r].number,
+              "looks change no row");
+      for (std::size_t c = 0; c < x.rows[r].cells.size(); ++c) {
+        const Cell& a = x.rows[r].cells[c];
+        const Cell& b = y.rows[r].cells[c];
+        require(a.value == b.value && a.index == b.index && a.mergeAcross == b.mergeAcross, "looks change no cell");
+      }
+    }
+  }
 
   if (status.ok()) checkCuts(bytes);
   return 0;

@@ -304,6 +304,62 @@ std::vector<Case> cases() {
                  project("<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<Workbook/>"),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::OtherEncoding, "gb2312"})) + summary(1, 0),
                  1});
+  {
+    // What Excel shows otherwise than the table gets: formats, formula errors, hidden rows and
+    // columns, a key under a merged cell; as Excel saves them.
+    const std::string looks = R"(<?xml version="1.0"?>
+<?mso-application progid="Excel.Sheet"?>
+<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">
+ <Styles>
+  <Style ss:ID="Default" ss:Name="Normal"><Alignment ss:Vertical="Bottom"/></Style>
+  <Style ss:ID="s62"><NumberFormat ss:Format="0%"/></Style>
+  <Style ss:ID="s63"><NumberFormat ss:Format="00000"/></Style>
+  <Style ss:ID="s64"><NumberFormat ss:Format="#,##0"/></Style>
+  <Style ss:ID="s65"><NumberFormat ss:Format="Short Date"/></Style>
+  <Style ss:ID="s66" ss:Parent="s62"><Font ss:Bold="1"/></Style>
+  <Style ss:ID="s67"><NumberFormat ss:Format="# ?/?"/></Style>
+  <Style ss:ID="s68"><NumberFormat ss:Format="0.00"/></Style>
+ </Styles>
+ <Worksheet ss:Name="道具">
+  <Table>
+   <Column ss:Width="60"/>
+   <Column ss:Width="80"/>
+   <Column ss:Hidden="1" ss:Span="1"/>
+   <Row><Cell><Data ss:Type="String">标题</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">id</Data></Cell><Cell><Data ss:Type="String">名称</Data></Cell><Cell><Data ss:Type="String">备注</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">string</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1001</Data></Cell><Cell ss:StyleID="s62"><Data ss:Type="Number">0.5</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1002</Data></Cell><Cell ss:StyleID="s66"><Data ss:Type="Number">0.25</Data></Cell></Row>
+   <Row><Cell ss:StyleID="s63"><Data ss:Type="Number">123</Data></Cell><Cell><Data ss:Type="String">铁盾</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1004</Data></Cell><Cell ss:StyleID="s64"><Data ss:Type="Number">1234567</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1005</Data></Cell><Cell ss:StyleID="s65"><Data ss:Type="DateTime">2026-01-02T00:00:00.000</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1006</Data></Cell><Cell ss:StyleID="s65"><Data ss:Type="Number">46024</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1007</Data></Cell><Cell ss:Formula="=#REF!"><Data ss:Type="Error">#REF!</Data></Cell></Row>
+   <Row ss:Hidden="1"><Cell><Data ss:Type="String">1008</Data></Cell><Cell><Data ss:Type="String">旧</Data></Cell></Row>
+   <Row ss:Hidden="1"><Cell><Data ss:Type="String">1009</Data></Cell><Cell><Data ss:Type="String">旧二</Data></Cell></Row>
+   <Row><Cell ss:MergeDown="1"><Data ss:Type="String">1010</Data></Cell><Cell><Data ss:Type="String">甲</Data></Cell></Row>
+   <Row><Cell ss:Index="2"><Data ss:Type="String">乙</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1012</Data></Cell><Cell ss:StyleID="s67"><Data ss:Type="Number">0.5</Data></Cell></Row>
+   <Row><Cell><Data ss:Type="String">1013</Data></Cell><Cell ss:StyleID="s68"><Data ss:Type="Number">2.5</Data></Cell></Row>
+   <Row ss:Hidden="1"/>
+  </Table>
+ </Worksheet>
+</Workbook>
+)";
+    const std::string at = kItems + ":道具!";
+    all.push_back(
+        {"cells Excel shows otherwise", project(looks, {{"道具", "id", "名称", "item"}, {"道具", "id", "备注", "note"}}),
+         error(at + "A14", keyMergedMessage(kEn, "A13", "乙")) +
+             warning(at + "C:C", hiddenColumnMessage(kEn, HeaderRole::Value, "备注")) +
+             error(at + "B10", cellErrorMessage(kEn, "#REF!")) +
+             warning(at + "A6", numberShownOtherwiseMessage(kEn, NumberLook::LeadingZeros, "00123", "123", 1)) +
+             warning(at + "B4", numberShownOtherwiseMessage(kEn, NumberLook::Percent, "50%", "0.5", 2)) +
+             warning(at + "B15", numberShownOtherwiseMessage(kEn, NumberLook::Fraction, "", "0.5", 1)) +
+             warning(at + "B8", numberShownOtherwiseMessage(kEn, NumberLook::Date, "", "2026-01-02T00:00:00.000", 2)) +
+             warning(at + "B7", numberShownOtherwiseMessage(kEn, NumberLook::Thousands, "1,234,567", "1234567", 1)) +
+             warning(at + "11:11", hiddenRowsMessage(kEn, 11, 12, 2)) + summary(2, 7),
+         1});
+  }
   all.push_back({"JSON Lines", project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"v"}}})})),
                  "{\"severity\":\"error\",\"code\":\"key-comma\",\"message\":\"" + jsonQuotes(keyCommaMessage(kEn, "a,b")) +
                      "\",\"file\":\"策划脚本/items.xml\",\"sheet\":\"道具\",\"row\":4,\"column\":\"A\",\"cell\":\"A4\"}\n"

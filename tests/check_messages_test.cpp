@@ -78,6 +78,15 @@ std::vector<KindMessages> everyMessage() {
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
       {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
       {kListUnreadable, {[](L l) { return listUnreadableMessage(l, kNasty); }}},
+      {kCellError, {[](L l) { return cellErrorMessage(l, "#REF!"); }, [](L l) { return cellErrorMessage(l, kNasty); }}},
+      {kNumberShownOtherwise,
+       {[](L l) { return numberShownOtherwiseMessage(l, NumberLook::Percent, "50%", "0.5", 1); },
+        [](L l) { return numberShownOtherwiseMessage(l, NumberLook::Date, "", kNasty, 3); },
+        [](L l) { return numberShownOtherwiseMessage(l, NumberLook::Thousands, kNasty, "1234", 2); }}},
+      {kHiddenRow, {[](L l) { return hiddenRowsMessage(l, 9, 9, 1); }, [](L l) { return hiddenRowsMessage(l, 9, 14, 6); }}},
+      {kHiddenColumn, {[](L l) { return hiddenColumnMessage(l, HeaderRole::Key, kNasty); },
+                       [](L l) { return hiddenColumnMessage(l, HeaderRole::Value, "名称"); }}},
+      {kKeyMerged, {[](L l) { return keyMergedMessage(l, "A4", kNasty); }}},
   };
 }
 

@@ -175,6 +175,26 @@ TEST(SheetStage, KeyHashesAreOfTheKeysAsWritten) {
   EXPECT_EQ(found.keyRows[0].place.table, "item_name");
 }
 
+// An empty key under a merged cell is told as the merge, with the cell that holds the text;
+// one past the merge's reach is an empty key as before.
+TEST(SheetStage, KeyCellsUnderMerges) {
+  const Cell mergedDown = text("1001");
+  const Cell valueOnly{"乙", 2, 0};  // the key's column left out, as Excel saves a merge's covered cells
+  Sheet sheet = itemSheet({{mergedDown, text("甲")}, {valueOnly}, {valueOnly}});
+  sheet.looks.cells.push_back(LookedCell{3, 0, CellLook{CellType::String, {}, 1}});  // A4 spans A4:A5
+  const SheetFindings found = checkItems(sheet);
+  EXPECT_EQ(rowFindings(sheet, found), (std::vector<std::string>{"5:32", "6:1"}));
+  EXPECT_EQ(mergeCovering(sheet, found.mergesDown, 4, 0), "A4");
+  EXPECT_EQ(mergeCovering(sheet, found.mergesDown, 5, 0), "");
+
+  // From the left: the key's header in column B, the data row's A merged across A:B.
+  Sheet across = makeSheet("道具", {{text("道具表")}, {text("备注"), text("id"), text("名称")}, {text("int")},
+                                   {Cell{"备注", 0, 1}, text("剑")}});
+  const SheetFindings acrossFound = checkItems(across);
+  EXPECT_EQ(rowFindings(across, acrossFound), (std::vector<std::string>{"4:32"}));
+  EXPECT_EQ(mergeCovering(across, acrossFound.mergesDown, 3, 1), "A4");
+}
+
 // A workbook that stops decoding is placed where it stopped: the cell when decoding was
 // inside one, else the row's sheet or the file.
 TEST(WorkbookStage, DecodeFailuresArePlacedWhereDecodingStopped) {

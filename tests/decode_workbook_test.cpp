@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -461,6 +462,59 @@ TEST(DecodeRowNumbers, IndexOrOneBelowThePrevious) {
     EXPECT_EQ(rowNumbers(c.input, DecodeOptions{}), c.numbers) << c.name;
     EXPECT_EQ(rowNumbers(c.input, DecodeOptions{false, false}), c.numbers) << c.name << ", read afresh";
   }
+}
+
+}  // namespace
+}  // namespace langexport
+
+namespace langexport {
+namespace {
+
+// A sheet's looks as `r.c:type:format:down` per looked cell, `hidden rows` and `hidden columns`.
+std::string looksPicture(const Sheet& sheet) {
+  static constexpr const char* kTypes[] = {"String", "Number", "DateTime", "Boolean", "Error"};
+  std::ostringstream s;
+  for (const LookedCell& looked : sheet.looks.cells) {
+    s << looked.row << '.' << looked.cell << ':' << kTypes[static_cast<int>(looked.look.type)] << ':'
+      << looked.look.numberFormat << ':' << looked.look.mergeDown << ' ';
+  }
+  s << "rows";
+  for (const std::size_t row : sheet.looks.hiddenRows) s << ' ' << row;
+  s << " columns";
+  for (const ColumnSpan& span : sheet.looks.hiddenColumns) s << ' ' << span.first << '+' << span.count;
+  return s.str();
+}
+
+TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
+  const std::string styles =
+      "<Styles><Style ss:ID=\"Default\"><NumberFormat ss:Format=\"@\"/></Style>"
+      "<Style ss:ID=\"p\"><NumberFormat ss:Format=\"0%\"/></Style><Style ss:ID=\"child\" ss:Parent=\"p\"/>"
+      "<Style ss:ID=\"loop1\" ss:Parent=\"loop2\"/><Style ss:ID=\"loop2\" ss:Parent=\"loop1\"/>"
+      "<Style ss:ID=\"q&amp;\"><NumberFormat ss:Format=\"&quot;x&quot;0\"/></Style></Styles>";
+  const std::string rows =
+      "<Column ss:Width=\"9\"/><Column ss:Index=\"3\" ss:Hidden=\"1\" ss:Span=\"1\"/><Column ss:Hidden=\"1\"/>"
+      "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell><Data ss:Type=\"String\">a</Data></Cell></Row>"
+      "<Row ss:Hidden=\"1\"><Cell ss:StyleID=\"child\"><Data ss:Type=\"Number\">1</Data></Cell>"
+      "<Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Boolean\">1</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell ss:MergeDown=\"2\"/>"
+      "<Cell ss:StyleID=\"q&amp;\"><Data ss:Type=\"Error\">#N/A</Data></Cell></Row>"
+      "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>";
+  const std::string input = workbook(styles + "<Worksheet ss:Name=\"S\"><Table>" + rows + "</Table></Worksheet>" +
+                                     "<Worksheet ss:Name=\"T\"><Table>" + rows + "</Table></Worksheet>");
+  const std::string expected =
+      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.1:String:@:2 2.2:Error:\"x\"0:0 "
+      "3.0:DateTime:@:0 rows 1 columns 2+2 4+1";
+  const SheetFilter onlyS = [](std::string_view name) { return name == "S"; };
+  for (const DecodeOptions options : {DecodeOptions{true, true, true}, DecodeOptions{false, false, true}}) {
+    Workbook book;
+    ASSERT_TRUE(decodeWorkbook(input, book, onlyS, options).ok());
+    ASSERT_EQ(book.sheets.size(), 2u);
+    EXPECT_EQ(looksPicture(book.sheets[0]), expected) << options.replayRows;
+    EXPECT_EQ(looksPicture(book.sheets[1]), "rows columns") << "a sheet whose rows are not kept keeps no looks";
+  }
+  Workbook plain;
+  ASSERT_TRUE(decodeWorkbook(input, plain).ok());
+  EXPECT_EQ(looksPicture(plain.sheets[0]), "rows columns") << "looks are kept only when asked";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace langexport {
 namespace {
@@ -128,16 +127,19 @@ std::string shownNumber(std::string_view format, std::string_view number) {
   const std::string section = plainSection(codeOfNamed(format));
   const Digits digits = digitsOf(section);
   if (look == NumberLook::Percent) value *= 100;
-  char buffer[400];
-  const int written = std::snprintf(buffer, sizeof buffer, "%.*f", digits.decimals, std::fabs(value));
-  if (written <= 0 || static_cast<std::size_t>(written) >= sizeof buffer) return {};
-  const std::string_view text(buffer, static_cast<std::size_t>(written));
-  const std::size_t point = text.find('.');
-  std::string whole(text.substr(0, point));
-  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point);
+  // Excel rounds halves away from zero; the digits are those of the number scaled to whole units.
+  const double scaled = std::round(std::fabs(value) * std::pow(10.0, digits.decimals));
+  if (!(scaled < 1e18)) return {};
+  std::string units = std::to_string(static_cast<long long>(scaled));
+  const auto decimals = static_cast<std::size_t>(digits.decimals);
+  if (units.size() <= decimals) units = std::string(decimals + 1 - units.size(), '0') + units;
+  std::string whole = units.substr(0, units.size() - decimals);
+  std::string fraction;
+  if (decimals > 0) fraction.append(".").append(units, units.size() - decimals, decimals);
   if (whole == "0" && digits.minimumWhole == 0) whole.clear();
-  while (whole.size() < static_cast<std::size_t>(digits.minimumWhole)) whole.insert(whole.begin(), '0');
-  std::string shown = value < 0 && text.find_first_not_of("0.") != std::string_view::npos ? "-" : "";
+  const auto minimum = static_cast<std::size_t>(digits.minimumWhole);
+  if (whole.size() < minimum) whole = std::string(minimum - whole.size(), '0') + whole;
+  std::string shown = value < 0 && scaled != 0 ? "-" : "";
   shown += digits.grouped ? grouped(whole) : whole;
   shown += fraction;
   if (look == NumberLook::Percent) shown += '%';

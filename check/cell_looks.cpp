@@ -1,0 +1,168 @@
+#include "check/cell_looks.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "check/check_pass.h"
+#include "config/sheet_layout.h"
+#include "workbook/cell_address.h"
+#include "workbook/next_column.h"
+#include "workbook/row_columns.h"
+
+namespace langexport {
+namespace {
+
+// The column of the `ordinal`-th cell of `row`, and the cell.
+struct PlacedCell {
+  const Cell* cell = nullptr;
+  std::int64_t column = -1;
+};
+
+PlacedCell placeOf(const Row& row, std::size_t ordinal) {
+  std::size_t k = 0;
+  for (RowColumns walk(row); walk.next(); ++k) {
+    if (k == ordinal) return PlacedCell{&walk.cell(), walk.column()};
+  }
+  return {};
+}
+
+// The key and value columns, each once, with the header and role it was first met with.
+struct CheckedColumn {
+  HeaderRole role = HeaderRole::Key;
+  std::string_view header;
+};
+
+std::map<std::int64_t, CheckedColumn> checkedColumns(const std::vector<MappedColumns>& mapped) {
+  std::map<std::int64_t, CheckedColumn> columns;
+  for (const MappedColumns& m : mapped) {
+    if (m.columns.keyColumn >= 0) columns.emplace(m.columns.keyColumn, CheckedColumn{HeaderRole::Key, m.keyHeader});
+    if (m.columns.valueColumn >= 0) {
+      columns.emplace(m.columns.valueColumn, CheckedColumn{HeaderRole::Value, m.valueHeader});
+    }
+  }
+  return columns;
+}
+
+// Whether the data row at `position` writes a line for some mapping: a key or a value.
+bool rowExports(const Row& row, const std::vector<MappedColumns>& mapped) {
+  for (const MappedColumns& m : mapped) {
+    if (m.columns.keyColumn < 0 || m.columns.valueColumn < 0) continue;
+    const RowTexts texts = rowTexts(row, m.columns);
+    if (!cleansToNothing(texts.key) || !cleansToNothing(texts.value)) return true;
+  }
+  return false;
+}
+
+struct ShownOtherwise {
+  std::int64_t count = 0;
+  std::int64_t row = 0;  // the first cell's
+  std::string tableText;
+  std::string shown;
+};
+
+}  // namespace
+
+std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view file, const Sheet& sheet,
+                                      const std::vector<MappedColumns>& mapped) {
+  std::vector<Finding> found;
+  const std::map<std::int64_t, CheckedColumn> columns = checkedColumns(mapped);
+  if (columns.empty()) return found;
+  const SheetLooks& looks = sheet.looks;
+
+  for (const ColumnSpan& span : looks.hiddenColumns) {
+    for (const auto& [column, checked] : columns) {
+      if (column < span.first || column - span.first >= span.count) continue;
+      found.push_back(findingAtCell(kHiddenColumn, hiddenColumnMessage(language, checked.role, checked.header), file,
+                                    sheet.name, 0, column));
+    }
+  }
+
+  // Numbers shown otherwise: one finding per column and kind, at its first cell.
+  std::map<std::pair<std::int64_t, NumberLook>, ShownOtherwise> shownOtherwise;
+  for (const LookedCell& looked : looks.cells) {
+    if (looked.row < kFirstDataPosition || looked.row >= sheet.rows.size()) continue;
+    const CellLook& look = looked.look;
+    const bool number = look.type == CellType::Number || look.type == CellType::DateTime;
+    if (look.type != CellType::Error && !number) continue;
+    const Row& row = sheet.rows[looked.row];
+    const PlacedCell placed = placeOf(row, looked.cell);
+    if (placed.cell == nullptr || columns.count(placed.column) == 0) continue;
+    if (look.type == CellType::Error) {
+      found.push_back(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
+                                    row.number, placed.column));
+      continue;
+    }
+    const NumberLook kind = look.type == CellType::DateTime ? NumberLook::Date : numberLookOf(look.numberFormat);
+    if (kind == NumberLook::Plain) continue;
+    ShownOtherwise& group = shownOtherwise[{placed.column, kind}];
+    if (group.count++ == 0) {
+      group.row = row.number;
+      group.tableText = std::string(placed.cell->value);
+      group.shown = shownNumber(look.numberFormat, placed.cell->value);
+    }
+  }
+  for (const auto& [where, group] : shownOtherwise) {
+    found.push_back(findingAtCell(kNumberShownOtherwise,
+                                  numberShownOtherwiseMessage(language, where.second, group.shown, group.tableText,
+                                                              group.count),
+                                  file, sheet.name, group.row, where.first));
+  }
+
+  // Hidden data rows that write lines, as runs of rows next to each other in the file.
+  std::size_t runStart = 0;
+  std::size_t runEnd = 0;  // one past the run's last position; equal to runStart when none
+  std::int64_t runRows = 0;
+  const auto endRun = [&] {
+    if (runRows > 0) {
+      found.push_back(findingAtCell(kHiddenRow,
+                                    hiddenRowsMessage(language, sheet.rows[runStart].number,
+                                                      sheet.rows[runEnd - 1].number, runRows),
+                                    file, sheet.name, sheet.rows[runStart].number, -1));
+    }
+    runRows = 0;
+  };
+  for (const std::size_t position : looks.hiddenRows) {
+    if (position < kFirstDataPosition || position >= sheet.rows.size()) continue;
+    if (!rowExports(sheet.rows[position], mapped)) continue;
+    if (runRows > 0 && position != runEnd) endRun();
+    if (runRows == 0) runStart = position;
+    runEnd = position + 1;
+    ++runRows;
+  }
+  endRun();
+  return found;
+}
+
+std::vector<MergedDown> mergesDown(const Sheet& sheet) {
+  std::vector<MergedDown> merges;
+  for (const LookedCell& looked : sheet.looks.cells) {
+    if (looked.look.mergeDown <= 0 || looked.row >= sheet.rows.size()) continue;
+    const Row& row = sheet.rows[looked.row];
+    const PlacedCell placed = placeOf(row, looked.cell);
+    if (placed.cell == nullptr) continue;
+    merges.push_back(MergedDown{row.number, clampedAdd(row.number, looked.look.mergeDown), placed.column,
+                                clampedAdd(placed.column, std::max<std::int64_t>(placed.cell->mergeAcross, 0))});
+  }
+  return merges;
+}
+
+std::string mergeCovering(const Sheet& sheet, const std::vector<MergedDown>& merges, std::size_t position,
+                          std::int64_t column) {
+  const Row& row = sheet.rows[position];
+  // From the left: a cell of the row merged across the column.
+  for (RowColumns walk(row); walk.next();) {
+    if (walk.column() >= column) break;
+    if (clampedAdd(walk.column(), walk.cell().mergeAcross) >= column) return cellAddress(walk.column(), row.number);
+  }
+  // From above: a cell of an earlier row merged down across it.
+  for (const MergedDown& merge : merges) {
+    if (merge.firstRow >= row.number || row.number > merge.lastRow) continue;
+    if (column < merge.firstColumn || column > merge.lastColumn) continue;
+    return cellAddress(merge.firstColumn, merge.firstRow);
+  }
+  return {};
+}
+
+}  // namespace langexport

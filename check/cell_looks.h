@@ -1,0 +1,48 @@
+#pragma once
+// Cells the game gets otherwise than Excel shows them to the designer: formula errors,
+// numbers shown as percentages, dates or with leading zeros, hidden rows and columns, and
+// key cells under a merge. Read from a sheet decoded with keepLooks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/finding.h"
+#include "export/row_texts.h"
+#include "platform/language.h"
+#include "workbook/workbook.h"
+
+namespace langexport {
+
+// One mapping's key and value columns with their headers, as the worksheet stage found them.
+struct MappedColumns {
+  ColumnPositions columns;
+  std::string_view keyHeader;
+  std::string_view valueHeader;
+};
+
+// The findings of `sheet`'s looks in the key and value columns of `mapped`, each column
+// once however many mappings read it: formula errors one by one; numbers shown otherwise
+// once per column and kind; hidden rows whose texts are exported as runs of rows; hidden
+// key and value columns.
+std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view file, const Sheet& sheet,
+                                      const std::vector<MappedColumns>& mapped);
+
+// A cell merged down over the rows below it (and across, with its MergeAcross).
+struct MergedDown {
+  std::int64_t firstRow = 0;  // Excel rows firstRow..lastRow
+  std::int64_t lastRow = 0;
+  std::int64_t firstColumn = 0;  // columns firstColumn..lastColumn
+  std::int64_t lastColumn = 0;
+};
+
+// The sheet's cells merged down, in saved order.
+std::vector<MergedDown> mergesDown(const Sheet& sheet);
+
+// The address of the merged cell that covers column `column` of the row at `position`
+// without standing there itself (from above or from the left); empty when none does.
+std::string mergeCovering(const Sheet& sheet, const std::vector<MergedDown>& merges, std::size_t position,
+                          std::int64_t column);
+
+}  // namespace langexport
