@@ -135,31 +135,18 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   return found;
 }
 
-std::vector<MergedDown> mergesDown(const Sheet& sheet) {
-  std::vector<MergedDown> merges;
-  for (const LookedCell& looked : sheet.looks.cells) {
-    if (looked.look.mergeDown <= 0 || looked.row >= sheet.rows.size()) continue;
-    const Row& row = sheet.rows[looked.row];
-    const PlacedCell placed = placeOf(row, looked.cell);
-    if (placed.cell == nullptr) continue;
-    merges.push_back(MergedDown{row.number, clampedAdd(row.number, looked.look.mergeDown), placed.column,
-                                clampedAdd(placed.column, std::max<std::int64_t>(placed.cell->mergeAcross, 0))});
-  }
-  return merges;
-}
-
-std::string mergeCovering(const Sheet& sheet, const std::vector<MergedDown>& merges, std::size_t position,
-                          std::int64_t column) {
+std::string mergeCovering(const Sheet& sheet, std::size_t position, std::int64_t column) {
   const Row& row = sheet.rows[position];
   // From the left: a cell of the row merged across the column.
   for (RowColumns walk(row); walk.next();) {
     if (walk.column() >= column) break;
     if (clampedAdd(walk.column(), walk.cell().mergeAcross) >= column) return cellAddress(walk.column(), row.number);
   }
-  // From above: a cell of an earlier row merged down across it.
-  for (const MergedDown& merge : merges) {
-    if (merge.firstRow >= row.number || row.number > merge.lastRow) continue;
+  // A merged area the cell lies in, not at its top left.
+  for (const MergedArea& merge : sheet.looks.merges) {
+    if (row.number < merge.firstRow || row.number > merge.lastRow) continue;
     if (column < merge.firstColumn || column > merge.lastColumn) continue;
+    if (row.number == merge.firstRow && column == merge.firstColumn) continue;
     return cellAddress(merge.firstColumn, merge.firstRow);
   }
   return {};

@@ -29,20 +29,8 @@ struct MappedColumns {
 std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view file, const Sheet& sheet,
                                       const std::vector<MappedColumns>& mapped);
 
-// A cell merged down over the rows below it (and across, with its MergeAcross).
-struct MergedDown {
-  std::int64_t firstRow = 0;  // Excel rows firstRow..lastRow
-  std::int64_t lastRow = 0;
-  std::int64_t firstColumn = 0;  // columns firstColumn..lastColumn
-  std::int64_t lastColumn = 0;
-};
-
-// The sheet's cells merged down, in saved order.
-std::vector<MergedDown> mergesDown(const Sheet& sheet);
-
 // The address of the merged cell that covers column `column` of the row at `position`
 // without standing there itself (from above or from the left); empty when none does.
-std::string mergeCovering(const Sheet& sheet, const std::vector<MergedDown>& merges, std::size_t position,
-                          std::int64_t column);
+std::string mergeCovering(const Sheet& sheet, std::size_t position, std::int64_t column);
 
 }  // namespace langexport

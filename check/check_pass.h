@@ -71,8 +71,7 @@ struct SheetFindings {
   };
   std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
   std::vector<OfMapping> mappings;
-  std::vector<Finding> looks;              // cells shown otherwise in Excel, reported after the mappings'
-  std::vector<MergedDown> mergesDown;      // the worksheet's cells merged down
+  std::vector<Finding> looks;  // cells shown otherwise in Excel, reported after the mappings'
   // One mapping whose keys go into a table: its rows' key hashes go into the index.
   struct KeyRows {
     KeyPlace place;

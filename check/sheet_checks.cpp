@@ -215,7 +215,7 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
     }
     unsigned found = 0;
     if (rules.emptyKey && keyEmpty && !cleansToNothing(texts.value)) {
-      const bool merged = !mergeCovering(sheet, stage.out.mergesDown, r, columns.keyColumn).empty();
+      const bool merged = !mergeCovering(sheet, r, columns.keyColumn).empty();
       found |= merged ? SheetFindings::kRowKeyMerged : SheetFindings::kRowEmptyKey;
     }
     // A key that is only line breaks writes no line at all (nor does its row, without a value).
@@ -236,8 +236,8 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
 
 // Reports the findings checkDataRows noted for the data row at `position`, with their messages
 // written from the row's texts; a value comma, noted at the first of its column, says how many.
-void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings& sheetFound,
-               const SheetFindings::OfMapping& mapping, std::uint32_t position, unsigned found) {
+void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings::OfMapping& mapping,
+               std::uint32_t position, unsigned found) {
   const ColumnPositions columns = mapping.columns;
   const Row& row = sheet.rows[position];
   const RowTexts texts = rowTexts(row, columns);
@@ -248,7 +248,7 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
     at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
   }
   if ((found & SheetFindings::kRowKeyMerged) != 0) {
-    const std::string merged = mergeCovering(sheet, sheetFound.mergesDown, position, columns.keyColumn);
+    const std::string merged = mergeCovering(sheet, position, columns.keyColumn);
     at(kKeyMerged, keyMergedMessage(pass.language, merged, texts.value), columns.keyColumn);
   }
   if ((found & SheetFindings::kRowKeyComma) != 0) {
@@ -272,7 +272,6 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   SheetFindings found;
   SheetStage stage{pass, found};
   checkLayout(stage, file, sheet);
-  found.mergesDown = mergesDown(sheet);
   std::vector<MappedColumns> mapped;
   std::set<std::string, std::less<>> repeatedHeaders;
   std::set<std::int64_t> keyColumns;
@@ -339,7 +338,7 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
   for (const SheetFindings::OfMapping& mapping : found.mappings) {
     for (const Finding& finding : mapping.headers) report(pass, finding);
     for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
-      reportRow(pass, file, sheet, found, mapping, mapping.rows[k], mapping.found[k]);
+      reportRow(pass, file, sheet, mapping, mapping.rows[k], mapping.found[k]);
     }
   }
   for (const Finding& finding : found.looks) report(pass, finding);

@@ -104,6 +104,14 @@ bool sameLooks(const SheetLooks& a, const SheetLooks& b) {
       return false;
     }
   }
+  if (a.merges.size() != b.merges.size()) return false;
+  for (std::size_t k = 0; k < a.merges.size(); ++k) {
+    const MergedArea& x = a.merges[k];
+    const MergedArea& y = b.merges[k];
+    if (x.firstRow != y.firstRow || x.lastRow != y.lastRow || x.firstColumn != y.firstColumn || x.lastColumn != y.lastColumn) {
+      return false;
+    }
+  }
   for (std::size_t k = 0; k < a.hiddenColumns.size(); ++k) {
     if (a.hiddenColumns[k].first != b.hiddenColumns[k].first || a.hiddenColumns[k].count != b.hiddenColumns[k].count) {
       return false;
@@ -469,7 +477,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t s = 0; s < some.sheets.size(); ++s) {
     const Sheet& x = some.sheets[s];
     if (!evenNames(x.name)) continue;
-    require(x.looks.cells.empty() && x.looks.hiddenRows.empty() && x.looks.hiddenColumns.empty(),
+    require(x.looks.cells.empty() && x.looks.hiddenRows.empty() && x.looks.hiddenColumns.empty() && x.looks.merges.empty(),
             "looks are kept only when asked");
     const Sheet& y = all.sheets[s];
     require(x.rows.size() == y.rows.size(), "looks change no row");

@@ -181,18 +181,18 @@ TEST(SheetStage, KeyCellsUnderMerges) {
   const Cell mergedDown = text("1001");
   const Cell valueOnly{"乙", 2, 0};  // the key's column left out, as Excel saves a merge's covered cells
   Sheet sheet = itemSheet({{mergedDown, text("甲")}, {valueOnly}, {valueOnly}});
-  sheet.looks.cells.push_back(LookedCell{3, 0, CellLook{CellType::String, {}, 1}});  // A4 spans A4:A5
+  sheet.looks.merges.push_back(MergedArea{4, 5, 0, 0});  // A4 spans A4:A5
   const SheetFindings found = checkItems(sheet);
   EXPECT_EQ(rowFindings(sheet, found), (std::vector<std::string>{"5:32", "6:1"}));
-  EXPECT_EQ(mergeCovering(sheet, found.mergesDown, 4, 0), "A4");
-  EXPECT_EQ(mergeCovering(sheet, found.mergesDown, 5, 0), "");
+  EXPECT_EQ(mergeCovering(sheet, 4, 0), "A4");
+  EXPECT_EQ(mergeCovering(sheet, 5, 0), "");
 
   // From the left: the key's header in column B, the data row's A merged across A:B.
   Sheet across = makeSheet("道具", {{text("道具表")}, {text("备注"), text("id"), text("名称")}, {text("int")},
                                    {Cell{"备注", 0, 1}, text("剑")}});
   const SheetFindings acrossFound = checkItems(across);
   EXPECT_EQ(rowFindings(across, acrossFound), (std::vector<std::string>{"4:32"}));
-  EXPECT_EQ(mergeCovering(across, acrossFound.mergesDown, 3, 1), "A4");
+  EXPECT_EQ(mergeCovering(across, 3, 1), "A4");
 }
 
 // A workbook that stops decoding is placed where it stopped: the cell when decoding was

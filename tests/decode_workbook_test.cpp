@@ -482,6 +482,8 @@ std::string looksPicture(const Sheet& sheet) {
   for (const std::size_t row : sheet.looks.hiddenRows) s << ' ' << row;
   s << " columns";
   for (const ColumnSpan& span : sheet.looks.hiddenColumns) s << ' ' << span.first << '+' << span.count;
+  s << " merges";
+  for (const MergedArea& m : sheet.looks.merges) s << ' ' << m.firstRow << '-' << m.lastRow << ':' << m.firstColumn << '-' << m.lastColumn;
   return s.str();
 }
 
@@ -496,25 +498,25 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
       "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell><Data ss:Type=\"String\">a</Data></Cell></Row>"
       "<Row ss:Hidden=\"1\"><Cell ss:StyleID=\"child\"><Data ss:Type=\"Number\">1</Data></Cell>"
       "<Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Boolean\">1</Data></Cell></Row>"
-      "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell ss:MergeDown=\"2\"/>"
+      "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell ss:MergeDown=\"2\" ss:MergeAcross=\"1\"/>"
       "<Cell ss:StyleID=\"q&amp;\"><Data ss:Type=\"Error\">#N/A</Data></Cell></Row>"
       "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>";
   const std::string input = workbook(styles + "<Worksheet ss:Name=\"S\"><Table>" + rows + "</Table></Worksheet>" +
                                      "<Worksheet ss:Name=\"T\"><Table>" + rows + "</Table></Worksheet>");
   const std::string expected =
-      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.1:String:@:2 2.2:Error:\"x\"0:0 "
-      "3.0:DateTime:@:0 rows 1 columns 2+2 4+1";
+      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
+      "3.0:DateTime:@:0 rows 1 columns 2+2 4+1 merges 3-5:1-2";
   const SheetFilter onlyS = [](std::string_view name) { return name == "S"; };
   for (const DecodeOptions options : {DecodeOptions{true, true, true}, DecodeOptions{false, false, true}}) {
     Workbook book;
     ASSERT_TRUE(decodeWorkbook(input, book, onlyS, options).ok());
     ASSERT_EQ(book.sheets.size(), 2u);
     EXPECT_EQ(looksPicture(book.sheets[0]), expected) << options.replayRows;
-    EXPECT_EQ(looksPicture(book.sheets[1]), "rows columns") << "a sheet whose rows are not kept keeps no looks";
+    EXPECT_EQ(looksPicture(book.sheets[1]), "rows columns merges") << "a sheet whose rows are not kept keeps no looks";
   }
   Workbook plain;
   ASSERT_TRUE(decodeWorkbook(input, plain).ok());
-  EXPECT_EQ(looksPicture(plain.sheets[0]), "rows columns") << "looks are kept only when asked";
+  EXPECT_EQ(looksPicture(plain.sheets[0]), "rows columns merges") << "looks are kept only when asked";
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ struct CellLook {
   bool any() const { return type != CellType::String || mergeDown > 0; }
 };
 
-// A kept cell's look: the cell is the `cell`-th (0-based, in saved order) of the sheet's row at
-// position `row`.
+// A kept cell's look, for a cell whose type is not String: the cell is the `cell`-th (0-based,
+// in saved order) of the sheet's row at position `row`.
 struct LookedCell {
   std::size_t row = 0;
   std::size_t cell = 0;
@@ -38,8 +38,18 @@ struct ColumnSpan {
   std::int64_t count = 0;
 };
 
+// A merged cell spanning more than its own row: Excel rows firstRow..lastRow, columns
+// firstColumn..lastColumn (0 = A). Its text stands in the top-left cell only.
+struct MergedArea {
+  std::int64_t firstRow = 0;
+  std::int64_t lastRow = 0;
+  std::int64_t firstColumn = 0;
+  std::int64_t lastColumn = 0;
+};
+
 struct SheetLooks {
-  std::vector<LookedCell> cells;            // cells whose look has anything, in saved order
+  std::vector<LookedCell> cells;            // cells of other types than String, in saved order
+  std::vector<MergedArea> merges;           // merges over more than one row (and, in .xlsx, any merge)
   std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
 };

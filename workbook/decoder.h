@@ -3,6 +3,7 @@
 // The event loop (decode_workbook.cpp) and the fast path through a table's rows
 // (plain_rows.cpp) both go through these, so a row or a cell is opened, closed and stored
 // in one way whichever of them read it. Inline: they run once per cell.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -160,17 +161,32 @@ inline Cell* cellRoom(Decoder& d) {
   return d.cellEnd++;
 }
 
+// The column of `cell` when it joins the current row next (rare: for merges only).
+inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
+  std::int64_t ordinal = 0;
+  std::int64_t offset = 0;
+  for (const Cell* c = d.rowStart; c != d.cellEnd; ++c, ++ordinal) offset = nextColumn(*c, ordinal, offset).offset;
+  return nextColumn(cell, ordinal, offset).column;
+}
+
 // A kept cell's look, when there is anything to keep; before the cell is stored.
-inline void noteLook(Decoder& d, const CellLook& look) {
+inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
   if (!look.any()) return;
-  d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), static_cast<std::size_t>(d.cellEnd - d.rowStart), look});
+  if (look.type != CellType::String) {
+    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), static_cast<std::size_t>(d.cellEnd - d.rowStart), look});
+  }
+  if (look.mergeDown > 0) {
+    const std::int64_t column = columnJoining(d, cell);
+    d.sheet.looks.merges.push_back(MergedArea{d.rowNumber, clampedAdd(d.rowNumber, look.mergeDown), column,
+                                              clampedAdd(column, std::max<std::int64_t>(cell.mergeAcross, 0))});
+  }
 }
 
 // A whole cell of the current row, read at once: what its start tags say, and its text.
 inline void appendCell(Decoder& d, const Cell& head, const CellLook& look, std::string_view value) {
   ++d.cellsInRow;
   if (!d.keepSheet) return;
-  if (d.keepLooks) noteLook(d, look);
+  if (d.keepLooks) noteLook(d, head, look);
   *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
 }
 
@@ -189,7 +205,7 @@ inline void closeCell(Decoder& d) {
     d.place = Place::Row;
     return;
   }
-  if (d.keepLooks) noteLook(d, d.cellLook);
+  if (d.keepLooks) noteLook(d, d.cell, d.cellLook);
   *cellRoom(d) = d.cell;
   d.place = Place::Row;
 }
