@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "check/reason_text.h"
-#include "check/text_escape.h"
+#include "text/escape.h"
 
 namespace langexport {
 
@@ -11,8 +11,8 @@ namespace {
 
 // Each message is written as `language == MessageLanguage::English ? english : chinese`,
 // so that only the text shown is built: some run once per data row.
-std::string q(std::string_view text) { return quotedText(text); }
-std::string e(std::string_view text) { return escapedText(text); }
+std::string q(std::string_view text) { return quoted(text, EscapeMode::ReportLine, kQuotedTextMaxChars); }
+std::string e(std::string_view text) { return escaped(text, EscapeMode::ReportLine); }
 std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";

@@ -10,7 +10,7 @@
 #include "check/check_pass.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
-#include "check/text_escape.h"
+#include "text/escape.h"
 #include "config/paths.h"
 #include "config/sheet_layout.h"
 #include "export/sheet_export.h"
@@ -314,7 +314,10 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   }
   if (movedTo) {
     std::string quoted;
-    for (const std::string& header : movedHeaders) quoted.append(quoted.empty() ? "" : ", ").append(quotedText(header));
+    for (const std::string& header : movedHeaders) {
+      if (!quoted.empty()) quoted += ", ";
+      appendQuoted(quoted, header, EscapeMode::ReportLine, kQuotedTextMaxChars);
+    }
     const std::int64_t row = excelRowAt(sheet, *movedTo);
     addLayout(stage, findingAtCell(kHeaderRowMoved,
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
