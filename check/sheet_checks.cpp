@@ -336,9 +336,7 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
   }
   for (const SheetFindings::KeyRows& rows : found.keyRows) {
     const auto hashes = found.hashesByColumn.find(rows.place.columns.keyColumn);
-    pass.keyPlaces.push_back(rows.place);
-    pass.keys.beginPlace(rows.tableSeed, static_cast<std::uint32_t>(kFirstDataPosition));
-    for (const std::uint64_t hash : hashes->second) pass.keys.addHashed(hash);
+    addKeyRows(pass, rows.place, rows.tableSeed, hashes->second);
   }
 }
 

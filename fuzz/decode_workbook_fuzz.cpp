@@ -329,23 +329,24 @@ std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
 void checkFindings(const Workbook& book, bool chinese) {
   CheckPass pass;
   std::vector<Finding> findings;
-  pass.sink = [&findings](const Finding& f) { findings.push_back(f); };
-  pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
-  pass.mappingSheet = std::string(kMappingSheet);
+  startCheckPass(pass, chinese ? MessageLanguage::Chinese : MessageLanguage::English,
+                 [&findings](const Finding& f) { findings.push_back(f); });
+  setMappingSheet(pass, kMappingSheet);
   std::int64_t mappingRow = kFirstMappingExcelRow;
+  MappingTable mappings;
   for (const Sheet& sheet : book.sheets) {
-    if (pass.mappings.count(sheet.name) != 0) continue;
-    std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
+    if (mappings.count(sheet.name) != 0) continue;
+    std::vector<SheetMapping>& mapped = mappings[std::string(sheet.name)];
     mapped = mappingsFor(sheet);
     for (const SheetMapping& mapping : mapped) {
-      pass.mappingRowsOf[std::string(sheet.name)].push_back(pass.mappingRows.size());
-      pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
+      addMappingRow(pass, MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
     }
   }
+  setMappings(pass, std::move(mappings));
   for (std::size_t k = 0; k < book.sheets.size(); ++k) {
     const Sheet& sheet = book.sheets[k];
     const auto mapped = pass.mappings.find(sheet.name);
-    pass.sheetsFound.emplace(sheet.name);
+    noteSheetFound(pass, sheet.name);
     SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
     addSheetFindings(pass, kFuzzFile, sheet, found);
   }
