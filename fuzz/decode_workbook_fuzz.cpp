@@ -228,7 +228,7 @@ void checkCuts(std::string_view bytes) {
   }
 }
 
-constexpr std::string_view kFuzzFile = "策划脚本/fuzz.xml";
+constexpr std::string_view kFuzzName = "fuzz.xml";
 constexpr std::string_view kMappingSheet = "language";
 constexpr std::int64_t kFirstMappingExcelRow = 4;
 constexpr std::int64_t kHeaderExcelRow = 2;
@@ -327,6 +327,7 @@ std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
 // Runs the worksheet stage of the check over every sheet of `book`, each mapped as if the
 // mapping workbook named it, and holds every finding to the document it names.
 void checkFindings(const Workbook& book, bool chinese) {
+  const std::string fuzzFile = std::string(kDesignDir) + std::string(kFuzzName);
   CheckPass pass;
   std::vector<Finding> findings;
   startCheckPass(pass, chinese ? MessageLanguage::Chinese : MessageLanguage::English,
@@ -347,8 +348,8 @@ void checkFindings(const Workbook& book, bool chinese) {
     const Sheet& sheet = book.sheets[k];
     const auto mapped = pass.mappings.find(sheet.name);
     noteSheetFound(pass, sheet.name);
-    SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
-    addSheetFindings(pass, kFuzzFile, sheet, found);
+    SheetFindings found = checkSheet(pass, kFuzzName, fuzzFile, sheet, k, mapped->second);
+    addSheetFindings(pass, fuzzFile, sheet, found);
   }
 
   std::vector<SheetPlaces> places;
@@ -363,7 +364,7 @@ void checkFindings(const Workbook& book, bool chinese) {
     if (f.file == kMappingWorkbookPath) {
       requireOfFinding(insideMappingRows(pass, f), f, "a mapping finding points at a mapping row");
     } else {
-      requireOfFinding(f.file == kFuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
+      requireOfFinding(f.file == fuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
                        "a finding points inside the workbook");
     }
   }
