@@ -15,9 +15,7 @@ void setMappingSheet(CheckPass& pass, std::string_view sheet) { pass.mappingShee
 
 std::size_t addMappingRow(CheckPass& pass, MappingRowPlace place) {
   const std::size_t at = pass.mappingRows.size();
-  auto rows = pass.mappingRowsOf.find(place.sheet);
-  if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(place.sheet, std::vector<std::size_t>{}).first;
-  rows->second.push_back(at);
+  pass.mappingRowsOf[place.sheet].push_back(at);
   pass.mappingRows.push_back(std::move(place));
   return at;
 }

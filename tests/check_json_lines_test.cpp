@@ -21,7 +21,8 @@ TEST(JsonLines, WritesObjectsInOrder) {
   addString(object, "k\"ey", "");
   addString(object, "text", "a\n\xFF");
   EXPECT_EQ(jsonLine(object),
-            "{\"code\":\"duplicate-key\",\"row\":15,\"min\":-9223372036854775808,\"k\\\"ey\":\"\",\"text\":\"a\\n\xEF\xBF\xBD\"}\n");
+            "{\"code\":\"duplicate-key\",\"row\":15,\"min\":-9223372036854775808,\"k\\\"ey\":\"\","
+            "\"text\":\"a\\n\xEF\xBF\xBD\"}\n");
 }
 
 }  // namespace

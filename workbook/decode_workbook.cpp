@@ -47,7 +47,8 @@ bool readCellHead(Decoder& d, Cell& cell) {
     if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
       if (!readIndex(text, cell.index)) {
-        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()), "invalid Index " + quoted(text, EscapeMode::FileBytes));
+        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()),
+                   "invalid Index " + quoted(text, EscapeMode::FileBytes));
         return false;
       }
     } else if (hasLocalName(a.name, "MergeAcross")) {
