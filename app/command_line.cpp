@@ -1,29 +1,15 @@
 #include "app/command_line.h"
 
+#include "text/escape.h"
+
 namespace langexport {
 namespace {
 
+// Arguments are quoted as given, control characters shown, so that the error stays one line.
 CommandLine usageError(std::string text) {
   CommandLine line;
   line.error = "langexport: " + std::move(text) + " (see langexport --help)";
   return line;
-}
-
-// Quoted as given, with control characters shown, so that the error stays one line.
-std::string shown(std::string_view arg) {
-  std::string out = "\"";
-  for (const char c : arg) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -57,11 +43,11 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
       } else if (value == "en") {
         line.language = MessageLanguage::English;
       } else {
-        return usageError("--lang takes zh or en, not " + shown(value));
+        return usageError("--lang takes zh or en, not " + quoted(value, EscapeMode::ArgumentBytes));
       }
       continue;
     }
-    return usageError("unknown argument " + shown(arg));
+    return usageError("unknown argument " + quoted(arg, EscapeMode::ArgumentBytes));
   }
   return line;
 }

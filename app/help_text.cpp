@@ -1,8 +1,40 @@
 #include "app/help_text.h"
 
+#include <cstddef>
+#include <string_view>
+
+#include "config/paths.h"
+
 namespace langexport {
 
-std::string_view helpText(MessageLanguage language) {
+namespace {
+
+// Console columns: a character of three or more UTF-8 bytes (Chinese) takes two.
+std::size_t columnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) columns += byte >= 0xE0 ? 2 : 1;
+  }
+  return columns;
+}
+
+// One line of the project folder's layout: the path, then what it holds from column 38 on.
+std::string place(std::string_view path, std::string_view what) {
+  constexpr std::size_t kPathColumns = 36;
+  const std::size_t columns = columnsOf(path);
+  std::string line = "  ";
+  line += path;
+  line.append(columns < kPathColumns ? kPathColumns - columns : 1, ' ');
+  line += what;
+  return line + "\n";
+}
+
+}  // namespace
+
+std::string helpText(MessageLanguage language) {
+  const std::string design(kDesignTree);
+  const std::string tools(kToolTree);
   // Kept within 80 columns: it is read in a console window.
   if (language == MessageLanguage::Chinese) {
     return "用法：langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
@@ -11,13 +43,13 @@ std::string_view helpText(MessageLanguage language) {
            "把策划表（XML 电子表格 2003 或 .xlsx 工作簿）的文本列导出为游戏客户端读取的\n"
            "两列 Key,Value CSV 表格。\n"
            "\n"
-           "它工作的项目文件夹里有：\n"
-           "  策划脚本/                           策划表（*.xml、*.xlsx）\n"
-           "  策划脚本/clientConfig/language.xml  映射表：工作表、键表头、值表头、表名\n"
-           "  工具库文件/LuaConfig.txt            工作簿清单，每行 \"文件名:工作表名\"\n"
-           "  工具库文件/client_csv_config/       导出的表格，<表名>.csv\n"
-           "可以在项目里的任意文件夹启动：它逐级往上找，找到最近的同时包含\n"
-           "策划脚本 和 工具库文件 的文件夹（没有的话，包含其中之一的）并在那里工作。\n"
+           "它工作的项目文件夹里有：\n" +
+           place(kDesignDir, "策划表（*.xml、*.xlsx）") +
+           place(kMappingWorkbookPath, "映射表：工作表、键表头、值表头、表名") +
+           place(kWorkbookListPath, "工作簿清单，每行 \"文件名:工作表名\"") +
+           place(kTableDir, "导出的表格，<表名>.csv") +
+           "可以在项目里的任意文件夹启动：它逐级往上找，找到最近的同时包含\n" +
+           design + " 和 " + tools + " 的文件夹（没有的话，包含其中之一的）并在那里工作。\n"
            "\n"
            "命令：\n"
            "  （无）        把每张映射到的工作表导出到它的表格\n"
@@ -41,14 +73,14 @@ std::string_view helpText(MessageLanguage language) {
          "Exports the text columns of the design workbooks (XML Spreadsheet 2003\n"
          "or .xlsx) into two-column Key,Value CSV tables for the game client.\n"
          "\n"
-         "The project folder it works in holds:\n"
-         "  策划脚本/                           the design workbooks (*.xml, *.xlsx)\n"
-         "  策划脚本/clientConfig/language.xml  the mapping workbook: worksheet, key\n"
-         "                                      header, value header, table\n"
-         "  工具库文件/LuaConfig.txt            the workbook list, \"file:worksheet\"\n"
-         "  工具库文件/client_csv_config/       receives the tables, <table>.csv\n"
+         "The project folder it works in holds:\n" +
+         place(kDesignDir, "the design workbooks (*.xml, *.xlsx)") +
+         place(kMappingWorkbookPath, "the mapping workbook: worksheet, key") +
+         place("", "header, value header, table") +
+         place(kWorkbookListPath, "the workbook list, \"file:worksheet\"") +
+         place(kTableDir, "receives the tables, <table>.csv") +
          "It may be started in any folder inside the project: it walks up to the\n"
-         "nearest folder that holds both 策划脚本 and 工具库文件 (else either) and\n"
+         "nearest folder that holds both " + design + " and " + tools + " (else either) and\n"
          "works there.\n"
          "\n"
          "Commands:\n"

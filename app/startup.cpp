@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/project_folder.h"
+#include "config/paths.h"
 #include "platform/folders.h"
 
 namespace langexport {
@@ -18,12 +19,14 @@ Startup enterProjectFolder() {
 }
 
 std::string projectNotFoundLine(const Startup& startup) {
+  const std::string design(kDesignTree);
+  const std::string tools(kToolTree);
   if (startup.language == MessageLanguage::Chinese) {
-    return "从 " + startup.startFolder +
-           " 向上没有找到项目文件夹：请在包含 策划脚本 和 工具库文件 的文件夹（或其中任一子文件夹）内运行 langexport\n";
+    return "从 " + startup.startFolder + " 向上没有找到项目文件夹：请在包含 " + design + " 和 " + tools +
+           " 的文件夹（或其中任一子文件夹）内运行 langexport\n";
   }
-  return "no project folder found from " + startup.startFolder +
-         " upwards: run langexport inside the folder that holds 策划脚本 and 工具库文件 (or any folder below it)\n";
+  return "no project folder found from " + startup.startFolder + " upwards: run langexport inside the folder that holds " +
+         design + " and " + tools + " (or any folder below it)\n";
 }
 
 std::string projectFolderLine(const Startup& startup) {

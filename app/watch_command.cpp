@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "app/colour_rule.h"
-#include "app/fixed_lines.h"
+#include "app/finding_printer.h"
 #include "app/run.h"
 #include "app/seen_findings.h"
 #include "app/watch_loop.h"
 #include "check/check_project.h"
-#include "check/finding_format.h"
 #include "platform/console.h"
 #include "platform/freed_memory.h"
 #include "platform/interrupt.h"
@@ -21,30 +19,21 @@ namespace {
 // save fixed), then the counts. Lines are written as the check finds them.
 class NewFindings {
  public:
-  NewFindings(MessageLanguage language, bool colour) : language_(language), colour_(colour) {}
+  explicit NewFindings(MessageLanguage language) : printer_(consoleFindingPrinter(language, FindingForm::Text)) {}
 
   void show() {
-    std::int64_t errors = 0;
-    std::int64_t warnings = 0;
-    checkProject(language_, [&](const Finding& finding) {
-      const bool isError = finding.severity == Severity::Error;
-      ++(isError ? errors : warnings);
-      const std::string line = formatFindingLine(finding);
-      if (!seen_.isNew(finding, line)) return;
-      if (colour_) {
-        writeConsoleColoured(ConsoleStream::Out, isError ? ConsoleColour::Red : ConsoleColour::Yellow, line);
-      } else {
-        writeConsole(ConsoleStream::Out, line);
-      }
+    FindingPrinter printer = printer_;  // counts from nothing for each check
+    checkProject(printer.language, [&](const Finding& finding) {
+      countFinding(printer, finding);
+      const std::string line = findingLine(printer, finding);
+      if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
     });
-    const std::string fixed = fixedLines(language_, seen_.endCheck());
-    if (!fixed.empty()) writeConsole(ConsoleStream::Out, fixed);
-    writeConsole(ConsoleStream::Out, formatSummaryLine(language_, errors, warnings));
+    printFixed(printer, seen_.endCheck());
+    printCounts(printer);
   }
 
  private:
-  MessageLanguage language_;
-  bool colour_;
+  FindingPrinter printer_;
   SeenFindings seen_;  // of the previous check
 };
 
@@ -60,7 +49,7 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     writeConsole(ConsoleStream::Err, "langexport watch: " + started.error + "\n");
     return 1;
   }
-  NewFindings findings(line.language.value_or(startup.language), colourWantedOn(ConsoleStream::Out));
+  NewFindings findings(line.language.value_or(startup.language));
   bool first = true;
   WatchHooks hooks = systemWatchHooks(watch, [&startup, &first](const std::function<bool()>& interruptRequested) {
     ExportOptions options;

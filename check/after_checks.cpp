@@ -107,8 +107,7 @@ std::vector<std::uint32_t> tableNumbers(const std::vector<KeyPlace>& places) {
 // that could not be read again is taken at its hash's word (the workbook changed while it
 // was checked).
 void checkDuplicateKeys(CheckPass& pass) {
-  const DuplicateKeys::Candidates candidates = pass.keys.candidates();
-  pass.keys.dropHashes();
+  const DuplicateKeys::Candidates candidates = takeKeyCandidates(pass);
   if (candidates.rows.empty()) return;
   const std::vector<std::uint32_t> tables = tableNumbers(pass.keyPlaces);
   FirstKeyRows firsts(candidates.groups);

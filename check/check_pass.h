@@ -83,10 +83,14 @@ struct SheetFindings {
   std::map<std::int64_t, std::vector<std::uint64_t>> hashesByColumn;
 };
 
+// Fields are written by the operations below only, each field by those of the stage that
+// finds it out; any stage may read them. `buffer` is the one exception: scratch that a stage
+// reads a file into (the mapping workbook, the list, a workbook read again for duplicate
+// keys), holding nothing from one stage to the next.
 struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
   FindingSink sink;  // called on the calling thread only
-  ReadBuffer buffer;  // the mapping workbook, the list, and workbooks read again for duplicate keys
+  ReadBuffer buffer;
 
   std::string mappingFile;   // the mapping workbook's path (language.xml, or language.xlsx in its place)
   std::string mappingSheet;  // the mapping workbook's first worksheet
@@ -109,6 +113,37 @@ struct CheckPass {
   std::vector<KeyPlace> keyPlaces;
   DuplicateKeys keys;
 };
+
+// Starts a pass whose findings, in `language`, go to `sink`.
+void startCheckPass(CheckPass& pass, MessageLanguage language, FindingSink sink);
+
+// The mapping stage: the mapping workbook's path, then its first worksheet once it decoded,
+// each complete mapping row (kept under its worksheet too; returns its place in mappingRows),
+// and the mapping table the run builds from them.
+void setMappingFile(CheckPass& pass, std::string_view file);
+void setMappingSheet(CheckPass& pass, std::string_view sheet);
+std::size_t addMappingRow(CheckPass& pass, MappingRowPlace place);
+void setMappings(CheckPass& pass, MappingTable mappings);
+
+// The list stage: the list's text (empty when it was not read as UTF-8), whose lines are
+// kept, and the workbooks it selects.
+void setWorkbookList(CheckPass& pass, std::string text, std::set<std::string> selected);
+
+// The workbook stage: a worksheet name met in a workbook read (kept once, in the order first
+// met); a mapped worksheet a selected workbook holds; one the list pairs with a workbook that
+// failed, so not known to be missing; a table some mapping writes.
+void noteSheetNameMet(CheckPass& pass, std::string_view name);
+void noteSheetFound(CheckPass& pass, std::string_view name);
+void noteSheetUncertain(CheckPass& pass, std::string_view name);
+void noteTableWritten(CheckPass& pass, std::string_view table);
+
+// The worksheet stage: one mapping's key rows into the duplicate-key index, their hashes in
+// row order from the first data row (0 for a row without a key).
+void addKeyRows(CheckPass& pass, const KeyPlace& place, std::uint64_t tableSeed,
+                const std::vector<std::uint64_t>& hashes);
+
+// The after stage: the candidate rows for duplicate keys; the index drops its hashes.
+DuplicateKeys::Candidates takeKeyCandidates(CheckPass& pass);
 
 // Sends a finding to the pass's sink.
 inline void report(CheckPass& pass, const Finding& finding) { pass.sink(finding); }

@@ -70,8 +70,7 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
 
 void checkProject(MessageLanguage language, const FindingSink& sink) {
   CheckPass pass;
-  pass.language = language;
-  pass.sink = sink;
+  startCheckPass(pass, language, sink);
   if (!checkMappingWorkbook(pass)) return;
   checkWorkbookList(pass);
   const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());

@@ -2,7 +2,7 @@
 
 #include "workbook/cell_address.h"
 #include "check/json_lines.h"
-#include "check/text_escape.h"
+#include "text/escape.h"
 
 namespace langexport {
 
@@ -15,14 +15,14 @@ bool hasCell(const Finding& f) { return f.hasSheet && f.row > 0 && f.column >= 0
 }  // namespace
 
 std::string formatLocation(const Finding& finding) {
-  std::string out = escapedText(finding.file);
+  std::string out = escaped(finding.file, EscapeMode::ReportLine);
   if (finding.line > 0) {
     out += ':';
     out += std::to_string(finding.line);
   }
   if (!finding.hasSheet) return out;
   out += ':';
-  appendEscapedText(out, finding.sheet);
+  appendEscaped(out, finding.sheet, EscapeMode::ReportLine);
   const std::string row = std::to_string(finding.row);
   const std::string column = columnLetters(finding.column);
   if (hasCell(finding)) {
@@ -40,7 +40,7 @@ std::string formatFindingLine(const Finding& finding) {
   out += ": ";
   out += severityName(finding.severity);
   out += ": ";
-  appendEscapedText(out, finding.message);
+  appendEscaped(out, finding.message, EscapeMode::ReportLine);
   out += '\n';
   return out;
 }

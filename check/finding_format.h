@@ -3,7 +3,7 @@
 // the counts (`1 error, 2 warnings`; `1 个错误，2 个警告`), and JSON Lines closed by
 // {"errors":N,"warnings":M}.
 // Every function returns exactly one line, its line feed included: texts taken from
-// files are escaped (text form: see text_escape.h; JSON form: see json_lines.h).
+// files are escaped (text/escape.h: ReportLine for the text form, JsonString for JSON).
 #include <cstdint>
 #include <string>
 

@@ -1,4 +1,6 @@
 // The workbook list's findings: lines that select nothing because they do not fit.
+#include <set>
+#include <string>
 #include <utility>
 
 #include "check/check_pass.h"
@@ -31,15 +33,15 @@ void checkWorkbookList(CheckPass& pass) {
   const std::string file(kWorkbookListPath);
   // Read and selected as in the run: a list that can't be read whole, or is not UTF-8, selects nothing.
   ListText list;
-  const Status read = selectWorkbooks(pass.mappings, pass.buffer, list, pass.selectedWorkbooks);
+  std::set<std::string> selected;
+  const Status read = selectWorkbooks(pass.mappings, pass.buffer, list, selected);
   if (!read.ok()) {
     report(pass, findingAtFile(kListUnreadable, listUnreadableMessage(pass.language, read.error), file));
   } else if (list.badLine != 0) {
     const std::string why = file + ": " + notUtf8Text(list) + "; save it as UTF-8";
     report(pass, findingAtLine(kListUnreadable, listUnreadableMessage(pass.language, why), file, list.badLine));
   }
-  pass.listText = list.badLine == 0 ? std::string(list.text) : std::string();
-  pass.listLines = listLines(pass.listText);
+  setWorkbookList(pass, list.badLine == 0 ? std::string(list.text) : std::string(), std::move(selected));
   for (const ListLine& line : pass.listLines) {
     if (line.fits || isBlankLine(line.text)) continue;
     const std::string_view shown = shownLine(line.text);

@@ -90,7 +90,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
 
 bool checkMappingWorkbook(CheckPass& pass) {
   const std::string file = mappingWorkbookPath();
-  pass.mappingFile = file;
+  setMappingFile(pass, file);
   Workbook book;
   DecodeFailure decoded;
   const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);
@@ -106,7 +106,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
   }
 
   const Sheet& sheet = book.sheets.front();
-  pass.mappingSheet = std::string(sheet.name);
+  setMappingSheet(pass, sheet.name);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
   std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
   forEachMappingSheetRow(sheet, [&](const MappingSheetRow& seen) {
@@ -118,22 +118,19 @@ bool checkMappingWorkbook(CheckPass& pass) {
                                  file, pass.mappingSheet, seen.excelRow, -1));
       return;
     }
-    pass.mappingRows.push_back(placeOf(seen));
-    const MappingRowPlace& place = pass.mappingRows.back();
+    const std::size_t at = addMappingRow(pass, placeOf(seen));
+    const MappingRowPlace& place = pass.mappingRows[at];
     const std::array<std::string_view, 4> says = {seen.sheet, seen.keyHeader, seen.valueHeader, seen.table};
-    const auto [first, isFirst] = firstRowOf.emplace(says, pass.mappingRows.size() - 1);
+    const auto [first, isFirst] = firstRowOf.emplace(says, at);
     if (!isFirst) {
       const MappingRowPlace& earlier = pass.mappingRows[first->second];
       report(pass, findingAtCell(kMappingRowRepeated,
                                  mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table), file,
                                  pass.mappingSheet, place.excelRow, -1));
     }
-    auto rows = pass.mappingRowsOf.find(place.sheet);
-    if (rows == pass.mappingRowsOf.end()) rows = pass.mappingRowsOf.emplace(place.sheet, std::vector<std::size_t>{}).first;
-    rows->second.push_back(pass.mappingRows.size() - 1);
   });
   std::vector<std::int64_t> shortRows;
-  pass.mappings = buildMappingTable(book, shortRows);
+  setMappings(pass, buildMappingTable(book, shortRows));
   checkTableNames(pass, file);
 
   if (pass.mappings.empty()) {

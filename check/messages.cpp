@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "check/reason_text.h"
-#include "check/text_escape.h"
+#include "config/paths.h"
+#include "text/escape.h"
 
 namespace langexport {
 
@@ -11,8 +12,8 @@ namespace {
 
 // Each message is written as `language == MessageLanguage::English ? english : chinese`,
 // so that only the text shown is built: some run once per data row.
-std::string q(std::string_view text) { return quotedText(text); }
-std::string e(std::string_view text) { return escapedText(text); }
+std::string q(std::string_view text) { return quoted(text, EscapeMode::ReportLine, kQuotedTextMaxChars); }
+std::string e(std::string_view text) { return escaped(text, EscapeMode::ReportLine); }
 std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
@@ -203,10 +204,10 @@ std::string duplicateHeaderMessage(MessageLanguage language, std::string_view he
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table) {
   return (language == MessageLanguage::English ?
               "the table name " + q(table) +
-                  " leads outside 工具库文件/client_csv_config/; write a plain name without \"..\", \"/\", \"\\\" or "
-                  "a drive" :
+                  " leads outside " + std::string(kTableDir) +
+                  "; write a plain name without \"..\", \"/\", \"\\\" or a drive" :
               "表名 " + q(table) +
-                  " 指向 工具库文件/client_csv_config/ 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
+                  " 指向 " + std::string(kTableDir) + " 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
 std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault) {
@@ -258,13 +259,13 @@ std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCo
 
 std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
                                        const std::optional<SheetHint>& hint) {
+  const std::string list(kWorkbookListPath);
   return (language == MessageLanguage::English ?
-              "no workbook selected through 工具库文件/LuaConfig.txt holds a worksheet " + q(sheet) +
-                  ", so nothing is exported for it; check the worksheet name here, in the workbook and in "
-                  "工具库文件/LuaConfig.txt (names must match exactly)" + sheetHintText(language, hint) :
-              "工具库文件/LuaConfig.txt 选中的工作簿中都没有名为 " + q(sheet) +
-                  " 的工作表，因此它不会被导出；请核对此处、工作簿和 工具库文件/LuaConfig.txt 中的工作表名称（必须完全一致）" +
-                  sheetHintText(language, hint));
+              "no workbook selected through " + list + " holds a worksheet " + q(sheet) +
+                  ", so nothing is exported for it; check the worksheet name here, in the workbook and in " + list +
+                  " (names must match exactly)" + sheetHintText(language, hint) :
+              list + " 选中的工作簿中都没有名为 " + q(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
+                  " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,

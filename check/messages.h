@@ -1,6 +1,6 @@
 #pragma once
 // The message of each kind of finding, in English or Chinese. Each says what is wrong and
-// what to do about it in Excel. Texts taken from files are escaped (see text_escape.h):
+// what to do about it in Excel. Texts taken from files are escaped (text/escape.h, ReportLine):
 // a message is always one line without control characters. Locations passed in are the
 // texts formatLocation gives.
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "check/utf8_step.h"
+#include "text/utf8_step.h"
 
 namespace langexport {
 

@@ -10,7 +10,7 @@
 #include "check/check_pass.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
-#include "check/text_escape.h"
+#include "text/escape.h"
 #include "config/paths.h"
 #include "config/sheet_layout.h"
 #include "export/sheet_export.h"
@@ -323,7 +323,10 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   }
   if (movedTo) {
     std::string quoted;
-    for (const std::string& header : movedHeaders) quoted.append(quoted.empty() ? "" : ", ").append(quotedText(header));
+    for (const std::string& header : movedHeaders) {
+      if (!quoted.empty()) quoted += ", ";
+      appendQuoted(quoted, header, EscapeMode::ReportLine, kQuotedTextMaxChars);
+    }
     const std::int64_t row = excelRowAt(sheet, *movedTo);
     addLayout(stage, findingAtCell(kHeaderRowMoved,
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
@@ -344,9 +347,7 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
   for (const Finding& finding : found.looks) report(pass, finding);
   for (const SheetFindings::KeyRows& rows : found.keyRows) {
     const auto hashes = found.hashesByColumn.find(rows.place.columns.keyColumn);
-    pass.keyPlaces.push_back(rows.place);
-    pass.keys.beginPlace(rows.tableSeed, static_cast<std::uint32_t>(kFirstDataPosition));
-    for (const std::uint64_t hash : hashes->second) pass.keys.addHashed(hash);
+    addKeyRows(pass, rows.place, rows.tableSeed, hashes->second);
   }
 }
 

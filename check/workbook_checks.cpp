@@ -20,10 +20,6 @@ const ListLine* firstLineNaming(const CheckPass& pass, std::string_view name) {
   return nullptr;
 }
 
-void noteSheetName(CheckPass& pass, std::string_view name) {
-  if (pass.sheetNamesMetSet.emplace(name).second) pass.sheetNamesMet.emplace_back(name);
-}
-
 bool holdsSheet(const Workbook& book, std::string_view name) {
   return std::any_of(book.sheets.begin(), book.sheets.end(), [name](const Sheet& s) { return s.name == name; });
 }
@@ -31,7 +27,7 @@ bool holdsSheet(const Workbook& book, std::string_view name) {
 // The worksheets the list pairs with a workbook that failed are not known to be missing.
 void noteUncertainSheets(CheckPass& pass, std::string_view name) {
   for (const ListLine& line : pass.listLines) {
-    if (line.fits && line.file == name) pass.sheetsUncertain.insert(sheetNameOf(line.sheetField));
+    if (line.fits && line.file == name) noteSheetUncertain(pass, sheetNameOf(line.sheetField));
   }
 }
 
@@ -70,16 +66,16 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     noteUncertainSheets(pass, name);
   }
 
-  for (const Sheet& sheet : book.sheets) noteSheetName(pass, sheet.name);
+  for (const Sheet& sheet : book.sheets) noteSheetNameMet(pass, sheet.name);
 
   // The mapped worksheets, in the order checkMappedSheets met them.
   std::size_t next = 0;
   for (const Sheet& sheet : book.sheets) {
     const auto mapped = pass.mappings.find(sheet.name);
     if (mapped == pass.mappings.end()) continue;
-    pass.sheetsFound.emplace(sheet.name);
+    noteSheetFound(pass, sheet.name);
     for (const SheetMapping& mapping : mapped->second) {
-      if (tableNameStaysInside(mapping.table)) pass.tablesWritten.insert(mapping.table);
+      if (tableNameStaysInside(mapping.table)) noteTableWritten(pass, mapping.table);
     }
     if (next < sheets.size()) addSheetFindings(pass, load.path, sheet, sheets[next++]);
   }

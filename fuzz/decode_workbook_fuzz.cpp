@@ -256,7 +256,7 @@ void checkCuts(std::string_view bytes) {
   }
 }
 
-constexpr std::string_view kFuzzFile = "策划脚本/fuzz.xml";
+constexpr std::string_view kFuzzName = "fuzz.xml";
 constexpr std::string_view kMappingSheet = "language";
 constexpr std::int64_t kFirstMappingExcelRow = 4;
 constexpr std::int64_t kHeaderExcelRow = 2;
@@ -355,27 +355,29 @@ std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
 // Runs the worksheet stage of the check over every sheet of `book`, each mapped as if the
 // mapping workbook named it, and holds every finding to the document it names.
 void checkFindings(const Workbook& book, bool chinese) {
+  const std::string fuzzFile = std::string(kDesignDir) + std::string(kFuzzName);
   CheckPass pass;
   std::vector<Finding> findings;
-  pass.sink = [&findings](const Finding& f) { findings.push_back(f); };
-  pass.language = chinese ? MessageLanguage::Chinese : MessageLanguage::English;
-  pass.mappingSheet = std::string(kMappingSheet);
+  startCheckPass(pass, chinese ? MessageLanguage::Chinese : MessageLanguage::English,
+                 [&findings](const Finding& f) { findings.push_back(f); });
+  setMappingSheet(pass, kMappingSheet);
   std::int64_t mappingRow = kFirstMappingExcelRow;
+  MappingTable mappings;
   for (const Sheet& sheet : book.sheets) {
-    if (pass.mappings.count(sheet.name) != 0) continue;
-    std::vector<SheetMapping>& mapped = pass.mappings[std::string(sheet.name)];
+    if (mappings.count(sheet.name) != 0) continue;
+    std::vector<SheetMapping>& mapped = mappings[std::string(sheet.name)];
     mapped = mappingsFor(sheet);
     for (const SheetMapping& mapping : mapped) {
-      pass.mappingRowsOf[std::string(sheet.name)].push_back(pass.mappingRows.size());
-      pass.mappingRows.push_back(MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
+      addMappingRow(pass, MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
     }
   }
+  setMappings(pass, std::move(mappings));
   for (std::size_t k = 0; k < book.sheets.size(); ++k) {
     const Sheet& sheet = book.sheets[k];
     const auto mapped = pass.mappings.find(sheet.name);
-    pass.sheetsFound.emplace(sheet.name);
-    SheetFindings found = checkSheet(pass, "fuzz.xml", kFuzzFile, sheet, k, mapped->second);
-    addSheetFindings(pass, kFuzzFile, sheet, found);
+    noteSheetFound(pass, sheet.name);
+    SheetFindings found = checkSheet(pass, kFuzzName, fuzzFile, sheet, k, mapped->second);
+    addSheetFindings(pass, fuzzFile, sheet, found);
   }
 
   std::vector<SheetPlaces> places;
@@ -390,7 +392,7 @@ void checkFindings(const Workbook& book, bool chinese) {
     if (f.file == kMappingWorkbookPath) {
       requireOfFinding(insideMappingRows(pass, f), f, "a mapping finding points at a mapping row");
     } else {
-      requireOfFinding(f.file == kFuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
+      requireOfFinding(f.file == fuzzFile && insideBook(book, places, f.sheet, f.row, f.column), f,
                        "a finding points inside the workbook");
     }
   }

@@ -2,14 +2,14 @@
 
 #include "workbook/cell_address.h"
 #include "workbook/file_format.h"
-#include "xml/quote.h"
+#include "text/escape.h"
 
 namespace langexport {
 namespace {
 
 std::string whereItStopped(const DecodeFailure& failure) {
   if (!failure.inSheet) return "";
-  const std::string sheet = escapeFileText(failure.sheetName);
+  const std::string sheet = escaped(failure.sheetName, EscapeMode::FileBytes);
   if (failure.rowNumber <= 0) return " (in worksheet " + sheet + ")";
   const std::string row = std::to_string(failure.rowNumber);
   if (failure.column < 0) return " (at " + sheet + "!" + row + ":" + row + ")";
@@ -30,7 +30,7 @@ std::string whatTheFileIs(std::string_view bytes, const DecodeFailure& failure) 
     case FileKind::Utf16Text:
       return "the file is UTF-16 text";
     case FileKind::OtherEncoding:
-      return "the file is text declared in the encoding " + quoteFileText(format.encoding);
+      return "the file is text declared in the encoding " + quoted(format.encoding, EscapeMode::FileBytes);
   }
   return "";
 }

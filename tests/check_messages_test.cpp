@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/finding_kinds.h"
-#include "check/utf8_step.h"
+#include "text/utf8_step.h"
 
 namespace langexport {
 namespace {

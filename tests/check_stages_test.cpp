@@ -224,7 +224,8 @@ TEST(WorkbookStage, DecodeFailuresArePlacedWhereDecodingStopped) {
     failure.column = c.column;
     std::vector<Finding> findings;
     CheckPass pass;
-    pass.sink = [&findings](const Finding& finding) { findings.push_back(finding); };
+    startCheckPass(pass, MessageLanguage::English,
+                   [&findings](const Finding& finding) { findings.push_back(finding); });
     reportDecodeFailure(pass, "策划脚本/items.xml", bytes, failure, kDecodeFailed);
     ASSERT_EQ(findings.size(), 1u);
     const Finding& f = findings[0];

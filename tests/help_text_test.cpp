@@ -21,7 +21,7 @@ std::size_t columns(std::string_view line) {
 
 TEST(HelpText, NamesEveryCommandOptionAndPlace) {
   for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Chinese}) {
-    const std::string_view text = helpText(language);
+    const std::string text = helpText(language);
     for (const char* item : {"check", "--json", "--lang zh|en", "watch", "-h, --help", "--version",
                              "策划脚本/clientConfig/language.xml", "工具库文件/LuaConfig.txt",
                              "工具库文件/client_csv_config/", "Ctrl+C", "130"}) {
@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, HelpTextWidth,
                          ::testing::Values(MessageLanguage::English, MessageLanguage::Chinese));
 
 TEST_P(HelpTextWidth, FitsAConsoleWindow) {
-  std::string_view text = helpText(GetParam());
+  const std::string help = helpText(GetParam());
+  std::string_view text = help;
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   while (!text.empty()) {

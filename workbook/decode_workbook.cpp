@@ -8,7 +8,7 @@
 #include "workbook/decoder.h"
 #include "workbook/next_column.h"
 #include "workbook/plain_rows.h"
-#include "xml/quote.h"
+#include "text/escape.h"
 #include "xml/reader.h"
 
 namespace langexport {
@@ -97,7 +97,8 @@ bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
     } else if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
       if (!readIndex(text, cell.index)) {
-        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()), "invalid Index " + quoteFileText(text));
+        d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()),
+                   "invalid Index " + quoted(text, EscapeMode::FileBytes));
         return false;
       }
     } else if (hasLocalName(a.name, "MergeAcross")) {
@@ -239,7 +240,7 @@ std::string describeDecodeFailure(std::string_view bytes, const DecodeFailure& f
   if (failure.inArchive) {
     if (failure.part.empty()) return failure.reason;
     const std::string line = failure.partLine > 0 ? " line " + std::to_string(failure.partLine) : "";
-    return escapeFileText(failure.part) + line + ": " + failure.reason;
+    return escaped(failure.part, EscapeMode::FileBytes) + line + ": " + failure.reason;
   }
   return describeXmlFailure(bytes, XmlFailure{failure.offset, failure.reason, failure.noElement});
 }

@@ -17,7 +17,7 @@ enum class FileKind {
 
 struct FileFormat {
   FileKind kind = FileKind::LooksLikeXml;
-  std::string encoding;  // OtherEncoding: the name as declared, raw bytes (quote it with quotedText)
+  std::string encoding;  // OtherEncoding: the name as declared, raw bytes (quote it with quoted())
 };
 
 // The declaration must end within this many bytes to be read; the caller may pass more.

@@ -9,7 +9,7 @@
 #include "xlsx/styles.h"
 #include "xlsx/workbook_part.h"
 #include "xlsx/worksheet_part.h"
-#include "xml/quote.h"
+#include "text/escape.h"
 #include "zip/zip_archive.h"
 
 namespace langexport {
@@ -120,8 +120,8 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {
       return partFailure(workbookPath, workbookText, entry.offset,
-                         "worksheet " + quoteFileText(entry.name) + " has no relationship " +
-                             quoteFileText(entry.relationshipId));
+                         "worksheet " + quoted(entry.name, EscapeMode::FileBytes) + " has no relationship " +
+                             quoted(entry.relationshipId, EscapeMode::FileBytes));
     }
     // Chart sheets, dialog sheets and macro sheets hold no cells to export.
     if (!relationshipIs(*rel, "worksheet")) continue;

@@ -5,7 +5,7 @@
 
 #include "xlsx/cell_text.h"
 #include "xlsx/part_xml.h"
-#include "xml/quote.h"
+#include "text/escape.h"
 #include "xml/reader.h"
 
 namespace langexport {
@@ -73,7 +73,7 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   std::int64_t number = r.rowNumber + 1;
   if (hasAttributeNamed(r.xml, "r") && (!readCount(written, number) || number < 1 || number > kMaxRows)) {
     r.rowNumber = number;
-    failure = failAt(r, offset, "invalid row number " + quoteFileText(written));
+    failure = failAt(r, offset, "invalid row number " + quoted(written, EscapeMode::FileBytes));
     return false;
   }
   r.rowNumber = number;
@@ -92,7 +92,7 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
     const std::string_view written = partAttribute(r.xml, "r", r.scratch);
     if (!readCellReference(written, column, row)) {
       ++r.column;
-      failure = failAt(r, offset, "invalid cell reference " + quoteFileText(written));
+      failure = failAt(r, offset, "invalid cell reference " + quoted(written, EscapeMode::FileBytes));
       return false;
     }
     r.column = column;
@@ -124,7 +124,7 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
     }
     std::int64_t index = 0;
     if (!readCount(value, index)) {
-      failure = failAt(r, r.cellOffset, "invalid shared string number " + quoteFileText(value));
+      failure = failAt(r, r.cellOffset, "invalid shared string number " + quoted(value, EscapeMode::FileBytes));
       return false;
     }
     if (static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size()) {
@@ -143,7 +143,7 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
   }
   if (type == "d") {
     if (!value.empty() && !isoDateText(value, r.scratch)) {
-      failure = failAt(r, r.cellOffset, "invalid date " + quoteFileText(value));
+      failure = failAt(r, r.cellOffset, "invalid date " + quoted(value, EscapeMode::FileBytes));
       return false;
     }
     text = stored(r, value.empty() ? std::string_view{} : std::string_view(r.scratch));

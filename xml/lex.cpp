@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "xml/chars.h"
-#include "xml/quote.h"
+#include "text/escape.h"
 #include "simd/scan.h"
 #include "xml/text.h"
 
@@ -309,9 +309,9 @@ bool checkDeclaration(XmlReaderState& r, std::string_view content, std::size_t a
       if (close == std::string_view::npos) continue;
       const std::string_view value = content.substr(eq + 2, close - eq - 2);
       if (key == kVersion && value != "1.0")
-        return fail(r, at + eq + 2, "unsupported XML version " + quoteFileText(value));
+        return fail(r, at + eq + 2, "unsupported XML version " + quoted(value, EscapeMode::FileBytes));
       if (key == kEncoding && !equalsIgnoringCase(value, "utf-8"))
-        return fail(r, at + eq + 2, "unsupported encoding " + quoteFileText(value));
+        return fail(r, at + eq + 2, "unsupported encoding " + quoted(value, EscapeMode::FileBytes));
     }
   }
   return true;

@@ -1,4 +1,4 @@
-#include "check/utf8_step.h"
+#include "text/utf8_step.h"
 
 #include <string>
 
