@@ -182,11 +182,11 @@ inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
   }
 }
 
-// A whole cell of the current row, read at once: what its start tags say, and its text.
-inline void appendCell(Decoder& d, const Cell& head, const CellLook& look, std::string_view value) {
+// A whole cell of the current row, read at once: what its start tags say, and its text. Such
+// a cell has no look to keep (those are read by the event loop).
+inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
   ++d.cellsInRow;
   if (!d.keepSheet) return;
-  if (d.keepLooks) noteLook(d, head, look);
   *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
 }
 

@@ -50,30 +50,30 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
   if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (place == Place::Table) {
-    if (d.place != Place::Row || x.closesAtOnce() || x.pos() != at + length) return false;
+    // A hidden row is noted by the event loop only, so that replayed rows need no look.
+    if (d.place != Place::Row || x.closesAtOnce() || x.pos() != at + length || d.rowHidden) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::Row;
     head.nameLength = static_cast<std::uint8_t>(x.name().size());
     head.rowIndex = d.rowIndex;
-    head.rowHidden = d.rowHidden;
     return true;
   }
   if (d.place != Place::Cell || x.pos() != at + firstGt + 1) return false;
   const std::string_view cellName = x.name();
   if (x.closesAtOnce()) {
     // The event loop takes the empty cell's end from here.
-    if (length != firstGt + 1) return false;
+    if (length != firstGt + 1 || d.cellLook.any()) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
     head.cell = d.cell;
-    head.look = d.cellLook;
     return true;
   }
   if (!startTagAt(s, x.pos())) return false;
   if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (d.place != Place::Data) return false;
-  const bool kept = !x.closesAtOnce() && x.pos() == at + length;
+  // Cells with a look to keep (the check's numbers, errors, merges) are read by the event loop alone.
+  const bool kept = !x.closesAtOnce() && x.pos() == at + length && !d.cellLook.any();
   if (kept) {
     const std::string_view dataName = x.name();
     keepHeadBytes(head, p, length);
@@ -82,7 +82,6 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
     head.cell = d.cell;
-    head.look = d.cellLook;
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -95,8 +94,8 @@ void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
   x.openElement(std::string_view(p + 1, head.nameLength));
   x.openElement(std::string_view(p + head.dataNameAt, head.dataNameLength));
-  openCell(d, head.cell, head.look);
-  openData(d, head.look.type);
+  openCell(d, head.cell, CellLook{});
+  openData(d, CellType::String);
 }
 
 // The kept head that starts at p (the input's byte `at`, after blanks from `pos`), read at
@@ -180,12 +179,12 @@ void readPlainRows(Decoder& d) {
     const TableHead& head = *found;
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));
-      openRow(d, head.rowIndex, head.rowHidden);
+      openRow(d, head.rowIndex, false);
       pos = at + length;
       continue;
     }
     if (head.kind == HeadKind::EmptyCell) {
-      appendCell(d, head.cell, head.look, {});
+      appendCell(d, head.cell, {});
       pos = at + length;
       continue;
     }
@@ -211,7 +210,7 @@ void readPlainRows(Decoder& d) {
       } else if (textEnd != textAt) {
         value = std::string_view(s + textAt, textEnd - textAt);
       }
-      appendCell(d, head.cell, head.look, value);
+      appendCell(d, head.cell, value);
     }
     pos = textEnd + head.endTagsLength;
   }

@@ -27,9 +27,7 @@ struct TableHead {
   alignas(16) char bytes[kHeadBytes];  // the tags, zero past them (keepHeadBytes)
   char endTags[kCellEndBytes];         // Cell: "</" data name ">" "</" cell name ">"
   Cell cell;                           // Cell, EmptyCell: what the start tag says (no value)
-  CellLook look;                       // Cell, EmptyCell: what the tags say of its look (keepLooks only)
   std::int64_t rowIndex = 0;           // Row: its usable Index, else 0
-  bool rowHidden = false;              // Row: Hidden (keepLooks only)
   HeadKind kind = HeadKind::None;
   std::uint8_t place = 0;           // the decoder's place it was read at, the only one where it means this
   std::uint8_t length = 0;          // bytes of the tags
