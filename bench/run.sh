@@ -9,6 +9,10 @@
 #   alternating rounds (medians): with a warm page cache, and with the page cache
 #   dropped before every run when this user may drop it. And `check` against the export
 #   itself, in alternating rounds (medians).
+#   Then the .xlsx twin of the same project (the same texts, as Excel saves them): its export
+#   against the XML Spreadsheet 2003 export and against inflating its parts on one core,
+#   openpyxl and SheetJS reading every cell of a smaller twin against langexport, peak memory,
+#   instructions per inflated byte, and its tables against the XML twin's.
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
@@ -25,6 +29,9 @@
 #   --check-expected             also compare the tables with bench/project/expected_tables.py
 #                                (an independent Python/expat rendering; ~40 s on the large project)
 #   --profile                    show where the tool's instructions go (callgrind_annotate, top functions)
+#   --no-xlsx                    skip the .xlsx twin
+#   --xlsx-only                  measure the .xlsx twin alone (with the XML export it is compared with)
+#   --baseline-scale S|none      project whose twin openpyxl and SheetJS read (default small; they are slow)
 # Environment:
 #   REF_BIN=PATH   make the reference tables with this (older) binary first, then compare
 #   CG_TIMEOUT=S   give up a callgrind run after S seconds (default 900)
@@ -37,6 +44,7 @@ WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
 scale=large runs=5 cgscale= callgrind=1 linearity=1 cat_baseline=1 save_ref=0 tool= seed=1 ref_commit= profile=0 check_expected=0
+xlsx=1 xlsx_only=0 basescale=small
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -49,9 +57,12 @@ while [ $# -gt 0 ]; do
     --ref-commit) ref_commit=$2; shift ;;
     --profile) profile=1 ;;
     --check-expected) check_expected=1 ;;
+    --no-xlsx) xlsx=0 ;;
+    --xlsx-only) xlsx_only=1 linearity=0 ;;
+    --baseline-scale) basescale=$2; shift ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,31p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -84,6 +95,9 @@ BIN=$BUILD/bench/project
 GEN=$BIN/langexport_genproject
 BASE=$BIN/langexport_pugixml_baseline
 RUNSTAT=$BIN/langexport_runstat
+# shellcheck source=bench/xlsx_twin.sh
+. "$ROOT/bench/xlsx_twin.sh"
+[ "$xlsx" = 0 ] && [ "$xlsx_only" = 0 ] || xlsx_build
 tool_note=
 if [ -z "$tool" ]; then
   tool=$BUILD/app/langexport
@@ -148,6 +162,7 @@ run_tool() {  # dir tool tag [args] -> "wall maxrss_kb status cpu sys minflt"
     "$(field sys_s <<<"$out") $(field minflt <<<"$out")"
 }
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 callgrind_ir() {  # dir program [args] -> instructions, or "timeout"/"failed"
   local dir=$1 cg=$WORK/callgrind.out; shift
   rm -f "$cg"
@@ -175,6 +190,12 @@ lin_w=("$lw" $((2 * lw)) $((4 * lw)) "$lw" "$lw")
 lin_r=("$lr" "$lr" "$lr" $((2 * lr)) $((4 * lr)))
 if [ "$linearity" = 1 ]; then
   for i in 0 1 2 3 4; do ensure_project "${lin_w[$i]}" "${lin_r[$i]}"; done
+fi
+
+if [ "$xlsx_only" = 1 ]; then
+  xlsx_measure
+  xlsx_summary | tee "$WORK/summary-xlsx.txt"
+  exit 0
 fi
 
 # ---------------------------------------------------------------- reference tables
@@ -310,7 +331,6 @@ fi
 # The tool against `cat` of the very files it reads, rounds alternating so that load from
 # other work on the machine falls on both alike; medians, since a single lucky round of
 # either side would skew a ratio. Cold rounds drop the page cache before each run.
-median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 can_drop_caches() { [ -w /proc/sys/vm/drop_caches ] && (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; }
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 cat_rows=() cold_note=
@@ -464,3 +484,7 @@ echo "byte identity   $identity"
 [ -z "$expected" ] || echo "                $expected"
 echo "================================================================="
 } | tee "$WORK/summary.txt"
+if [ "$xlsx" = 1 ]; then
+  xlsx_measure
+  xlsx_summary | tee -a "$WORK/summary.txt"
+fi

@@ -6,6 +6,7 @@
 #include "xlsx/cell_text.h"
 #include "xlsx/part_xml.h"
 #include "text/escape.h"
+#include "xlsx/quick_row.h"
 #include "xml/reader.h"
 
 namespace langexport {
@@ -16,6 +17,16 @@ constexpr std::int64_t kMaxRows = 1048576;
 
 bool readCount(std::string_view text, std::int64_t& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  // Nearly every count is a few digits: read here; anything else as the library reads it.
+  if (text.size() <= 18) {
+    std::int64_t v = 0;
+    std::size_t k = 0;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') v = v * 10 + (text[k++] - '0');
+    if (k == text.size()) {
+      value = v;
+      return true;
+    }
+  }
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size();
 }
@@ -39,6 +50,8 @@ struct WorksheetReader {
   Sheet& sheet;
   XmlReader xml;
   std::string scratch;
+  std::string unescaped;           // an inline string's text with its _xHHHH_ escapes decoded
+  QuickRow quick;                  // the row read whole, when it is written the plain way
   Inside inside = Inside::Sheet;
   std::size_t skipDepth = 0;       // an element inside a cell or string item passed over
   std::size_t phoneticDepth = 0;
@@ -113,10 +126,10 @@ std::string_view stored(WorksheetReader& r, std::string_view text) {
   return r.keep ? keepText(r.book, text) : std::string_view{};
 }
 
-// The cell's text by its type; false with `failure` set when the stored value is unusable.
-bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure) {
-  const std::string& type = r.cell.type;
-  std::string& value = r.cell.value;
+// The text of a cell of `type` and `style` whose stored value (or inline string) is `value`;
+// false with `failure` set when the value is unusable.
+bool cellText(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value,
+              std::size_t cellOffset, std::string_view& text, DecodeFailure& failure) {
   if (type == "s") {
     if (value.empty()) {
       text = {};
@@ -124,26 +137,29 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
     }
     std::int64_t index = 0;
     if (!readCount(value, index)) {
-      failure = failAt(r, r.cellOffset, "invalid shared string number " + quoted(value, EscapeMode::FileBytes));
+      failure = failAt(r, cellOffset, "invalid shared string number " + quoted(value, EscapeMode::FileBytes));
       return false;
     }
     if (static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size()) {
-      failure = failAt(r, r.cellOffset, "shared string " + value + " does not exist (the workbook has " +
-                                            std::to_string(r.context.sharedStrings.size()) + ")");
+      failure = failAt(r, cellOffset, "shared string " + std::string(value) + " does not exist (the workbook has " +
+                                          std::to_string(r.context.sharedStrings.size()) + ")");
       return false;
     }
     text = r.context.sharedStrings[static_cast<std::size_t>(index)];
     return true;
   }
   if (type == "inlineStr" || type == "str") {
-    std::string& chosen = type == "inlineStr" && r.cell.hasInline ? r.cell.inline_ : value;
-    if (mayHoldCharEscape(chosen)) decodeCharEscapes(chosen);
-    text = stored(r, chosen);
+    if (mayHoldCharEscape(value)) {
+      r.unescaped.assign(value);
+      decodeCharEscapes(r.unescaped);
+      value = r.unescaped;
+    }
+    text = stored(r, value);
     return true;
   }
   if (type == "d") {
     if (!value.empty() && !isoDateText(value, r.scratch)) {
-      failure = failAt(r, r.cellOffset, "invalid date " + quoted(value, EscapeMode::FileBytes));
+      failure = failAt(r, cellOffset, "invalid date " + quoted(value, EscapeMode::FileBytes));
       return false;
     }
     text = stored(r, value.empty() ? std::string_view{} : std::string_view(r.scratch));
@@ -151,7 +167,7 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
   }
   // Numbers (t="n" or none), booleans and errors: as stored, but a number in a date style as
   // XML Spreadsheet 2003 writes a DateTime.
-  if ((type.empty() || type == "n") && !value.empty() && r.context.styles.dateStyle(r.cell.style) &&
+  if ((type.empty() || type == "n") && !value.empty() && r.context.styles.dateStyle(style) &&
       serialDateText(value, r.context.date1904, r.scratch)) {
     text = stored(r, r.scratch);
     return true;
@@ -161,8 +177,10 @@ bool cellText(WorksheetReader& r, std::string_view& text, DecodeFailure& failure
 }
 
 bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
+  const CellRead& c = r.cell;
+  const std::string& value = c.type == "inlineStr" && c.hasInline ? c.inline_ : c.value;
   std::string_view text;
-  if (!cellText(r, text, failure)) return false;
+  if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
   if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
   r.inside = Inside::Row;
   return true;
@@ -174,6 +192,33 @@ void closeRow(WorksheetReader& r) {
     r.sheet.rows.push_back(Row{{}, r.rowNumber});
   }
   r.inside = Inside::SheetData;
+}
+
+// The row readQuickRow read, taken as the event path would take it, when no cell of it can
+// fail (a date cell, a shared string number that is none or out of range). False, with
+// nothing changed, leaves the row to the event path, which alone says what is wrong.
+bool takeQuickRow(WorksheetReader& r) {
+  for (const QuickCell& c : r.quick.cells) {
+    if (c.type == "d") return false;
+    std::int64_t index = 0;
+    if (c.type == "s" && !c.value.empty() &&
+        (!readCount(c.value, index) || static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size())) {
+      return false;
+    }
+  }
+  r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
+  r.column = -1;
+  r.rowFirstCell = r.sheet.cellStore.size();
+  r.inside = Inside::Row;
+  DecodeFailure unused;
+  for (const QuickCell& c : r.quick.cells) {
+    r.column = c.column >= 0 ? c.column : r.column + 1;
+    std::string_view text;
+    cellText(r, c.type, c.style, c.value, c.offset, text, unused);
+    if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+  }
+  closeRow(r);
+  return true;
 }
 
 bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
@@ -270,12 +315,17 @@ bool readCellReference(std::string_view reference, std::int64_t& column, std::in
 
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
                             Workbook& book, Sheet& sheet) {
-  WorksheetReader r{context, part, keep, book, sheet, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0};
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0};
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;
   for (;;) {
     const std::size_t offset = r.xml.pos();
+    if (r.inside == Inside::SheetData && context.quickRows && r.skipDepth == 0 && r.xml.ready() &&
+        readQuickRow(r.xml.input(), offset, r.quick) && takeQuickRow(r)) {
+      r.xml.resumeAt(r.quick.end);
+      continue;
+    }
     switch (r.xml.next()) {
       case XmlEvent::StartTag:
         if (!startTag(r, offset, failure)) return failure;

@@ -16,6 +16,9 @@ struct WorksheetContext {
   const std::vector<std::string_view>& sharedStrings;
   const DateStyles& styles;
   bool date1904 = false;
+  // Rows written the plain way are read whole (quick_row.h); off, every row is read event by
+  // event, which must give the same sheet.
+  bool quickRows = true;
 };
 
 // Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set.

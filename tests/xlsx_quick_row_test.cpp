@@ -1,0 +1,124 @@
+// Rows read whole (quick_row.h) against the same worksheets read event by event: the same
+// rows, cells and texts, and the same failure at the same place, for rows written the plain
+// way and for every shape that must go to the event path.
+#include "xlsx/quick_row.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/decode_test_util.h"
+#include "xlsx/styles.h"
+#include "xlsx/worksheet_part.h"
+
+namespace langexport {
+namespace {
+
+struct Read {
+  std::string picture;
+  std::string failure;  // reason, offset, row and column; empty on success
+  std::string cells;    // every stored cell, also when the reading failed
+};
+
+Read readBoth(const std::string& rows, bool quick) {
+  std::string bytes =
+      "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:x14ac=\"urn:ac\"><dimension ref=\"A1\"/><sheetData>";
+  bytes.append(rows).append("</sheetData></worksheet>");
+  Workbook book;
+  const std::vector<std::string_view> shared = {"zero", "one", "two"};
+  DateStyles styles;
+  const std::string stylesXml =
+      "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>";
+  EXPECT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
+  WorksheetContext context{shared, styles, false};
+  context.quickRows = quick;
+  Sheet sheet;
+  sheet.name = "S";
+  const DecodeFailure f = readWorksheet(context, "xl/worksheets/sheet1.xml", bytes, true, book, sheet);
+  Read read;
+  for (const Cell& c : sheet.cellStore) {
+    read.cells.append(c.value).append(1, '@').append(std::to_string(c.index)).append(1, ',');
+  }
+  for (const Row& r : sheet.rows) read.cells.append(1, '#').append(std::to_string(r.number));
+  if (f.ok()) {
+    book.sheets.push_back(std::move(sheet));
+    read.picture = testing::picture(book);
+  } else {
+    read.failure.append(f.reason).append(" at ").append(std::to_string(f.offset)).append(" row ");
+    read.failure.append(std::to_string(f.rowNumber)).append(" column ").append(std::to_string(f.column));
+    read.failure.append(" line ").append(std::to_string(f.partLine));
+  }
+  return read;
+}
+
+const char* const kRows[] = {
+    // Written the plain way, as Excel writes them.
+    "<row r=\"1\" spans=\"1:3\" x14ac:dyDescent=\"0.15\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"1\"><v>45000</v></c></row>",
+    "<row r=\"2\"><c r=\"B2\"><f>A2*2</f><v>4.5</v></c><c r=\"C2\" t=\"str\"><f t=\"shared\" ref=\"C2:C9\" si=\"0\"/><v>x</v></c></row>",
+    "<row r=\"3\" ht=\"27\" customHeight=\"1\"/><row><c t=\"s\"><v>2</v></c><c><v>7</v></c></row>",
+    "<row r=\"5\"><c r=\"A5\" s=\"1\"/><c r=\"B5\" t=\"b\"><v>1</v></c><c r=\"C5\" t=\"e\"><v>#N/A</v></c><c r=\"D5\"><v/></c></row>",
+    "<row r=\"6\"><c r=\"A6\" t=\"s\"><v></v></c><c r=\"XFD6\" s=\"\"><v>-1E-3</v></c><c r=\"B6\" t=\"inlineStr\"><v>v</v></c></row>",
+    "<row r=\"7\"><c r=\"A7\" t=\"str\"><v>a_x0041_b</v></c><c r=\"B7\" s=\"x\"><v>1</v></c><c r=\"C7\" a:s=\"1\"><v>2</v></c></row>",
+    // Shapes left to the event path.
+    "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
+    "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
+    "<row r='10'><c r=\"A10\"><v>1 &amp; 2</v></c></row>",
+    "<row r=\"11\"><c r=\"A11\" t=\"s\"><v>3</v></c></row>",
+    "<row r=\"12\"><c r=\"A12\" t=\"s\"><v>x</v></c></row>",
+    "<row r=\"13\"><c r=\"1A\"><v>1</v></c></row>",
+    "<row r=\"0\"><c><v>1</v></c></row>",
+    "<row r=\"14\" r=\"15\"><c><v>1</v></c></row>",
+    "<row r=\"16\"><c r=\"A16\" r=\"B16\"><v>1</v></c></row>",
+    "<row r=\"17\"><c r=\"A17\" t=\"d\"><v>2026-01-02T03:04:05</v></c></row>",
+    "<row r=\"18\"><c r=\"A18\" t=\"d\"><v>no date</v></c></row>",
+    "<row r=\"19\"><c r=\"A0000019\" s=\"0000000000000000000001\"><v>45000</v></c></row>",
+    "<row r=\"20\"><c r=\"A20\"><v>漢字</v></c><c r=\"B20\"><extLst/></c></row>",
+    "<row r=\"21\"><cx r=\"A21\"/><c r=\"B21\"><v>1</v></c></row>",
+    "<x:row r=\"22\"><x:c r=\"A22\"><x:v>1</x:v></x:c></x:row>",
+    "<row r=\"23\"><c r=\"A23\"><v>1</v><v>2</v></c></row>",
+    "<row r=\"24\"><c r=\"A24\"><v>1</v></row>",
+    "<row r=\"25\"><c r=\"A25\"><v>]]&gt;</v></c></row>",
+    "<row r=\"1048577\"><c><v>1</v></c></row>",
+    "<row r=\"26\"><c r=\"XFE26\"><v>1</v></c></row>",
+    "<row r=\"27\"><c r=\"A27\"><v>1</v>",
+};
+
+TEST(XlsxQuickRows, ReadAsTheEventPathReadsThem) {
+  for (const char* row : kRows) {
+    SCOPED_TRACE(row);
+    const Read quick = readBoth(row, true);
+    const Read events = readBoth(row, false);
+    EXPECT_EQ(quick.picture, events.picture);
+    EXPECT_EQ(quick.failure, events.failure);
+    EXPECT_EQ(quick.cells, events.cells);
+  }
+  // All of them in one worksheet, as far as the first failure.
+  std::string all;
+  for (const char* row : kRows) all += row;
+  const Read quick = readBoth(all, true);
+  const Read events = readBoth(all, false);
+  EXPECT_EQ(quick.failure, events.failure);
+  EXPECT_EQ(quick.cells, events.cells);
+  EXPECT_FALSE(quick.failure.empty());
+}
+
+TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
+  QuickRow row;
+  const std::string plain = "<row r=\"4\" spans=\"1:2\"><c r=\"B4\" s=\"3\" t=\"s\"><v>12</v></c><c/></row>tail";
+  ASSERT_TRUE(readQuickRow(plain, 0, row));
+  EXPECT_EQ(row.number, 4);
+  EXPECT_EQ(row.end, plain.size() - 4);
+  ASSERT_EQ(row.cells.size(), 2u);
+  EXPECT_EQ(row.cells[0].column, 1);
+  EXPECT_EQ(row.cells[0].style, 3);
+  EXPECT_EQ(row.cells[0].type, "s");
+  EXPECT_EQ(row.cells[0].value, "12");
+  EXPECT_EQ(row.cells[1].column, -1);
+  EXPECT_FALSE(readQuickRow("<row r=\"4\"><c><v>1</v></c>", 0, row));
+  EXPECT_FALSE(readQuickRow("<rows/>", 0, row));
+}
+
+}  // namespace
+}  // namespace langexport

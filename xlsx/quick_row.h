@@ -1,0 +1,34 @@
+#pragma once
+// A worksheet row written the way Excel writes nearly every row, read in one pass instead of
+// event by event: `<row …>` then cells `<c …>` holding at most a formula `<f …>` and then a
+// value `<v>`, each tag with plain attributes (`name="value"`, no reference) and each text
+// plain printable ASCII. Anything else (an inline string, white space between tags, a
+// reference, a byte outside that set, a row or cell reference that is no valid one, a repeated
+// attribute the reading depends on) is not read here: the caller reads the row the usual way,
+// which alone reports what is wrong.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace langexport {
+
+struct QuickCell {
+  std::int64_t column = -1;   // its r, 0-based; -1 when it has none
+  std::string_view type;      // t
+  std::int64_t style = 0;     // s; 0 when absent or no count, as the usual reading takes it
+  std::string_view value;     // the <v> text, which is its own text (nothing to resolve)
+  std::size_t offset = 0;     // of the cell's start tag
+};
+
+struct QuickRow {
+  std::int64_t number = 0;    // its r; 0 when it has none
+  std::size_t end = 0;        // the offset right after the row
+  std::vector<QuickCell> cells;
+};
+
+// Reads the row element that starts at `at` ("<row") of the worksheet XML `bytes` into `out`
+// (its cells replaced); false when it is not written in the plain way above.
+bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out);
+
+}  // namespace langexport
