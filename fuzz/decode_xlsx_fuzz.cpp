@@ -26,6 +26,25 @@ void decodeOnce(std::string_view bytes) {
   for (const Sheet& sheet : book.sheets) {
     for (const Row& row : sheet.rows) require(row.number > 0);
   }
+  // Keeping the looks the check asks for changes neither the cells nor how reading ends, and
+  // every looked cell and hidden row is one of the sheet's.
+  Workbook looked;
+  const DecodeFailure withLooks = decodeXlsx(bytes, looked, {}, true);
+  require(withLooks.failed == failure.failed && withLooks.reason == failure.reason && withLooks.part == failure.part);
+  require(looked.sheets.size() == book.sheets.size());
+  for (std::size_t s = 0; s < book.sheets.size(); ++s) {
+    const Sheet& a = book.sheets[s];
+    const Sheet& b = looked.sheets[s];
+    require(a.rows.size() == b.rows.size());
+    for (std::size_t r = 0; r < a.rows.size(); ++r) {
+      require(a.rows[r].number == b.rows[r].number && a.rows[r].cells.size() == b.rows[r].cells.size());
+      for (std::size_t c = 0; c < a.rows[r].cells.size(); ++c) {
+        require(a.rows[r].cells[c].value == b.rows[r].cells[c].value && a.rows[r].cells[c].index == b.rows[r].cells[c].index);
+      }
+    }
+    for (const LookedCell& cell : b.looks.cells) require(cell.row < b.rows.size() && cell.cell < b.rows[cell.row].cells.size());
+    for (const std::size_t row : b.looks.hiddenRows) require(row < b.rows.size());
+  }
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ std::vector<ZipItem> xlsxItems(const std::vector<XlsxSheet>& sheets, const std::
             ".xml\"/>";
     parts.push_back(zipItem("xl/worksheets/sheet" + id + ".xml",
                             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet xmlns=\"" +
-                                ns + "\"><sheetData>" + sheets[k].sheetData + "</sheetData></worksheet>"));
+                                ns + "\">" + sheets[k].before + "<sheetData>" + sheets[k].sheetData + "</sheetData>" +
+                                sheets[k].after + "</worksheet>"));
   }
   workbook += "</sheets></workbook>";
   if (!sharedStrings.empty()) {

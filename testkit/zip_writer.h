@@ -43,6 +43,8 @@ std::string zipArchive(const std::vector<ZipItem>& parts, const ZipShape& shape 
 struct XlsxSheet {
   std::string name;
   std::string sheetData;
+  std::string before{};  // elements written before <sheetData> (<cols>)
+  std::string after{};   // and after </sheetData> (<mergeCells>)
 };
 
 // The parts of a workbook as Excel lays them out (workbook, its relationships, one

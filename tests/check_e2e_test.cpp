@@ -15,6 +15,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/system_reasons.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -359,6 +360,33 @@ std::vector<Case> cases() {
              warning(at + "B7", numberShownOtherwiseMessage(kEn, NumberLook::Thousands, "1,234,567", "1234567", 1)) +
              warning(at + "11:11", hiddenRowsMessage(kEn, 11, 12, 2)) + summary(2, 7),
          1});
+  }
+  {
+    // The same kinds of cell in an .xlsx workbook.
+    const std::string styles =
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/></cellXfs>";
+    const std::string rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\" t=\"s\"><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>3</v></c></row>"
+        "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>4</v></c><c r=\"B4\" s=\"1\"><v>0.25</v></c></row>"
+        "<row r=\"5\" hidden=\"1\"><c r=\"A5\" t=\"s\"><v>5</v></c><c r=\"B5\" t=\"e\"><f>#REF!</f><v>#REF!</v></c></row>"
+        "<row r=\"6\"><c r=\"B6\" t=\"s\"><v>6</v></c></row>";
+    testkit::XlsxSheet sheet{"道具", rows};
+    sheet.after = "<mergeCells count=\"1\"><mergeCell ref=\"A5:A6\"/></mergeCells>";
+    const std::string xlsx = testkit::zipArchive(
+        testkit::xlsxItems({sheet}, {"<t>标题</t>", "<t>id</t>", "<t>名称</t>", "<t>string</t>", "<t>1001</t>",
+                                     "<t>1002</t>", "<t>乙</t>"},
+                           styles));
+    auto files = project("");
+    files[1].second = "items.xlsx:道具\n";
+    files[2] = {"策划脚本/items.xlsx", xlsx};
+    const std::string at = "策划脚本/items.xlsx:道具!";
+    all.push_back({"cells Excel shows otherwise, in an .xlsx workbook", files,
+                   error(at + "A6", keyMergedMessage(kEn, "A5", "乙")) + error(at + "B5", cellErrorMessage(kEn, "#REF!")) +
+                       warning(at + "B4", numberShownOtherwiseMessage(kEn, NumberLook::Percent, "25%", "0.25", 1)) +
+                       warning(at + "5:5", hiddenRowsMessage(kEn, 5, 5, 1)) + summary(2, 2),
+                   1});
   }
   all.push_back({"JSON Lines", project(workbookXml({itemsSheet({"id", "名称"}, {{{"a,b"}, {"v"}}})})),
                  "{\"severity\":\"error\",\"code\":\"key-comma\",\"message\":\"" + jsonQuotes(keyCommaMessage(kEn, "a,b")) +

@@ -470,23 +470,6 @@ TEST(DecodeRowNumbers, IndexOrOneBelowThePrevious) {
 namespace langexport {
 namespace {
 
-// A sheet's looks as `r.c:type:format:down` per looked cell, `hidden rows` and `hidden columns`.
-std::string looksPicture(const Sheet& sheet) {
-  static constexpr const char* kTypes[] = {"String", "Number", "DateTime", "Boolean", "Error"};
-  std::ostringstream s;
-  for (const LookedCell& looked : sheet.looks.cells) {
-    s << looked.row << '.' << looked.cell << ':' << kTypes[static_cast<int>(looked.look.type)] << ':'
-      << looked.look.numberFormat << ':' << looked.look.mergeDown << ' ';
-  }
-  s << "rows";
-  for (const std::size_t row : sheet.looks.hiddenRows) s << ' ' << row;
-  s << " columns";
-  for (const ColumnSpan& span : sheet.looks.hiddenColumns) s << ' ' << span.first << '+' << span.count;
-  s << " merges";
-  for (const MergedArea& m : sheet.looks.merges) s << ' ' << m.firstRow << '-' << m.lastRow << ':' << m.firstColumn << '-' << m.lastColumn;
-  return s.str();
-}
-
 TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
   const std::string styles =
       "<Styles><Style ss:ID=\"Default\"><NumberFormat ss:Format=\"@\"/></Style>"
@@ -511,12 +494,12 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
     Workbook book;
     ASSERT_TRUE(decodeWorkbook(input, book, onlyS, options).ok());
     ASSERT_EQ(book.sheets.size(), 2u);
-    EXPECT_EQ(looksPicture(book.sheets[0]), expected) << options.replayRows;
-    EXPECT_EQ(looksPicture(book.sheets[1]), "rows columns merges") << "a sheet whose rows are not kept keeps no looks";
+    EXPECT_EQ(testing::looksPicture(book.sheets[0]), expected) << options.replayRows;
+    EXPECT_EQ(testing::looksPicture(book.sheets[1]), "rows columns merges") << "a sheet whose rows are not kept keeps no looks";
   }
   Workbook plain;
   ASSERT_TRUE(decodeWorkbook(input, plain).ok());
-  EXPECT_EQ(looksPicture(plain.sheets[0]), "rows columns merges") << "looks are kept only when asked";
+  EXPECT_EQ(testing::looksPicture(plain.sheets[0]), "rows columns merges") << "looks are kept only when asked";
 }
 
 }  // namespace

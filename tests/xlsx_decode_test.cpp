@@ -241,3 +241,50 @@ TEST(XlsxCellText, CellReferences) {
 
 }  // namespace
 }  // namespace langexport
+
+namespace langexport {
+namespace {
+
+// Looks as the check asks for them: kept alike whether a row is read whole or event by event,
+// and only when asked.
+TEST(XlsxDecode, LooksKeptWhenAsked) {
+  const std::string stylesXml =
+      "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/></numFmts>"
+      "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+      "</cellXfs></styleSheet>";
+  // Row 2 is written the plain way; row 4 has an inline string, which only the event path reads.
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+      "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"1\"><v>0.5</v></c><c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/></row>"
+      "<row r=\"4\" hidden=\"true\"><c r=\"A4\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C4\" s=\"3\"><v>123</v></c>"
+      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c></row>";
+  const std::string worksheet =
+      "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>"
+      "<sheetData>" + rows + "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A5:A7\"/><mergeCell ref=\"B5\"/>"
+      "</mergeCells></worksheet>";
+  const std::vector<std::string_view> shared = {"key"};
+  DateStyles styles;
+  ASSERT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
+  for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(code);
+  const std::string expected =
+      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 2.1:Number:00000:0 2.2:Error::0 "
+      "rows 1 2 columns 2+2 merges 5-7:0-0";
+  for (const bool quick : {true, false}) {
+    WorksheetContext context{shared, styles, false};
+    context.quickRows = quick;
+    context.keepLooks = true;
+    Workbook book;
+    Sheet sheet;
+    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, sheet).ok());
+    EXPECT_EQ(testing::looksPicture(sheet), expected) << "quick rows " << quick;
+    context.keepLooks = false;
+    Sheet plain;
+    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, plain).ok());
+    EXPECT_EQ(testing::looksPicture(plain), "rows columns merges");
+  }
+}
+
+}  // namespace
+}  // namespace langexport

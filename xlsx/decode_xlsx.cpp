@@ -79,7 +79,7 @@ bool isZipArchive(std::string_view bytes) {
   return bytes.starts_with("PK\x03\x04"sv);
 }
 
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, bool keepLooks) {
   std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};
   out.cellChunks = std::move(chunks);
@@ -115,7 +115,11 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   part = ZipBytes{};
 
-  const WorksheetContext context{sharedStrings, styles, book.date1904};
+  if (keepLooks) {
+    for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(keepText(out, code));
+  }
+  WorksheetContext context{sharedStrings, styles, book.date1904};
+  context.keepLooks = keepLooks;
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {

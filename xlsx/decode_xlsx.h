@@ -17,7 +17,7 @@ bool isZipArchive(std::string_view bytes);
 // with no rows. Each part is inflated only while it is read; every text of `out` lives in its
 // text store, so neither `bytes` nor any part needs to outlive `out`. On failure
 // (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
-// worksheet read before it.
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+// worksheet read before it. With `keepLooks` the kept sheets' looks are kept too.
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {}, bool keepLooks = false);
 
 }  // namespace langexport

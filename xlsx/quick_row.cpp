@@ -168,9 +168,16 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   Cursor c{bytes, at};
   if (!c.take("<row")) return false;
   out.number = 0;
+  out.hidden = false;
   out.cells.clear();
-  bool hasNumber = false, closed = false;
+  bool hasNumber = false, hasHidden = false, closed = false;
   const bool read = attributes(c, closed, [&](std::string_view name, std::string_view value) {
+    if (hasLocalName(name, "hidden")) {
+      if (hasHidden) return false;
+      hasHidden = true;
+      out.hidden = value == "1" || value == "true";
+      return true;
+    }
     if (!hasLocalName(name, "r")) return true;
     if (hasNumber || quickCount(value, out.number) != Count::Ok || out.number < 1 || out.number > kMaxRows) return false;
     hasNumber = true;

@@ -23,6 +23,7 @@ struct QuickCell {
 
 struct QuickRow {
   std::int64_t number = 0;    // its r; 0 when it has none
+  bool hidden = false;        // its hidden says true
   std::size_t end = 0;        // the offset right after the row
   std::vector<QuickCell> cells;
 };

@@ -64,9 +64,47 @@ bool isDateFormatCode(std::string_view code) {
 
 bool isBuiltInDateFormat(std::int64_t id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
 
+std::string_view builtInFormatCode(std::int64_t id) {
+  switch (id) {
+    case 1: return "0";
+    case 2: return "0.00";
+    case 3: return "#,##0";
+    case 4: return "#,##0.00";
+    case 9: return "0%";
+    case 10: return "0.00%";
+    case 11: return "0.00E+00";
+    case 12: return "# ?/?";
+    case 13: return "# ?" "?/?" "?";  // split so that no "??/" is read as a trigraph
+    case 14: return "mm-dd-yy";
+    case 15: return "d-mmm-yy";
+    case 16: return "d-mmm";
+    case 17: return "mmm-yy";
+    case 18: return "h:mm AM/PM";
+    case 19: return "h:mm:ss AM/PM";
+    case 20: return "h:mm";
+    case 21: return "h:mm:ss";
+    case 22: return "m/d/yy h:mm";
+    case 37: return "#,##0 ;(#,##0)";
+    case 38: return "#,##0 ;[Red](#,##0)";
+    case 39: return "#,##0.00;(#,##0.00)";
+    case 40: return "#,##0.00;[Red](#,##0.00)";
+    case 45: return "mm:ss";
+    case 46: return "[h]:mm:ss";
+    case 47: return "mmss.0";
+    case 48: return "##0.0E+0";
+    case 49: return "@";
+    default: break;
+  }
+  // The dates and times a Chinese Excel writes by number alone.
+  if ((id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return "yyyy/m/d";
+  return {};
+}
+
 DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, DateStyles& out) {
   out.isDate.clear();
-  std::map<std::int64_t, bool> written;  // numFmtId -> a date, for formats the part writes
+  out.formatCodes.clear();
+  out.keptFormats.clear();
+  std::map<std::int64_t, std::string> written;  // numFmtId -> its code, for formats the part writes
   std::vector<std::int64_t> xfFormats;
   XmlReader xml;
   xml.start(bytes, false);
@@ -79,7 +117,7 @@ DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, Date
         if (xml.depth() == 3 && hasLocalName(name, "numFmt")) {
           std::int64_t id = 0;
           if (readNumber(partAttribute(xml, "numFmtId", scratch), id)) {
-            written[id] = isDateFormatCode(partAttribute(xml, "formatCode", scratch));
+            written[id] = std::string(partAttribute(xml, "formatCode", scratch));
           }
         } else if (xml.depth() == 2 && hasLocalName(name, "cellXfs")) {
           cellXfsDepth = 2;
@@ -98,7 +136,8 @@ DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, Date
       case XmlEvent::End:
         for (const std::int64_t id : xfFormats) {
           const auto found = written.find(id);
-          out.isDate.push_back(found != written.end() ? found->second : isBuiltInDateFormat(id));
+          out.isDate.push_back(found != written.end() ? isDateFormatCode(found->second) : isBuiltInDateFormat(id));
+          out.formatCodes.emplace_back(found != written.end() ? std::string_view(found->second) : builtInFormatCode(id));
         }
         return {};
       case XmlEvent::Failed:

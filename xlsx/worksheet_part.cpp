@@ -7,6 +7,7 @@
 #include "xlsx/part_xml.h"
 #include "text/escape.h"
 #include "xlsx/quick_row.h"
+#include "xlsx/sheet_looks.h"
 #include "xml/reader.h"
 
 namespace langexport {
@@ -42,6 +43,9 @@ struct CellRead {
   bool hasInline = false;
 };
 
+// The list a depth-2 element of the worksheet holds, for looks.
+enum class Listing { None, Columns, Merges };
+
 struct WorksheetReader {
   const WorksheetContext& context;
   std::string_view part;
@@ -61,7 +65,32 @@ struct WorksheetReader {
   std::vector<std::pair<std::size_t, std::size_t>> rowCells;  // first cell and count, per row
   CellRead cell;
   std::size_t cellOffset = 0;
+  Listing listing = Listing::None;
 };
+
+// Whether looks are noted: asked for, and the sheet's rows kept.
+bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLooks; }
+
+// A cell joining the open row: its look, when it is not a text's.
+void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value) {
+  const CellLook look = cellLookOf(type, style, value, r.context.styles);
+  if (look.type == CellType::String) return;
+  r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), r.sheet.cellStore.size() - r.rowFirstCell, look});
+}
+
+// A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
+void noteListed(WorksheetReader& r, std::string_view name) {
+  if (r.listing == Listing::Columns && hasLocalName(name, "col")) {
+    ColumnSpan span;
+    if (isTrueText(partAttribute(r.xml, "hidden", r.scratch)) &&
+        readColumnRange(partAttribute(r.xml, "min", r.scratch), partAttribute(r.xml, "max", r.unescaped), span)) {
+      r.sheet.looks.hiddenColumns.push_back(span);
+    }
+  } else if (r.listing == Listing::Merges && hasLocalName(name, "mergeCell")) {
+    MergedArea area;
+    if (readMergedArea(partAttribute(r.xml, "ref", r.scratch), area)) r.sheet.looks.merges.push_back(area);
+  }
+}
 
 DecodeFailure located(const WorksheetReader& r, DecodeFailure failure, bool inCell) {
   failure.inSheet = true;
@@ -93,6 +122,9 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   r.column = -1;
   r.rowFirstCell = r.sheet.cellStore.size();
   r.inside = Inside::Row;
+  if (notingLooks(r) && isTrueText(partAttribute(r.xml, "hidden", r.scratch))) {
+    r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
+  }
   return true;
 }
 
@@ -181,6 +213,7 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
   const std::string& value = c.type == "inlineStr" && c.hasInline ? c.inline_ : c.value;
   std::string_view text;
   if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
+  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value);
   if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
   r.inside = Inside::Row;
   return true;
@@ -210,11 +243,14 @@ bool takeQuickRow(WorksheetReader& r) {
   r.column = -1;
   r.rowFirstCell = r.sheet.cellStore.size();
   r.inside = Inside::Row;
+  const bool looks = notingLooks(r);
+  if (looks && r.quick.hidden) r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
   DecodeFailure unused;
   for (const QuickCell& c : r.quick.cells) {
     r.column = c.column >= 0 ? c.column : r.column + 1;
     std::string_view text;
     cellText(r, c.type, c.style, c.value, c.offset, text, unused);
+    if (looks) noteCellLook(r, c.type, c.style, c.value);
     if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
   }
   closeRow(r);
@@ -228,6 +264,12 @@ bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   switch (r.inside) {
     case Inside::Sheet:
       if (depth == 2 && hasLocalName(name, "sheetData")) r.inside = Inside::SheetData;
+      if (depth == 2 && notingLooks(r)) {
+        r.listing = hasLocalName(name, "cols") ? Listing::Columns
+                    : hasLocalName(name, "mergeCells") ? Listing::Merges
+                                                        : Listing::None;
+      }
+      if (depth == 3 && notingLooks(r)) noteListed(r, name);
       return true;
     case Inside::SheetData:
       if (hasLocalName(name, "row")) return openRow(r, offset, failure);
@@ -315,7 +357,7 @@ bool readCellReference(std::string_view reference, std::int64_t& column, std::in
 
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
                             Workbook& book, Sheet& sheet) {
-  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0};
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0, Listing::None};
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;

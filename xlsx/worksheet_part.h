@@ -19,6 +19,9 @@ struct WorksheetContext {
   // Rows written the plain way are read whole (quick_row.h); off, every row is read event by
   // event, which must give the same sheet.
   bool quickRows = true;
+  // Keep the kept sheets' looks (types, formats, hidden rows and columns, merges); then
+  // styles.keptFormats must be filled.
+  bool keepLooks = false;
 };
 
 // Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set.
