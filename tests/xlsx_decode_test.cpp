@@ -224,7 +224,10 @@ TEST(XlsxCellText, DateFormatCodes) {
   EXPECT_FALSE(isDateFormatCode("AM/PM"));
   EXPECT_FALSE(isDateFormatCode("\\d 0"));
   EXPECT_TRUE(isBuiltInDateFormat(14) && isBuiltInDateFormat(22) && isBuiltInDateFormat(45) && isBuiltInDateFormat(47));
-  EXPECT_FALSE(isBuiltInDateFormat(13) || isBuiltInDateFormat(23) || isBuiltInDateFormat(44) || isBuiltInDateFormat(48));
+  EXPECT_TRUE(isBuiltInDateFormat(27) && isBuiltInDateFormat(31) && isBuiltInDateFormat(36) && isBuiltInDateFormat(50) &&
+              isBuiltInDateFormat(58));
+  EXPECT_FALSE(isBuiltInDateFormat(13) || isBuiltInDateFormat(23) || isBuiltInDateFormat(26) || isBuiltInDateFormat(37) ||
+               isBuiltInDateFormat(44) || isBuiltInDateFormat(48) || isBuiltInDateFormat(49) || isBuiltInDateFormat(59));
 }
 
 TEST(XlsxCellText, CellReferences) {

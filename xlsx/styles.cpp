@@ -62,7 +62,11 @@ bool isDateFormatCode(std::string_view code) {
   return false;
 }
 
-bool isBuiltInDateFormat(std::int64_t id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+bool isBuiltInDateFormat(std::int64_t id) {
+  // 27-36 and 50-58 are the dates a Chinese, Japanese or Korean Excel writes by number alone;
+  // no other locale gives them a meaning.
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
 
 std::string_view builtInFormatCode(std::int64_t id) {
   switch (id) {

@@ -26,7 +26,8 @@ struct DateStyles {
 // ([h], [mm], [ss]).
 bool isDateFormatCode(std::string_view code);
 
-// Whether a built-in number format (no code written in the part) is a date or time: 14-22, 45-47.
+// Whether a built-in number format (no code written in the part) is a date or time: 14-22,
+// 45-47, and the East Asian locales' 27-36 and 50-58.
 bool isBuiltInDateFormat(std::int64_t id);
 
 // The code a built-in number format stands for; the Chinese locale's date formats (27-36,
