@@ -1,6 +1,7 @@
 // libFuzzer target for the .xlsx reader: the input read as a whole archive, and placed as the
 // worksheet, the shared strings and the styles of an archive that is otherwise well formed.
-// Nothing may crash, leak or hang, and a failure always says something.
+// Nothing may crash, leak or hang, and a failure always says something; rows and string items
+// read whole give what reading them event by event gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,30 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
+bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
+  return a.failed == b.failed && a.cutShort == b.cutShort && a.offset == b.offset && a.reason == b.reason &&
+         a.inArchive == b.inArchive && a.part == b.part && a.partLine == b.partLine && a.inSheet == b.inSheet &&
+         a.sheetName == b.sheetName && a.rowNumber == b.rowNumber && a.column == b.column;
+}
+
+bool sameBook(const Workbook& x, const Workbook& y) {
+  if (x.sheets.size() != y.sheets.size()) return false;
+  for (std::size_t s = 0; s < x.sheets.size(); ++s) {
+    const Sheet& a = x.sheets[s];
+    const Sheet& b = y.sheets[s];
+    if (a.name != b.name || a.rows.size() != b.rows.size()) return false;
+    for (std::size_t r = 0; r < a.rows.size(); ++r) {
+      if (a.rows[r].number != b.rows[r].number || a.rows[r].cells.size() != b.rows[r].cells.size()) return false;
+      for (std::size_t c = 0; c < a.rows[r].cells.size(); ++c) {
+        const Cell& p = a.rows[r].cells[c];
+        const Cell& q = b.rows[r].cells[c];
+        if (p.value != q.value || p.index != q.index || p.mergeAcross != q.mergeAcross) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void decodeOnce(std::string_view bytes) {
   Workbook book;
   const DecodeFailure failure = decodeXlsx(bytes, book);
@@ -26,6 +51,9 @@ void decodeOnce(std::string_view bytes) {
   for (const Sheet& sheet : book.sheets) {
     for (const Row& row : sheet.rows) require(row.number > 0);
   }
+  Workbook eventByEvent;
+  require(sameFailure(decodeXlsx(bytes, eventByEvent, {}, DecodeOptions{false, false}), failure));
+  require(sameBook(book, eventByEvent));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/decode_test_util.h"
 #include "testkit/zip_writer.h"
 #include "xlsx/cell_text.h"
+#include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
 #include "xlsx/worksheet_part.h"
 
@@ -200,6 +201,55 @@ TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
   EXPECT_EQ(docx.error,
             "the zip archive holds no Excel workbook (no xl/workbook.xml); the file is a zip archive but no Excel "
             "workbook (an .ods or .docx file?): save it again as .xlsx or XML Spreadsheet 2003");
+}
+
+// Items read whole (readPlainItem) against the same items read event by event: the same
+// texts, and the same failure at the same place.
+std::string sharedStringsRead(const std::string& items, bool quick) {
+  const std::string bytes = "<?xml version=\"1.0\"?>\r\n<sst xmlns=\"urn:s\" count=\"9\">" + items + "</sst>";
+  Workbook book;
+  std::vector<std::string_view> texts;
+  const DecodeFailure f = readSharedStrings("xl/sharedStrings.xml", bytes, book, texts, quick);
+  std::string read;
+  for (std::string_view text : texts) read.append(text).append(1, '|');
+  if (!f.ok()) read += f.reason + " at " + std::to_string(f.offset) + " line " + std::to_string(f.partLine);
+  return read;
+}
+
+TEST(XlsxSharedStrings, ItemsReadWholeAsEventByEvent) {
+  const char* const kItems[] = {
+      "<si><t>plain</t></si>",
+      "<si><t xml:space=\"preserve\"> spaced </t></si>",
+      "<si><t></t></si><si><t/></si>",
+      "<si><t>漢字·中文 é 😀\tline\nnext</t></si>",
+      "<si><t>a &amp; b &lt;c&gt; &quot;d&apos;</t></si>",
+      "<si><t>x_x0041_y &amp;_x005F_x0042_</t></si>",
+      "<si><t>&#65;&#x42;</t></si>",
+      "<si><t>a&nbsp;b</t></si>",
+      "<si><t>cr\r\nlf</t></si>",
+      "<si><t>]]&gt; and ] alone</t></si>",
+      "<si><t><![CDATA[<cdata>]]></t></si>",
+      "<si><r><rPr><b/><rFont val=\"宋体\"/></rPr><t>rich </t></r><r><t>runs</t></r></si>",
+      "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh><phoneticPr fontId=\"1\"/></si>",
+      "<si>\r\n<t>spaced tags</t>\r\n</si>",
+      "<x:si><x:t>prefixed</x:t></x:si>",
+      "<si><t>\xEF\xBF\xBE</t></si>",
+      "<si><t>\xED\xA0\x80</t></si>",
+      "<si><t>\xC3</t></si>",
+      "<si><t>\x01</t></si>",
+      "<si><t>a &amp b</t></si>",
+      "<si><t>unclosed</t>",
+      "<si><t>wrong end</x></si>",
+      "<si><t>cut &am",
+  };
+  for (const char* item : kItems) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(sharedStringsRead(item, true), sharedStringsRead(item, false));
+  }
+  // All of them in one part, as far as the first failure.
+  std::string all;
+  for (const char* item : kItems) all += item;
+  EXPECT_EQ(sharedStringsRead(all, true), sharedStringsRead(all, false));
 }
 
 TEST(XlsxCellText, Escapes) {

@@ -79,7 +79,7 @@ bool isZipArchive(std::string_view bytes) {
   return bytes.starts_with("PK\x03\x04"sv);
 }
 
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep) {
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
   std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};
   out.cellChunks = std::move(chunks);
@@ -111,11 +111,13 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   std::vector<std::string_view> sharedStrings;
   if (const Relationship* rel = relationshipOfKind(rels, "sharedStrings")) {
     if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
-    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings); !f.ok()) return f;
+    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings, options.replayRows); !f.ok()) {
+      return f;
+    }
   }
   part = ZipBytes{};
 
-  const WorksheetContext context{sharedStrings, styles, book.date1904};
+  const WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {

@@ -17,7 +17,9 @@ bool isZipArchive(std::string_view bytes);
 // with no rows. Each part is inflated only while it is read; every text of `out` lives in its
 // text store, so neither `bytes` nor any part needs to outlive `out`. On failure
 // (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
-// worksheet read before it.
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {});
+// worksheet read before it. With `options.replayRows` off, rows and string items written the
+// plain way are read event by event too, which must give the same workbook and failure.
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
+                         const DecodeOptions& options = {});
 
 }  // namespace langexport
