@@ -61,6 +61,13 @@ const char* const kRows[] = {
     "<row r=\"5\"><c r=\"A5\" s=\"1\"/><c r=\"B5\" t=\"b\"><v>1</v></c><c r=\"C5\" t=\"e\"><v>#N/A</v></c><c r=\"D5\"><v/></c></row>",
     "<row r=\"6\"><c r=\"A6\" t=\"s\"><v></v></c><c r=\"XFD6\" s=\"\"><v>-1E-3</v></c><c r=\"B6\" t=\"inlineStr\"><v>v</v></c></row>",
     "<row r=\"7\"><c r=\"A7\" t=\"str\"><v>a_x0041_b</v></c><c r=\"B7\" s=\"x\"><v>1</v></c><c r=\"C7\" a:s=\"1\"><v>2</v></c></row>",
+    "<row r=\"28\"><c r=\"A28\" t=\"s\" s=\"1\"><v>1</v></c><c r=\"B28\" s=\"1\" t=\"s\" cm=\"1\"><v>2</v></c><c r=\"C28\" s=\"1\"/></row>",
+    "<row r=\"29\"><c r=\"A29\" t=\"s\"><v>0002</v></c><c r=\"B29\" x:t=\"s\" s=\"00000000000000000001\"><v>1</v></c><c s=\"1x\" r=\"C29\"><v>45000</v></c></row>",
+    "<row r=\"30\"><c r=\"A30\" t=\"s\"><v>0000000000000000002</v></c><c r=\"B30\" t=\"n\"><v>2</v></c></row>",
+    "<row r=\"31\"><c r=\"A31\" t=\"s\"><v>2x</v></c></row>",
+    "<row r=\"32\"><c r=\"A32\" t=\"s\"><v>1</v><f>x</f></c></row>",
+    "<row r=\"33\"><c r=\"A33\" t=\"s\"><v>1</v></c ></row>",
+    "<row r=\"34\"><c r=\"A34\" s=\"1\" t=\"str\"><f>A1</f><v>x</v></c><c r=\"B34\" s=\"1\" t=\"s\"/></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",

@@ -18,6 +18,7 @@ struct QuickCell {
   std::string_view type;      // t
   std::int64_t style = 0;     // s; 0 when absent or no count, as the usual reading takes it
   std::string_view value;     // the <v> text, which is its own text (nothing to resolve)
+  std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
 };
 

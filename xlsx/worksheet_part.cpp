@@ -198,13 +198,11 @@ void closeRow(WorksheetReader& r) {
 // fail (a date cell, a shared string number that is none or out of range). False, with
 // nothing changed, leaves the row to the event path, which alone says what is wrong.
 bool takeQuickRow(WorksheetReader& r) {
+  const std::size_t strings = r.context.sharedStrings.size();
   for (const QuickCell& c : r.quick.cells) {
     if (c.type == "d") return false;
-    std::int64_t index = 0;
-    if (c.type == "s" && !c.value.empty() &&
-        (!readCount(c.value, index) || static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size())) {
-      return false;
-    }
+    // readQuickRow read the number of each shared string (-1 when none it reads).
+    if (c.type == "s" && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
@@ -213,9 +211,14 @@ bool takeQuickRow(WorksheetReader& r) {
   DecodeFailure unused;
   for (const QuickCell& c : r.quick.cells) {
     r.column = c.column >= 0 ? c.column : r.column + 1;
+    if (!r.keep) continue;
     std::string_view text;
-    cellText(r, c.type, c.style, c.value, c.offset, text, unused);
-    if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+    if (c.type == "s") {
+      if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
+    } else {
+      cellText(r, c.type, c.style, c.value, c.offset, text, unused);
+    }
+    r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
   }
   closeRow(r);
   return true;
