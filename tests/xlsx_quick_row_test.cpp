@@ -125,6 +125,16 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   EXPECT_EQ(row.cells[1].column, -1);
   EXPECT_FALSE(readQuickRow("<row r=\"4\"><c><v>1</v></c>", 0, row));
   EXPECT_FALSE(readQuickRow("<rows/>", 0, row));
+  // Rows cut short anywhere, the cut followed by bytes that hold no '<' or '>'.
+  const std::string whole = "<row r=\"4\"><c r=\"B4\" s=\"3\" t=\"s\"><v>12</v></c><c><f>A1</f><v>1.5</v></c></row>";
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_FALSE(readQuickRow(whole.substr(0, cut), 0, row)) << cut;
+    EXPECT_FALSE(readQuickRow(whole.substr(0, cut) + "12ab\"", 0, row)) << cut;
+  }
+  ASSERT_TRUE(readQuickRow(whole + "tail", 0, row));
+  EXPECT_EQ(row.end, whole.size());
+  ASSERT_TRUE(readQuickRow("<row r=\"5\"/>", 0, row));
+  EXPECT_EQ(row.number, 5);
 }
 
 }  // namespace

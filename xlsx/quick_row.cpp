@@ -1,6 +1,7 @@
 #include "xlsx/quick_row.h"
 
 #include <array>
+#include <cstring>
 
 #include "xml/reader.h"
 
@@ -33,37 +34,67 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // full) sends the row to the event path.
 constexpr std::size_t kCountDigits = 18;
 
-// Where the reading stands. Every step checks the bytes it needs are there, so a row cut
-// short by the end of the part is simply not read here.
+// Where the reading stands. The bytes read end with a '<' or '>', which no byte class below holds:
+// a loop over one class stops before the end without checking for it, once the cursor
+// stands before the end. Every other step checks the bytes it needs are there, so a row cut
+// short is simply not read here.
 struct Cursor {
   const char* p;
   const char* end;
 
   std::size_t left() const { return static_cast<std::size_t>(end - p); }
-  // Byte by byte: the words are short constants, compared inline.
+  // Words of up to eight bytes, compared as two loads that may overlap.
   bool at(std::string_view word) const {
-    if (left() < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-      if (p[k] != word[k]) return false;
-    }
-    return true;
+    const std::size_t n = word.size();
+    if (left() < n) return false;
+    if (n >= 4) return load32(p) == load32(word.data()) && load32(p + n - 4) == load32(word.data() + n - 4);
+    if (n >= 2) return load16(p) == load16(word.data()) && load16(p + n - 2) == load16(word.data() + n - 2);
+    return n == 0 || *p == word[0];
   }
   bool take(std::string_view word) {
     if (!at(word)) return false;
     p += word.size();
     return true;
   }
+  // Bytes of class `cls` from the cursor on (none at the end).
+  void pass(unsigned char cls) {
+    if (p == end) return;
+    while (is(*p, cls)) ++p;
+  }
   // Plain bytes up to `stop`, which is passed over; false when another byte comes first or
   // the input ends.
   bool plainUntil(char stop, std::string_view& out) {
     const char* start = p;
-    while (p < end && is(*p, kPlain)) ++p;
+    pass(kPlain);
     if (p == end || *p != stop) return false;
     out = std::string_view(start, static_cast<std::size_t>(p - start));
     ++p;
     return true;
   }
+
+  static std::uint32_t load32(const char* q) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, q, 4);
+    return v;
+  }
+  static std::uint16_t load16(const char* q) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, q, 2);
+    return v;
+  }
 };
+
+// Digits from the cursor on, read as a number (up to 19 of them fit; the callers take at
+// most 18), and how many there were.
+inline std::size_t digits(Cursor& c, std::int64_t& value) {
+  const char* start = c.p;
+  std::uint64_t v = 0;
+  if (c.p != c.end) {
+    while (isDigit(*c.p)) v = v * 10 + static_cast<std::uint64_t>(*c.p++ - '0');
+  }
+  value = static_cast<std::int64_t>(v);
+  return static_cast<std::size_t>(c.p - start);
+}
 
 // The name of one ` name="` after a tag's name, with the cursor on the value's first byte;
 // an empty name when the tag's attributes end there (no space). False on anything else.
@@ -74,7 +105,7 @@ inline bool attributeName(Cursor& c, std::string_view& name) {
   const char* start = c.p;
   if (c.p == c.end || !(*c.p >= 'A' && *c.p <= 'z' && is(*c.p, kName))) return false;
   ++c.p;
-  while (c.p < c.end && is(*c.p, kName)) ++c.p;
+  c.pass(kName);
   name = std::string_view(start, static_cast<std::size_t>(c.p - start));
   return c.take("=\"");
 }
@@ -93,11 +124,9 @@ inline char knownAttribute(std::string_view name) {
 // A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
 // then anywhere.
 inline bool countUntil(Cursor& c, char stop, std::int64_t& value) {
-  const char* start = c.p;
   std::int64_t v = 0;
-  while (c.p < c.end && isDigit(*c.p)) v = v * 10 + (*c.p++ - '0');
-  const auto digits = static_cast<std::size_t>(c.p - start);
-  if (digits == 0 || digits > kCountDigits || c.p == c.end || *c.p != stop) return false;
+  const std::size_t count = digits(c, v);
+  if (count == 0 || count > kCountDigits || c.p == c.end || *c.p != stop) return false;
   ++c.p;
   value = v;
   return true;
@@ -108,15 +137,13 @@ inline bool countUntil(Cursor& c, char stop, std::int64_t& value) {
 inline bool reference(Cursor& c, std::int64_t& column) {
   std::int64_t letters = 0;
   std::size_t k = 0;
-  while (k < 4 && c.p < c.end && *c.p >= 'A' && *c.p <= 'Z') {
+  while (k < 4 && c.p != c.end && *c.p >= 'A' && *c.p <= 'Z') {
     letters = letters * 26 + (*c.p++ - 'A' + 1);
     ++k;
   }
   if (k == 0 || letters > kMaxColumns) return false;
-  const char* digits = c.p;
   std::int64_t row = 0;
-  while (c.p < c.end && isDigit(*c.p)) row = row * 10 + (*c.p++ - '0');
-  const auto count = static_cast<std::size_t>(c.p - digits);
+  const std::size_t count = digits(c, row);
   if (count == 0 || count > 7 || c.p == c.end || *c.p != '"' || row < 1 || row > kMaxRows) return false;
   ++c.p;
   column = letters - 1;
@@ -126,11 +153,10 @@ inline bool reference(Cursor& c, std::int64_t& column) {
 // What the event path makes of a style `s`: its count, or 0 when it is none (empty, or a
 // byte other than a digit); false for a count too long to read here.
 inline bool style(Cursor& c, std::int64_t& value) {
-  const char* start = c.p;
   std::int64_t v = 0;
-  while (c.p < c.end && isDigit(*c.p)) v = v * 10 + (*c.p++ - '0');
-  if (c.p < c.end && *c.p == '"') {
-    if (static_cast<std::size_t>(c.p - start) > kCountDigits) return false;
+  const std::size_t count = digits(c, v);
+  if (c.p != c.end && *c.p == '"') {
+    if (count > kCountDigits) return false;
     ++c.p;
     value = v;
     return true;
@@ -235,6 +261,9 @@ bool cell(Cursor& c, QuickCell& out) {
 }  // namespace
 
 bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
+  // Only as far as the last '<' or '>' (the Cursor's rule): a whole row ends there or before.
+  if (bytes.empty() || (bytes.back() != '>' && bytes.back() != '<')) bytes = bytes.substr(0, bytes.find_last_of("<>") + 1);
+  if (at >= bytes.size()) return false;
   Cursor c{bytes.data() + at, bytes.data() + bytes.size()};
   if (!c.take("<row")) return false;
   out.number = 0;

@@ -29,7 +29,8 @@ struct QuickRow {
 };
 
 // Reads the row element that starts at `at` ("<row") of the worksheet XML `bytes` into `out`
-// (its cells replaced); false when it is not written in the plain way above.
+// (its cells replaced); false when it is not written in the plain way above. It reads no
+// further than the last '<' or '>' of `bytes`, looked for at every call unless `bytes` ends there.
 bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out);
 
 }  // namespace langexport

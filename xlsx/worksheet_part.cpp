@@ -322,10 +322,12 @@ DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view pa
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;
+  // As far as the last '<' or '>', which readQuickRow would otherwise look for at every row.
+  const std::string_view rowBytes = bytes.substr(0, bytes.find_last_of("<>") + 1);
   for (;;) {
     const std::size_t offset = r.xml.pos();
     if (r.inside == Inside::SheetData && context.quickRows && r.skipDepth == 0 && r.xml.ready() &&
-        readQuickRow(r.xml.input(), offset, r.quick) && takeQuickRow(r)) {
+        readQuickRow(rowBytes, offset, r.quick) && takeQuickRow(r)) {
       r.xml.resumeAt(r.quick.end);
       continue;
     }
