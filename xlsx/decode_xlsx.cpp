@@ -114,6 +114,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings, options.replayRows); !f.ok()) {
       return f;
     }
+    keepStorage(out, std::move(part.storage));  // the texts of plain items are views into it
   }
   part = ZipBytes{};
 

@@ -53,10 +53,13 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
   std::size_t piece = start;
   std::size_t i = start;
   for (;;) {
-    i = skipText(bytes.data(), i, bytes.size());
+    // Texts run long (much of them CJK): the wide scan, tabs and line feeds passed here.
+    i = textStopWide(bytes.data(), i, bytes.size());
     if (i >= bytes.size()) return false;
     const unsigned char b = base[i];
-    if (b >= 0x80) {
+    if (b == '\t' || b == '\n') {
+      ++i;
+    } else if (b >= 0x80) {
       char32_t c = 0;
       const std::size_t length = readUtf8(base + i, base + bytes.size(), c);
       if (length == 0 || !isXmlChar(c)) return false;
@@ -103,7 +106,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
       std::string_view plain;
       while (readPlainItem(bytes, at, text, plain, at)) {
         if (!mayHoldCharEscape(plain)) {
-          out.push_back(keepText(book, plain));
+          out.push_back(plain.data() == text.data() ? keepText(book, plain) : plain);
           continue;
         }
         if (plain.data() != text.data()) text.assign(plain);

@@ -10,8 +10,9 @@
 
 namespace langexport {
 
-// Reads the part `part` (XML `bytes`) into `out`, one text per item in order; the texts are
-// kept in `book`'s text store, so they live as long as `book` does. With `quickItems` an item
+// Reads the part `part` (XML `bytes`) into `out`, one text per item in order. The texts are
+// views into `bytes`, which the caller keeps as long as `book` (decodeXlsx gives the part to
+// its text store), or kept in `book`'s text store when rewritten. With `quickItems` an item
 // written the plain way (`<si><t>text</t></si>`, the text needing no rewrite) is read whole;
 // off, every item is read event by event, which must give the same texts and failures.
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
