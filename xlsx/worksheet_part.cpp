@@ -200,9 +200,10 @@ void closeRow(WorksheetReader& r) {
 bool takeQuickRow(WorksheetReader& r) {
   const std::size_t strings = r.context.sharedStrings.size();
   for (const QuickCell& c : r.quick.cells) {
-    if (c.type == "d") return false;
+    if (c.type.size() != 1) continue;  // none, or any but "d" and "s"
+    if (c.type[0] == 'd') return false;
     // readQuickRow read the number of each shared string (-1 when none it reads).
-    if (c.type == "s" && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
+    if (c.type[0] == 's' && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
@@ -213,8 +214,10 @@ bool takeQuickRow(WorksheetReader& r) {
     r.column = c.column >= 0 ? c.column : r.column + 1;
     if (!r.keep) continue;
     std::string_view text;
-    if (c.type == "s") {
+    if (c.type.size() == 1 && c.type[0] == 's') {
       if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
+    } else if (c.type.empty() && !r.context.styles.dateStyle(c.style)) {
+      text = keepText(r.book, c.value);  // a number as stored, as cellText gives it
     } else {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
