@@ -1,5 +1,6 @@
 #include "xlsx/shared_strings.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,29 +30,12 @@ std::size_t predefinedEntity(std::string_view bytes, std::size_t at, char& c) {
   return 0;
 }
 
-}  // namespace
-
-bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered, std::string_view& text,
-                   std::size_t& end) {
-  using namespace std::string_view_literals;
-  // Excel writes nearly every item so; spaces kept when the text starts or ends with one.
-  constexpr std::string_view kOpen = "<si><t>"sv, kOpenKept = "<si><t xml:space=\"preserve\">"sv;
-  constexpr std::string_view kClose = "</t></si>"sv;
-  const std::string_view rest = bytes.substr(at);
-  std::size_t start = 0;
-  if (rest.starts_with(kOpen)) {
-    start = at + kOpen.size();
-  } else if (rest.starts_with(kOpenKept)) {
-    start = at + kOpenKept.size();
-  } else {
-    return false;
-  }
-  // The bytes the event loop would take as one Text event: characters XML allows, and the
-  // predefined references (then the text is gathered). Anything else is left to it.
+// The text from `i` to the '<' that ends it, as a Text event of the event loop gives it:
+// characters XML allows and the predefined references. The text before each reference goes to
+// `gathered` with what the reference stands for (`referenced` then set), and `piece` is where
+// the text since the last one starts; `i` ends on the '<'. False for anything else.
+bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered, std::size_t& piece, bool& referenced) {
   const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
-  bool gathering = false;
-  std::size_t piece = start;
-  std::size_t i = start;
   for (;;) {
     // Texts run long (much of them CJK): the wide scan, tabs and line feeds passed here.
     i = textStopWide(bytes.data(), i, bytes.size());
@@ -68,23 +52,107 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
       char c = 0;
       const std::size_t length = predefinedEntity(bytes, i, c);
       if (length == 0) return false;
-      if (!gathering) gathered.clear();
-      gathering = true;
+      referenced = true;
       gathered.append(bytes.substr(piece, i - piece)).push_back(c);
       i += length;
       piece = i;
     } else {
-      break;
+      return b == '<';
     }
   }
-  if (!bytes.substr(i).starts_with(kClose)) return false;
-  if (gathering) {
-    gathered.append(bytes.substr(piece, i - piece));
-    text = gathered;
-  } else {
-    text = bytes.substr(start, i - start);
+}
+
+inline bool takeWord(std::string_view bytes, std::size_t& i, std::string_view word) {
+  if (bytes.size() - i < word.size() || std::memcmp(bytes.data() + i, word.data(), word.size()) != 0) return false;
+  i += word.size();
+  return true;
+}
+
+// A text element's start tag as Excel writes it, at `i`, passed over.
+inline bool takeTextStart(std::string_view bytes, std::size_t& i) {
+  using namespace std::string_view_literals;
+  return takeWord(bytes, i, "<t>"sv) || takeWord(bytes, i, "<t xml:space=\"preserve\">"sv);
+}
+
+bool isAsciiNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isAsciiName(char c) { return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// An empty element `<name attr="value" …/>` at `i` (a run's property), names of ASCII
+// letters, digits and "_-.", single spaces, and values of characters XML allows but for
+// '<', '&', '"' and control bytes; passed over. False for anything else.
+bool takeEmptyElement(std::string_view bytes, std::size_t& i) {
+  const std::size_t n = bytes.size();
+  const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t k = i + 1;
+  if (i >= n || bytes[i] != '<' || k >= n || !isAsciiNameStart(bytes[k])) return false;
+  while (k < n && isAsciiName(bytes[k])) ++k;
+  for (;;) {
+    if (k + 1 < n && bytes[k] == '/' && bytes[k + 1] == '>') {
+      i = k + 2;
+      return true;
+    }
+    if (k + 1 >= n || bytes[k] != ' ' || !isAsciiNameStart(bytes[k + 1])) return false;
+    k += 2;
+    while (k < n && isAsciiName(bytes[k])) ++k;
+    if (!takeWord(bytes, k, "=\"")) return false;
+    while (k < n && bytes[k] != '"') {
+      const unsigned char b = base[k];
+      if (b < 0x20 || b == '<' || b == '&') return false;
+      if (b < 0x80) {
+        ++k;
+        continue;
+      }
+      char32_t c = 0;
+      const std::size_t length = readUtf8(base + k, base + n, c);
+      if (length == 0 || !isXmlChar(c)) return false;
+      k += length;
+    }
+    if (k >= n) return false;
+    ++k;
   }
-  end = i + kClose.size();
+}
+
+}  // namespace
+
+bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered, std::string_view& text,
+                   std::size_t& end) {
+  using namespace std::string_view_literals;
+  // Excel writes nearly every item so; spaces kept when the text starts or ends with one.
+  std::size_t i = at;
+  if (!takeWord(bytes, i, "<si>"sv)) return false;
+  if (takeTextStart(bytes, i)) {
+    const std::size_t start = i;
+    std::size_t piece = i;
+    bool referenced = false;
+    gathered.clear();
+    if (!scanPlainText(bytes, i, gathered, piece, referenced) || !takeWord(bytes, i, "</t></si>"sv)) return false;
+    end = i;
+    if (!referenced) {
+      text = bytes.substr(start, end - 9 - start);
+      return true;
+    }
+    gathered.append(bytes.substr(piece, end - 9 - piece));
+    text = gathered;
+    return true;
+  }
+  // Rich text: runs, each its properties (empty elements) and its text, gathered.
+  gathered.clear();
+  while (!takeWord(bytes, i, "</si>"sv)) {
+    if (!takeWord(bytes, i, "<r>"sv)) return false;
+    if (takeWord(bytes, i, "<rPr>"sv)) {
+      while (!takeWord(bytes, i, "</rPr>"sv)) {
+        if (!takeEmptyElement(bytes, i)) return false;
+      }
+    }
+    if (!takeTextStart(bytes, i)) return false;
+    std::size_t piece = i;
+    bool referenced = false;
+    if (!scanPlainText(bytes, i, gathered, piece, referenced)) return false;
+    gathered.append(bytes.substr(piece, i - piece));
+    if (!takeWord(bytes, i, "</t></r>"sv)) return false;
+  }
+  end = i;
+  text = gathered;
   return true;
 }
 

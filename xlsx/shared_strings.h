@@ -18,8 +18,9 @@ namespace langexport {
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
                                 std::vector<std::string_view>& out, bool quickItems = true);
 
-// The item written the plain way that starts at `at` of `bytes`: its text (a view into `bytes`,
-// or into `gathered` when it holds a predefined reference) and the offset right after it;
+// The item written the plain way that starts at `at` of `bytes` (one text, or runs of text
+// each with its properties as empty elements): its text (a view into `bytes`, or into
+// `gathered` when it holds a predefined reference or runs) and the offset right after it;
 // false when the bytes there are anything else.
 bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered, std::string_view& text,
                    std::size_t& end);
