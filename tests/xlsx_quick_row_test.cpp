@@ -68,6 +68,12 @@ const char* const kRows[] = {
     "<row r=\"32\"><c r=\"A32\" t=\"s\"><v>1</v><f>x</f></c></row>",
     "<row r=\"33\"><c r=\"A33\" t=\"s\"><v>1</v></c ></row>",
     "<row r=\"34\"><c r=\"A34\" s=\"1\" t=\"str\"><f>A1</f><v>x</v></c><c r=\"B34\" s=\"1\" t=\"s\"/></row>",
+    // Start tags repeated, one kept and then another, and one that repeats the start of a kept one.
+    "<row r=\"40\" spans=\"1:2\" ht=\"20\"><c><v>1</v></c></row><row r=\"41\" spans=\"1:2\" ht=\"20\"><c><v>2</v></c></row>"
+    "<row r=\"42\" spans=\"1:2\" ht=\"20\" hidden=\"1\"><c><v>3</v></c></row><row r=\"43\" spans=\"1:2\" ht=\"20\"/>"
+    "<row r=\"44\" spans=\"1:2\" ht=\"20\" hidden=\"1\"/><row r=\"45\" spans=\"1:2\" ht=\"20\"><c><v>5</v></c></row>"
+    "<row spans=\"1:2\" ht=\"20\"><c><v>6</v></c></row><row r=\"48\" spans=\"1:2\" ht=\"20\"><c><v>7</v></c></row>",
+    "<row r=\"50\" spans=\"1:2\"><c><v>1</v></c></row><row r=\"51\" spans=\"1:2\" r=\"52\"><c><v>2</v></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
@@ -135,6 +141,13 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   EXPECT_EQ(row.end, whole.size());
   ASSERT_TRUE(readQuickRow("<row r=\"5\"/>", 0, row));
   EXPECT_EQ(row.number, 5);
+  // A start tag kept from one row is not taken for a longer one, or one that only starts alike.
+  ASSERT_TRUE(readQuickRow("<row r=\"6\" spans=\"1:2\"/>", 0, row));
+  ASSERT_TRUE(readQuickRow("<row r=\"7\" spans=\"1:2\"><c/></row>", 0, row));
+  EXPECT_EQ(row.number, 7);
+  ASSERT_EQ(row.cells.size(), 1u);
+  EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\" r=\"9\"/>", 0, row));
+  EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\"", 0, row));
 }
 
 }  // namespace

@@ -258,6 +258,55 @@ bool cell(Cursor& c, QuickCell& out) {
   return c.take("</c>");
 }
 
+// A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
+// has what follows kept in out.headTails.
+bool rowHead(Cursor& c, QuickRow& out, bool& closed) {
+  const char* first = c.p;
+  const char* tail = nullptr;  // right after the value of r, when it comes first as ` r="N"`
+  bool hasNumber = false;
+  std::string_view name, value;
+  for (;;) {
+    if (!attributeName(c, name)) return false;
+    if (name.empty()) break;
+    if (knownAttribute(name) == 'r') {
+      if (hasNumber || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+      if (name.size() == 1 && name.data() == first + 1) tail = c.p;
+      hasNumber = true;
+    } else if (!c.plainUntil('"', value)) {
+      return false;
+    }
+  }
+  if (!tagEnd(c, closed)) return false;
+  if (tail != nullptr) {
+    out.lastTail = out.nextTail;
+    out.headTails[out.nextTail].assign(tail, static_cast<std::size_t>(c.p - tail));
+    out.nextTail = (out.nextTail + 1) % kRowHeadsKept;
+  }
+  return true;
+}
+
+// Whether the bytes at the cursor are `tail`, a kept one; passes over them when they are.
+inline bool takeTail(Cursor& c, const std::string& tail) {
+  if (tail.empty() || c.left() < tail.size() || std::memcmp(c.p, tail.data(), tail.size()) != 0) return false;
+  c.p += tail.size();
+  return true;
+}
+
+// A row's start tag written ` r="N"` and then the same bytes as one rowHead kept: read as
+// rowHead read them. False (the cursor anywhere) for anything else.
+inline bool repeatedHead(Cursor& c, QuickRow& out, bool& closed) {
+  if (!c.take(" r=\"") || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+  std::size_t k = out.lastTail;
+  if (!takeTail(c, out.headTails[k])) {
+    k = 0;
+    while (k < kRowHeadsKept && (k == out.lastTail || !takeTail(c, out.headTails[k]))) ++k;
+    if (k == kRowHeadsKept) return false;
+    out.lastTail = k;
+  }
+  closed = out.headTails[k].ends_with("/>");
+  return true;
+}
+
 }  // namespace
 
 bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
@@ -268,20 +317,13 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   if (!c.take("<row")) return false;
   out.number = 0;
   out.cells.clear();
-  bool hasNumber = false;
-  std::string_view name, value;
-  for (;;) {
-    if (!attributeName(c, name)) return false;
-    if (name.empty()) break;
-    if (knownAttribute(name) == 'r') {
-      if (hasNumber || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
-      hasNumber = true;
-    } else if (!c.plainUntil('"', value)) {
-      return false;
-    }
-  }
   bool closed = false;
-  if (!tagEnd(c, closed)) return false;
+  const char* head = c.p;
+  if (!repeatedHead(c, out, closed)) {
+    c.p = head;
+    out.number = 0;
+    if (!rowHead(c, out, closed)) return false;
+  }
   if (!closed) {
     while (c.take("<c")) {
       out.cells.emplace_back();
