@@ -74,6 +74,11 @@ const char* const kRows[] = {
     "<row r=\"44\" spans=\"1:2\" ht=\"20\" hidden=\"1\"/><row r=\"45\" spans=\"1:2\" ht=\"20\"><c><v>5</v></c></row>"
     "<row spans=\"1:2\" ht=\"20\"><c><v>6</v></c></row><row r=\"48\" spans=\"1:2\" ht=\"20\"><c><v>7</v></c></row>",
     "<row r=\"50\" spans=\"1:2\"><c><v>1</v></c></row><row r=\"51\" spans=\"1:2\" r=\"52\"><c><v>2</v></c></row>",
+    // References naming another row than the row's own number, or the same one written otherwise.
+    "<row r=\"55\"><c r=\"A56\"><v>1</v></c><c r=\"B55\"><v>2</v></c><c r=\"C5\"><v>3</v></c><c r=\"D555\"><v>4</v></c></row>",
+    "<row r=\"057\"><c r=\"A57\"><v>1</v></c><c r=\"B057\"><v>2</v></c></row><row r=\"00000000058\"><c r=\"A00000000058\"><v>1</v></c></row>",
+    "<row r=\"59\"><c r=\"A59x\"><v>1</v></c></row>",
+    "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c><c r=\"XFE1048576\"><v>1</v></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",

@@ -191,8 +191,26 @@ bool formula(Cursor& c) {
 // A cell's start tag as Excel writes it, after its "<c": ` r="REF"`, then ` s="N"` and
 // ` t="T"` when there, in that order, and its end. False (the cursor anywhere) for any other
 // shape, which the general reading below takes.
-inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed) {
-  if (!c.take(" r=\"") || !reference(c, out.column)) return false;
+inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_view rowDigits) {
+  if (!c.take(" r=\"")) return false;
+  // Mostly the reference names the row's own number as the row wrote it: the same digits,
+  // which were found a valid row number there, need no second reading.
+  std::int64_t letters = 0;
+  std::size_t k = 0;
+  const char* start = c.p;
+  while (k < 4 && c.p != c.end && *c.p >= 'A' && *c.p <= 'Z') {
+    letters = letters * 26 + (*c.p - 'A' + 1);
+    ++c.p;
+    ++k;
+  }
+  if (k != 0 && letters <= kMaxColumns && !rowDigits.empty() && c.left() > rowDigits.size() && c.at(rowDigits) &&
+      c.p[rowDigits.size()] == '"') {
+    c.p += rowDigits.size() + 1;
+    out.column = letters - 1;
+  } else {
+    c.p = start;
+    if (!reference(c, out.column)) return false;
+  }
   if (c.take(" s=\"") && !style(c, out.style)) return false;
   if (c.take(" t=\"") && !c.plainUntil('"', out.type)) return false;
   return tagEnd(c, closed);
@@ -229,10 +247,10 @@ bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
 }
 
 // A cell whose "<c" was read.
-bool cell(Cursor& c, QuickCell& out) {
+bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
   const char* head = c.p;
   bool closed = false;
-  if (!excelCellHead(c, out, closed)) {
+  if (!excelCellHead(c, out, closed, rowDigits)) {
     c.p = head;
     out = QuickCell{};
     if (!cellHead(c, out, closed)) return false;
@@ -260,7 +278,7 @@ bool cell(Cursor& c, QuickCell& out) {
 
 // A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
 // has what follows kept in out.headTails.
-bool rowHead(Cursor& c, QuickRow& out, bool& closed) {
+bool rowHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
   const char* first = c.p;
   const char* tail = nullptr;  // right after the value of r, when it comes first as ` r="N"`
   bool hasNumber = false;
@@ -269,7 +287,9 @@ bool rowHead(Cursor& c, QuickRow& out, bool& closed) {
     if (!attributeName(c, name)) return false;
     if (name.empty()) break;
     if (knownAttribute(name) == 'r') {
+      const char* start = c.p;
       if (hasNumber || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+      digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
       if (name.size() == 1 && name.data() == first + 1) tail = c.p;
       hasNumber = true;
     } else if (!c.plainUntil('"', value)) {
@@ -294,8 +314,11 @@ inline bool takeTail(Cursor& c, const std::string& tail) {
 
 // A row's start tag written ` r="N"` and then the same bytes as one rowHead kept: read as
 // rowHead read them. False (the cursor anywhere) for anything else.
-inline bool repeatedHead(Cursor& c, QuickRow& out, bool& closed) {
-  if (!c.take(" r=\"") || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+inline bool repeatedHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
+  if (!c.take(" r=\"")) return false;
+  const char* start = c.p;
+  if (!countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+  digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
   std::size_t k = out.lastTail;
   if (!takeTail(c, out.headTails[k])) {
     k = 0;
@@ -319,17 +342,21 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   out.cells.clear();
   bool closed = false;
   const char* head = c.p;
-  if (!repeatedHead(c, out, closed)) {
+  std::string_view digits;  // of the row's number, as written
+  if (!repeatedHead(c, out, closed, digits)) {
     c.p = head;
     out.number = 0;
-    if (!rowHead(c, out, closed)) return false;
+    digits = {};
+    if (!rowHead(c, out, closed, digits)) return false;
   }
+  // The cells' references are compared with them as a word of at most eight bytes.
+  if (digits.size() > 7) digits = {};
   if (!closed) {
     while (c.take("<c")) {
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
-      if (!cell(c, cellRead)) return false;
+      if (!cell(c, cellRead, digits)) return false;
       cellRead.offset = offset;
     }
     if (!c.take("</row>")) return false;
