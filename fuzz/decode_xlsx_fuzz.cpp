@@ -1,6 +1,7 @@
 // libFuzzer target for the .xlsx reader: the input read as a whole archive, and placed as the
 // worksheet, the shared strings and the styles of an archive that is otherwise well formed.
-// Nothing may crash, leak or hang, and a failure always says something.
+// Nothing may crash, leak or hang, and a failure always says something; rows and string items
+// read whole give what reading them event by event gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,30 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
+bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
+  return a.failed == b.failed && a.cutShort == b.cutShort && a.offset == b.offset && a.reason == b.reason &&
+         a.inArchive == b.inArchive && a.part == b.part && a.partLine == b.partLine && a.inSheet == b.inSheet &&
+         a.sheetName == b.sheetName && a.rowNumber == b.rowNumber && a.column == b.column;
+}
+
+bool sameBook(const Workbook& x, const Workbook& y) {
+  if (x.sheets.size() != y.sheets.size()) return false;
+  for (std::size_t s = 0; s < x.sheets.size(); ++s) {
+    const Sheet& a = x.sheets[s];
+    const Sheet& b = y.sheets[s];
+    if (a.name != b.name || a.rows.size() != b.rows.size()) return false;
+    for (std::size_t r = 0; r < a.rows.size(); ++r) {
+      if (a.rows[r].number != b.rows[r].number || a.rows[r].cells.size() != b.rows[r].cells.size()) return false;
+      for (std::size_t c = 0; c < a.rows[r].cells.size(); ++c) {
+        const Cell& p = a.rows[r].cells[c];
+        const Cell& q = b.rows[r].cells[c];
+        if (p.value != q.value || p.index != q.index || p.mergeAcross != q.mergeAcross) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void decodeOnce(std::string_view bytes) {
   Workbook book;
   const DecodeFailure failure = decodeXlsx(bytes, book);
@@ -26,24 +51,26 @@ void decodeOnce(std::string_view bytes) {
   for (const Sheet& sheet : book.sheets) {
     for (const Row& row : sheet.rows) require(row.number > 0);
   }
-  // Keeping the looks the check asks for changes neither the cells nor how reading ends, and
-  // every looked cell and hidden row is one of the sheet's.
+  // Read event by event, and with the looks the check asks for kept (both ways), the cells and
+  // how reading ends are the same; the looks agree, and each stands inside its sheet.
+  Workbook eventByEvent;
+  require(sameFailure(decodeXlsx(bytes, eventByEvent, {}, DecodeOptions{false, false, true}), failure));
+  require(sameBook(book, eventByEvent));
   Workbook looked;
-  const DecodeFailure withLooks = decodeXlsx(bytes, looked, {}, true);
-  require(withLooks.failed == failure.failed && withLooks.reason == failure.reason && withLooks.part == failure.part);
-  require(looked.sheets.size() == book.sheets.size());
-  for (std::size_t s = 0; s < book.sheets.size(); ++s) {
-    const Sheet& a = book.sheets[s];
-    const Sheet& b = looked.sheets[s];
-    require(a.rows.size() == b.rows.size());
-    for (std::size_t r = 0; r < a.rows.size(); ++r) {
-      require(a.rows[r].number == b.rows[r].number && a.rows[r].cells.size() == b.rows[r].cells.size());
-      for (std::size_t c = 0; c < a.rows[r].cells.size(); ++c) {
-        require(a.rows[r].cells[c].value == b.rows[r].cells[c].value && a.rows[r].cells[c].index == b.rows[r].cells[c].index);
-      }
+  require(sameFailure(decodeXlsx(bytes, looked, {}, DecodeOptions{true, true, true}), failure));
+  require(sameBook(book, looked));
+  for (std::size_t s = 0; s < looked.sheets.size(); ++s) {
+    const Sheet& a = looked.sheets[s];
+    const SheetLooks& x = a.looks;
+    const SheetLooks& y = eventByEvent.sheets[s].looks;
+    require(x.cells.size() == y.cells.size() && x.hiddenRows == y.hiddenRows &&
+            x.hiddenColumns.size() == y.hiddenColumns.size() && x.merges.size() == y.merges.size());
+    for (std::size_t k = 0; k < x.cells.size(); ++k) {
+      require(x.cells[k].row == y.cells[k].row && x.cells[k].cell == y.cells[k].cell &&
+              x.cells[k].look.type == y.cells[k].look.type && x.cells[k].look.numberFormat == y.cells[k].look.numberFormat);
+      require(x.cells[k].row < a.rows.size() && x.cells[k].cell < a.rows[x.cells[k].row].cells.size());
     }
-    for (const LookedCell& cell : b.looks.cells) require(cell.row < b.rows.size() && cell.cell < b.rows[cell.row].cells.size());
-    for (const std::size_t row : b.looks.hiddenRows) require(row < b.rows.size());
+    for (const std::size_t row : x.hiddenRows) require(row < a.rows.size());
   }
 }
 

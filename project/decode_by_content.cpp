@@ -6,7 +6,7 @@ namespace langexport {
 
 DecodeFailure decodeByContent(std::string_view bytes, Workbook& out, const SheetFilter& keep,
                               const DecodeOptions& options) {
-  if (isZipArchive(bytes)) return decodeXlsx(bytes, out, keep, options.keepLooks);
+  if (isZipArchive(bytes)) return decodeXlsx(bytes, out, keep, options);
   return decodeWorkbook(bytes, out, keep, options);
 }
 

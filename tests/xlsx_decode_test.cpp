@@ -11,6 +11,7 @@
 #include "tests/decode_test_util.h"
 #include "testkit/zip_writer.h"
 #include "xlsx/cell_text.h"
+#include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
 #include "xlsx/worksheet_part.h"
 
@@ -202,6 +203,67 @@ TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
             "workbook (an .ods or .docx file?): save it again as .xlsx or XML Spreadsheet 2003");
 }
 
+// Items read whole (readPlainItem) against the same items read event by event: the same
+// texts, and the same failure at the same place.
+std::string sharedStringsRead(const std::string& items, bool quick) {
+  const std::string bytes = "<?xml version=\"1.0\"?>\r\n<sst xmlns=\"urn:s\" count=\"9\">" + items + "</sst>";
+  Workbook book;
+  std::vector<std::string_view> texts;
+  const DecodeFailure f = readSharedStrings("xl/sharedStrings.xml", bytes, book, texts, quick);
+  std::string read;
+  for (std::string_view text : texts) read.append(text).append(1, '|');
+  if (!f.ok()) read += f.reason + " at " + std::to_string(f.offset) + " line " + std::to_string(f.partLine);
+  return read;
+}
+
+TEST(XlsxSharedStrings, ItemsReadWholeAsEventByEvent) {
+  const char* const kItems[] = {
+      "<si><t>plain</t></si>",
+      "<si><t xml:space=\"preserve\"> spaced </t></si>",
+      "<si><t></t></si><si><t/></si>",
+      "<si><t>漢字·中文 é 😀\tline\nnext</t></si>",
+      "<si><t>a &amp; b &lt;c&gt; &quot;d&apos;</t></si>",
+      "<si><t>x_x0041_y &amp;_x005F_x0042_</t></si>",
+      "<si><t>&#65;&#x42;</t></si>",
+      "<si><t>a&nbsp;b</t></si>",
+      "<si><t>cr\r\nlf</t></si>",
+      "<si><t>]]&gt; and ] alone</t></si>",
+      "<si><t><![CDATA[<cdata>]]></t></si>",
+      "<si><r><rPr><b/><rFont val=\"宋体\"/></rPr><t>rich </t></r><r><t>runs</t></r></si>",
+      "<si><r><rPr><sz val=\"11\"/><color rgb=\"FF0070C0\" tint=\"-0.5\"/></rPr><t xml:space=\"preserve\">a &amp; </t></r>"
+      "<r><t>b_x0041_</t></r><r><rPr/><t>c</t></r></si>",
+      "<si></si><si><r><t></t></r></si><si><r><rPr></rPr><t>x</t></r></si>",
+      "<si><r><rPr><b/></rPr><t>x</t></r><rPh sb=\"0\" eb=\"1\"><t>y</t></rPh></si>",
+      "<si><r><rPr><rFont val=\"a&amp;b\"/><u val='single'/></rPr><t>x</t></r></si>",
+      "<si><r><rPr><x:b/><b  /><i v=\"\t\"/></rPr><t>x</t></r></si>",
+      "<si><r><rPr><b v=\"1\"v=\"2\"/></rPr><t>x</t></r></si>",
+      "<si><r><rPr><b v=\"\xC3\"/></rPr><t>x</t></r></si>",
+      "<si><r><rPr><1b/></rPr><t>x</t></r></si>",
+      "<si><r><rPr><b v=\"1/></rPr><t>x</t></r></si>",
+      "<si><r><t>x</t></r><r><t>y</t><t>z</t></r></si>",
+      "<si><r><rPr><b/></rPr><t>unclosed</t></r>",
+      "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh><phoneticPr fontId=\"1\"/></si>",
+      "<si>\r\n<t>spaced tags</t>\r\n</si>",
+      "<x:si><x:t>prefixed</x:t></x:si>",
+      "<si><t>\xEF\xBF\xBE</t></si>",
+      "<si><t>\xED\xA0\x80</t></si>",
+      "<si><t>\xC3</t></si>",
+      "<si><t>\x01</t></si>",
+      "<si><t>a &amp b</t></si>",
+      "<si><t>unclosed</t>",
+      "<si><t>wrong end</x></si>",
+      "<si><t>cut &am",
+  };
+  for (const char* item : kItems) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(sharedStringsRead(item, true), sharedStringsRead(item, false));
+  }
+  // All of them in one part, as far as the first failure.
+  std::string all;
+  for (const char* item : kItems) all += item;
+  EXPECT_EQ(sharedStringsRead(all, true), sharedStringsRead(all, false));
+}
+
 TEST(XlsxCellText, Escapes) {
   std::string text = "a_x0041_b_x005f_x0042_c_x00e9__xZZZZ_";
   decodeCharEscapes(text);
@@ -261,7 +323,12 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
       "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"1\"><v>0.5</v></c><c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
       "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/></row>"
       "<row r=\"4\" hidden=\"true\"><c r=\"A4\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C4\" s=\"3\"><v>123</v></c>"
-      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c></row>";
+      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c></row>"
+      // Start tags read once and then taken again by their bytes keep what they say of hidden.
+      "<row r=\"5\" spans=\"1:2\" hidden=\"1\"><c r=\"A5\" t=\"s\"><v>0</v></c></row>"
+      "<row r=\"6\" spans=\"1:2\" hidden=\"1\"><c r=\"A6\" t=\"s\"><v>0</v></c></row>"
+      "<row r=\"7\" spans=\"1:2\"><c r=\"A7\" t=\"s\"><v>0</v></c></row>"
+      "<row r=\"8\" spans=\"1:2\" hidden=\"1\"><c r=\"A8\" t=\"s\"><v>0</v></c></row>";
   const std::string worksheet =
       "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
       "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>"
@@ -273,7 +340,7 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
   for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(code);
   const std::string expected =
       "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 2.1:Number:00000:0 2.2:Error::0 "
-      "rows 1 2 columns 2+2 merges 5-7:0-0";
+      "rows 1 2 3 4 6 columns 2+2 merges 5-7:0-0";
   for (const bool quick : {true, false}) {
     WorksheetContext context{shared, styles, false};
     context.quickRows = quick;

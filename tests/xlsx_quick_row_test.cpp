@@ -61,6 +61,24 @@ const char* const kRows[] = {
     "<row r=\"5\"><c r=\"A5\" s=\"1\"/><c r=\"B5\" t=\"b\"><v>1</v></c><c r=\"C5\" t=\"e\"><v>#N/A</v></c><c r=\"D5\"><v/></c></row>",
     "<row r=\"6\"><c r=\"A6\" t=\"s\"><v></v></c><c r=\"XFD6\" s=\"\"><v>-1E-3</v></c><c r=\"B6\" t=\"inlineStr\"><v>v</v></c></row>",
     "<row r=\"7\"><c r=\"A7\" t=\"str\"><v>a_x0041_b</v></c><c r=\"B7\" s=\"x\"><v>1</v></c><c r=\"C7\" a:s=\"1\"><v>2</v></c></row>",
+    "<row r=\"28\"><c r=\"A28\" t=\"s\" s=\"1\"><v>1</v></c><c r=\"B28\" s=\"1\" t=\"s\" cm=\"1\"><v>2</v></c><c r=\"C28\" s=\"1\"/></row>",
+    "<row r=\"29\"><c r=\"A29\" t=\"s\"><v>0002</v></c><c r=\"B29\" x:t=\"s\" s=\"00000000000000000001\"><v>1</v></c><c s=\"1x\" r=\"C29\"><v>45000</v></c></row>",
+    "<row r=\"30\"><c r=\"A30\" t=\"s\"><v>0000000000000000002</v></c><c r=\"B30\" t=\"n\"><v>2</v></c></row>",
+    "<row r=\"31\"><c r=\"A31\" t=\"s\"><v>2x</v></c></row>",
+    "<row r=\"32\"><c r=\"A32\" t=\"s\"><v>1</v><f>x</f></c></row>",
+    "<row r=\"33\"><c r=\"A33\" t=\"s\"><v>1</v></c ></row>",
+    "<row r=\"34\"><c r=\"A34\" s=\"1\" t=\"str\"><f>A1</f><v>x</v></c><c r=\"B34\" s=\"1\" t=\"s\"/></row>",
+    // Start tags repeated, one kept and then another, and one that repeats the start of a kept one.
+    "<row r=\"40\" spans=\"1:2\" ht=\"20\"><c><v>1</v></c></row><row r=\"41\" spans=\"1:2\" ht=\"20\"><c><v>2</v></c></row>"
+    "<row r=\"42\" spans=\"1:2\" ht=\"20\" hidden=\"1\"><c><v>3</v></c></row><row r=\"43\" spans=\"1:2\" ht=\"20\"/>"
+    "<row r=\"44\" spans=\"1:2\" ht=\"20\" hidden=\"1\"/><row r=\"45\" spans=\"1:2\" ht=\"20\"><c><v>5</v></c></row>"
+    "<row spans=\"1:2\" ht=\"20\"><c><v>6</v></c></row><row r=\"48\" spans=\"1:2\" ht=\"20\"><c><v>7</v></c></row>",
+    "<row r=\"50\" spans=\"1:2\"><c><v>1</v></c></row><row r=\"51\" spans=\"1:2\" r=\"52\"><c><v>2</v></c></row>",
+    // References naming another row than the row's own number, or the same one written otherwise.
+    "<row r=\"55\"><c r=\"A56\"><v>1</v></c><c r=\"B55\"><v>2</v></c><c r=\"C5\"><v>3</v></c><c r=\"D555\"><v>4</v></c></row>",
+    "<row r=\"057\"><c r=\"A57\"><v>1</v></c><c r=\"B057\"><v>2</v></c></row><row r=\"00000000058\"><c r=\"A00000000058\"><v>1</v></c></row>",
+    "<row r=\"59\"><c r=\"A59x\"><v>1</v></c></row>",
+    "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c><c r=\"XFE1048576\"><v>1</v></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
@@ -118,6 +136,23 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   EXPECT_EQ(row.cells[1].column, -1);
   EXPECT_FALSE(readQuickRow("<row r=\"4\"><c><v>1</v></c>", 0, row));
   EXPECT_FALSE(readQuickRow("<rows/>", 0, row));
+  // Rows cut short anywhere, the cut followed by bytes that hold no '<' or '>'.
+  const std::string whole = "<row r=\"4\"><c r=\"B4\" s=\"3\" t=\"s\"><v>12</v></c><c><f>A1</f><v>1.5</v></c></row>";
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    EXPECT_FALSE(readQuickRow(whole.substr(0, cut), 0, row)) << cut;
+    EXPECT_FALSE(readQuickRow(whole.substr(0, cut) + "12ab\"", 0, row)) << cut;
+  }
+  ASSERT_TRUE(readQuickRow(whole + "tail", 0, row));
+  EXPECT_EQ(row.end, whole.size());
+  ASSERT_TRUE(readQuickRow("<row r=\"5\"/>", 0, row));
+  EXPECT_EQ(row.number, 5);
+  // A start tag kept from one row is not taken for a longer one, or one that only starts alike.
+  ASSERT_TRUE(readQuickRow("<row r=\"6\" spans=\"1:2\"/>", 0, row));
+  ASSERT_TRUE(readQuickRow("<row r=\"7\" spans=\"1:2\"><c/></row>", 0, row));
+  EXPECT_EQ(row.number, 7);
+  ASSERT_EQ(row.cells.size(), 1u);
+  EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\" r=\"9\"/>", 0, row));
+  EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\"", 0, row));
 }
 
 }  // namespace

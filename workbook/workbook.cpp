@@ -25,18 +25,22 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
 // before the shared chunk in use so that textStore.back() stays the one being filled.
 constexpr std::size_t kTextChunk = 64 * 1024;
 
+void keepStorage(Workbook& excel, std::unique_ptr<char[]> storage) {
+  if (excel.textStore.empty()) {
+    excel.textStore.push_back(std::move(storage));
+    excel.textStoreUsed = kTextChunk;  // not a shared chunk: the next small text starts one
+  } else {
+    excel.textStore.insert(excel.textStore.end() - 1, std::move(storage));
+  }
+}
+
 std::string_view keepText(Workbook& excel, std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > kTextChunk / 4) {
     auto own = std::make_unique_for_overwrite<char[]>(text.size());
     std::memcpy(own.get(), text.data(), text.size());
     const char* copy = own.get();
-    if (excel.textStore.empty()) {
-      excel.textStore.push_back(std::move(own));
-      excel.textStoreUsed = kTextChunk;  // not a shared chunk: the next small text starts one
-    } else {
-      excel.textStore.insert(excel.textStore.end() - 1, std::move(own));
-    }
+    keepStorage(excel, std::move(own));
     return {copy, text.size()};
   }
   if (excel.textStore.empty() || kTextChunk - excel.textStoreUsed < text.size()) {

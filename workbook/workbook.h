@@ -73,4 +73,8 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
 // as the workbook lives (moves included).
 std::string_view keepText(Workbook& excel, std::string_view text);
 
+// Makes `storage` part of the workbook's text store, so that texts viewing it live as long as
+// the workbook (a zipped workbook's shared strings part, whose texts are mostly used as they stand).
+void keepStorage(Workbook& excel, std::unique_ptr<char[]> storage);
+
 }  // namespace langexport

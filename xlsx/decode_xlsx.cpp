@@ -79,7 +79,7 @@ bool isZipArchive(std::string_view bytes) {
   return bytes.starts_with("PK\x03\x04"sv);
 }
 
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, bool keepLooks) {
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
   std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};
   out.cellChunks = std::move(chunks);
@@ -111,15 +111,18 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   std::vector<std::string_view> sharedStrings;
   if (const Relationship* rel = relationshipOfKind(rels, "sharedStrings")) {
     if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
-    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings); !f.ok()) return f;
+    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings, options.replayRows); !f.ok()) {
+      return f;
+    }
+    keepStorage(out, std::move(part.storage));  // the texts of plain items are views into it
   }
   part = ZipBytes{};
 
-  if (keepLooks) {
+  if (options.keepLooks) {
     for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(keepText(out, code));
   }
-  WorksheetContext context{sharedStrings, styles, book.date1904};
-  context.keepLooks = keepLooks;
+  WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
+  context.keepLooks = options.keepLooks;
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {

@@ -14,10 +14,14 @@ bool isZipArchive(std::string_view bytes);
 // Decodes the zip archive `bytes` into `out` (cleared first; its cell chunks are kept):
 // worksheets in the workbook's order, found through its relationships; chart and dialog
 // sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed
-// with no rows. Each part is inflated only while it is read; every text of `out` lives in its
-// text store, so neither `bytes` nor any part needs to outlive `out`. On failure
+// with no rows. Each part is inflated only while it is read (the shared strings part then
+// joins the text store, its plain items' texts being views into it); every text of `out`
+// lives in its text store, so neither `bytes` nor any part needs to outlive `out`. On failure
 // (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
-// worksheet read before it. With `keepLooks` the kept sheets' looks are kept too.
-DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {}, bool keepLooks = false);
+// worksheet read before it. With `options.replayRows` off, rows and string items written the
+// plain way are read event by event too, which must give the same workbook and failure. With
+// `options.keepLooks` the kept sheets' looks are kept too.
+DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep = {},
+                         const DecodeOptions& options = {});
 
 }  // namespace langexport

@@ -1,6 +1,7 @@
 #include "xlsx/quick_row.h"
 
 #include <array>
+#include <cstring>
 
 #include "xml/reader.h"
 
@@ -27,173 +28,347 @@ constexpr auto kClass = [] {
 
 inline bool is(char c, unsigned char cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
 
-// What readCount in the event path makes of `text`, for counts of up to 18 digits; a longer
-// one is Long, and the row goes to the event path.
-enum class Count { Ok, None, Long };
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-Count quickCount(std::string_view text, std::int64_t& value) {
-  if (text.empty()) return Count::None;
-  if (text.size() > 18) return Count::Long;
-  std::int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return Count::None;
-    v = v * 10 + (c - '0');
+// The longest count read here; a longer one (which readCount in the event path reads in
+// full) sends the row to the event path.
+constexpr std::size_t kCountDigits = 18;
+
+// Where the reading stands. The bytes read end with a '<' or '>', which no byte class below holds:
+// a loop over one class stops before the end without checking for it, once the cursor
+// stands before the end. Every other step checks the bytes it needs are there, so a row cut
+// short is simply not read here.
+struct Cursor {
+  const char* p;
+  const char* end;
+
+  std::size_t left() const { return static_cast<std::size_t>(end - p); }
+  // Words of up to eight bytes, compared as two loads that may overlap.
+  bool at(std::string_view word) const {
+    const std::size_t n = word.size();
+    if (left() < n) return false;
+    if (n >= 4) return load32(p) == load32(word.data()) && load32(p + n - 4) == load32(word.data() + n - 4);
+    if (n >= 2) return load16(p) == load16(word.data()) && load16(p + n - 2) == load16(word.data() + n - 2);
+    return n == 0 || *p == word[0];
   }
-  value = v;
-  return Count::Ok;
+  bool take(std::string_view word) {
+    if (!at(word)) return false;
+    p += word.size();
+    return true;
+  }
+  // Bytes of class `cls` from the cursor on (none at the end).
+  void pass(unsigned char cls) {
+    if (p == end) return;
+    while (is(*p, cls)) ++p;
+  }
+  // Plain bytes up to `stop`, which is passed over; false when another byte comes first or
+  // the input ends.
+  bool plainUntil(char stop, std::string_view& out) {
+    const char* start = p;
+    pass(kPlain);
+    if (p == end || *p != stop) return false;
+    out = std::string_view(start, static_cast<std::size_t>(p - start));
+    ++p;
+    return true;
+  }
+
+  static std::uint32_t load32(const char* q) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, q, 4);
+    return v;
+  }
+  static std::uint16_t load16(const char* q) {
+    std::uint16_t v = 0;
+    std::memcpy(&v, q, 2);
+    return v;
+  }
+};
+
+// Digits from the cursor on, read as a number (up to 19 of them fit; the callers take at
+// most 18), and how many there were.
+inline std::size_t digits(Cursor& c, std::int64_t& value) {
+  const char* start = c.p;
+  std::uint64_t v = 0;
+  if (c.p != c.end) {
+    while (isDigit(*c.p)) v = v * 10 + static_cast<std::uint64_t>(*c.p++ - '0');
+  }
+  value = static_cast<std::int64_t>(v);
+  return static_cast<std::size_t>(c.p - start);
 }
 
-// readCellReference's reading of a reference of up to 7 row digits (longer: false, and the
-// row goes to the event path, which reads it in full).
-bool quickReference(std::string_view reference, std::int64_t& column) {
-  std::size_t k = 0;
+// The name of one ` name="` after a tag's name, with the cursor on the value's first byte;
+// an empty name when the tag's attributes end there (no space). False on anything else.
+inline bool attributeName(Cursor& c, std::string_view& name) {
+  name = {};
+  if (c.p == c.end || *c.p != ' ') return true;
+  ++c.p;
+  const char* start = c.p;
+  if (c.p == c.end || !(*c.p >= 'A' && *c.p <= 'z' && is(*c.p, kName))) return false;
+  ++c.p;
+  c.pass(kName);
+  name = std::string_view(start, static_cast<std::size_t>(c.p - start));
+  return c.take("=\"");
+}
+
+// Which attribute of those the reading depends on `name` is, by its local name (any prefix
+// is ignored, as the event path ignores it): 'r', 's', 't', or 0 for any other.
+inline char knownAttribute(std::string_view name) {
+  if (name.size() == 1) return name[0] == 'r' || name[0] == 's' || name[0] == 't' ? name[0] : 0;
+  if (name[name.size() - 2] != ':') return 0;  // most names: no one-letter local name
+  for (const char known : {'r', 's', 't'}) {
+    if (hasLocalName(name, std::string_view(&known, 1))) return known;
+  }
+  return 0;
+}
+
+// A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
+// then anywhere.
+inline bool countUntil(Cursor& c, char stop, std::int64_t& value) {
+  std::int64_t v = 0;
+  const std::size_t count = digits(c, v);
+  if (count == 0 || count > kCountDigits || c.p == c.end || *c.p != stop) return false;
+  ++c.p;
+  value = v;
+  return true;
+}
+
+// readCellReference's reading of a reference of up to 7 row digits, then the closing quote
+// (longer: false, and the row goes to the event path, which reads it in full).
+inline bool reference(Cursor& c, std::int64_t& column) {
   std::int64_t letters = 0;
-  while (k < reference.size() && k < 4 && reference[k] >= 'A' && reference[k] <= 'Z') {
-    letters = letters * 26 + (reference[k] - 'A' + 1);
+  std::size_t k = 0;
+  while (k < 4 && c.p != c.end && *c.p >= 'A' && *c.p <= 'Z') {
+    letters = letters * 26 + (*c.p++ - 'A' + 1);
     ++k;
   }
-  const std::size_t digits = reference.size() - k;
-  if (k == 0 || letters > kMaxColumns || digits == 0 || digits > 7) return false;
+  if (k == 0 || letters > kMaxColumns) return false;
   std::int64_t row = 0;
-  for (; k < reference.size(); ++k) {
-    if (reference[k] < '0' || reference[k] > '9') return false;
-    row = row * 10 + (reference[k] - '0');
-  }
-  if (row < 1 || row > kMaxRows) return false;
+  const std::size_t count = digits(c, row);
+  if (count == 0 || count > 7 || c.p == c.end || *c.p != '"' || row < 1 || row > kMaxRows) return false;
+  ++c.p;
   column = letters - 1;
   return true;
 }
 
-struct Cursor {
-  std::string_view s;
-  std::size_t i;
-
-  bool at(std::string_view word) const {
-    if (s.size() - i < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-      if (s[i + k] != word[k]) return false;
-    }
+// What the event path makes of a style `s`: its count, or 0 when it is none (empty, or a
+// byte other than a digit); false for a count too long to read here.
+inline bool style(Cursor& c, std::int64_t& value) {
+  std::int64_t v = 0;
+  const std::size_t count = digits(c, v);
+  if (c.p != c.end && *c.p == '"') {
+    if (count > kCountDigits) return false;
+    ++c.p;
+    value = v;
     return true;
   }
-  bool take(std::string_view word) {
-    if (!at(word)) return false;
-    i += word.size();
-    return true;
-  }
-  // Plain bytes up to '<'; false when another byte comes first or the input ends.
-  bool text(std::string_view& out) {
-    const std::size_t start = i;
-    while (i < s.size() && is(s[i], kPlain)) ++i;
-    if (i >= s.size() || s[i] != '<') return false;
-    out = s.substr(start, i - start);
-    return true;
-  }
-};
-
-// One ` name="value"` after a tag's name; `name` empty when the tag's attributes end there.
-// False on anything but that or the tag's end.
-bool attribute(Cursor& c, std::string_view& name, std::string_view& value) {
-  name = {};
-  if (c.i >= c.s.size() || c.s[c.i] != ' ') return true;
-  const std::size_t start = ++c.i;
-  if (c.i >= c.s.size() || !(c.s[c.i] >= 'A' && c.s[c.i] <= 'z' && is(c.s[c.i], kName))) return false;
-  while (c.i < c.s.size() && is(c.s[c.i], kName)) ++c.i;
-  name = c.s.substr(start, c.i - start);
-  if (!c.take("=\"")) return false;
-  const std::size_t valueStart = c.i;
-  while (c.i < c.s.size() && is(c.s[c.i], kPlain)) ++c.i;
-  if (c.i >= c.s.size() || c.s[c.i] != '"') return false;
-  value = c.s.substr(valueStart, c.i - valueStart);
-  ++c.i;
+  std::string_view rest;
+  if (!c.plainUntil('"', rest)) return false;
+  value = 0;
   return true;
 }
 
-// Reads the attributes of a tag whose name was read; `seen` is called with each. Ends after
-// '>' (`closed` false) or "/>" (`closed` true).
-template <typename Seen>
-bool attributes(Cursor& c, bool& closed, Seen seen) {
-  for (;;) {
-    std::string_view name, value;
-    if (!attribute(c, name, value)) return false;
-    if (name.empty()) break;
-    if (!seen(name, value)) return false;
-  }
+// The tag's end after its attributes: '>' (`closed` false) or "/>" (`closed` true).
+inline bool tagEnd(Cursor& c, bool& closed) {
   closed = c.take("/>");
   return closed || c.take(">");
 }
 
-// A formula `<f …/>` or `<f …>text</f>`, passed over.
+// A formula `<f …/>` or `<f …>text</f>` whose "<f" was read, passed over.
 bool formula(Cursor& c) {
+  // "<f" opens a formula only when its name ends there.
+  if (c.p == c.end || (*c.p != ' ' && *c.p != '>' && *c.p != '/')) return false;
+  std::string_view name, value;
+  for (;;) {
+    if (!attributeName(c, name)) return false;
+    if (name.empty()) break;
+    if (!c.plainUntil('"', value)) return false;
+  }
   bool closed = false;
-  if (!attributes(c, closed, [](std::string_view, std::string_view) { return true; })) return false;
-  std::string_view text;
-  return closed || (c.text(text) && c.take("</f>"));
+  if (!tagEnd(c, closed)) return false;
+  return closed || (c.plainUntil('<', value) && c.take("/f>"));
 }
 
-bool cell(Cursor& c, QuickCell& out) {
-  out = QuickCell{};
-  out.offset = c.i - 2;
-  bool hasReference = false, hasType = false, hasStyle = false, closed = false;
-  const bool read = attributes(c, closed, [&](std::string_view name, std::string_view value) {
-    if (hasLocalName(name, "r")) {
-      if (hasReference || !quickReference(value, out.column)) return false;
-      hasReference = true;
-    } else if (hasLocalName(name, "t")) {
-      if (hasType) return false;
-      hasType = true;
-      out.type = value;
-    } else if (hasLocalName(name, "s")) {
-      if (hasStyle) return false;
-      hasStyle = true;
-      const Count count = quickCount(value, out.style);
-      if (count == Count::Long) return false;
-      if (count == Count::None) out.style = 0;
+// A cell's start tag as Excel writes it, after its "<c": ` r="REF"`, then ` s="N"` and
+// ` t="T"` when there, in that order, and its end. False (the cursor anywhere) for any other
+// shape, which the general reading below takes.
+inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_view rowDigits) {
+  if (!c.take(" r=\"")) return false;
+  // Mostly the reference names the row's own number as the row wrote it: the same digits,
+  // which were found a valid row number there, need no second reading.
+  std::int64_t letters = 0;
+  std::size_t k = 0;
+  const char* start = c.p;
+  while (k < 4 && c.p != c.end && *c.p >= 'A' && *c.p <= 'Z') {
+    letters = letters * 26 + (*c.p - 'A' + 1);
+    ++c.p;
+    ++k;
+  }
+  if (k != 0 && letters <= kMaxColumns && !rowDigits.empty() && c.left() > rowDigits.size() && c.at(rowDigits) &&
+      c.p[rowDigits.size()] == '"') {
+    c.p += rowDigits.size() + 1;
+    out.column = letters - 1;
+  } else {
+    c.p = start;
+    if (!reference(c, out.column)) return false;
+  }
+  if (c.take(" s=\"") && !style(c, out.style)) return false;
+  if (c.take(" t=\"") && !c.plainUntil('"', out.type)) return false;
+  return tagEnd(c, closed);
+}
+
+// A cell's start tag after its "<c", attributes in any order; false when it is not plain.
+bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
+  // "<c" opens a cell only when its name ends there.
+  if (c.p == c.end || (*c.p != ' ' && *c.p != '>' && *c.p != '/')) return false;
+  bool hasReference = false, hasType = false, hasStyle = false;
+  std::string_view name, value;
+  for (;;) {
+    if (!attributeName(c, name)) return false;
+    if (name.empty()) break;
+    switch (knownAttribute(name)) {
+      case 'r':
+        if (hasReference || !reference(c, out.column)) return false;
+        hasReference = true;
+        break;
+      case 's':
+        if (hasStyle || !style(c, out.style)) return false;
+        hasStyle = true;
+        break;
+      case 't':
+        if (hasType || !c.plainUntil('"', out.type)) return false;
+        hasType = true;
+        break;
+      default:
+        if (!c.plainUntil('"', value)) return false;
+        break;
     }
-    return true;
-  });
-  if (!read) return false;
+  }
+  return tagEnd(c, closed);
+}
+
+// A cell whose "<c" was read.
+bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
+  const char* head = c.p;
+  bool closed = false;
+  if (!excelCellHead(c, out, closed, rowDigits)) {
+    c.p = head;
+    out = QuickCell{};
+    if (!cellHead(c, out, closed)) return false;
+  }
   if (closed) return true;
   if (c.take("<f") && !formula(c)) return false;
   if (c.take("<v>")) {
-    if (!c.text(out.value) || !c.take("</v>")) return false;
-  } else if (c.at("<v/>")) {
-    c.i += 4;
+    const char* start = c.p;
+    if (out.type.size() == 1 && out.type[0] == 's') {
+      // Its shared string's number, read here once.
+      std::int64_t number = 0;
+      if (countUntil(c, '<', number)) {
+        out.value = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
+        out.shared = number;
+        return c.take("/v></c>");
+      }
+      c.p = start;
+    }
+    if (!c.plainUntil('<', out.value) || !c.take("/v>")) return false;
+  } else {
+    c.take("<v/>");
   }
   return c.take("</c>");
+}
+
+// A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
+// has what follows kept in out.headTails.
+bool rowHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
+  const char* first = c.p;
+  const char* tail = nullptr;  // right after the value of r, when it comes first as ` r="N"`
+  bool hasNumber = false, hasHidden = false;
+  std::string_view name, value;
+  for (;;) {
+    if (!attributeName(c, name)) return false;
+    if (name.empty()) break;
+    if (hasLocalName(name, "hidden")) {
+      if (hasHidden || !c.plainUntil('"', value)) return false;
+      hasHidden = true;
+      out.hidden = value == "1" || value == "true";
+    } else if (knownAttribute(name) == 'r') {
+      const char* start = c.p;
+      if (hasNumber || !countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+      digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
+      if (name.size() == 1 && name.data() == first + 1) tail = c.p;
+      hasNumber = true;
+    } else if (!c.plainUntil('"', value)) {
+      return false;
+    }
+  }
+  if (!tagEnd(c, closed)) return false;
+  if (tail != nullptr) {
+    out.lastTail = out.nextTail;
+    out.headTails[out.nextTail].assign(tail, static_cast<std::size_t>(c.p - tail));
+    out.tailsHidden[out.nextTail] = out.hidden;
+    out.nextTail = (out.nextTail + 1) % kRowHeadsKept;
+  }
+  return true;
+}
+
+// Whether the bytes at the cursor are `tail`, a kept one; passes over them when they are.
+inline bool takeTail(Cursor& c, const std::string& tail) {
+  if (tail.empty() || c.left() < tail.size() || std::memcmp(c.p, tail.data(), tail.size()) != 0) return false;
+  c.p += tail.size();
+  return true;
+}
+
+// A row's start tag written ` r="N"` and then the same bytes as one rowHead kept: read as
+// rowHead read them. False (the cursor anywhere) for anything else.
+inline bool repeatedHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
+  if (!c.take(" r=\"")) return false;
+  const char* start = c.p;
+  if (!countUntil(c, '"', out.number) || out.number < 1 || out.number > kMaxRows) return false;
+  digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
+  std::size_t k = out.lastTail;
+  if (!takeTail(c, out.headTails[k])) {
+    k = 0;
+    while (k < kRowHeadsKept && (k == out.lastTail || !takeTail(c, out.headTails[k]))) ++k;
+    if (k == kRowHeadsKept) return false;
+    out.lastTail = k;
+  }
+  closed = out.headTails[k].ends_with("/>");
+  out.hidden = out.tailsHidden[k];
+  return true;
 }
 
 }  // namespace
 
 bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
-  Cursor c{bytes, at};
+  // Only as far as the last '<' or '>' (the Cursor's rule): a whole row ends there or before.
+  if (bytes.empty() || (bytes.back() != '>' && bytes.back() != '<')) bytes = bytes.substr(0, bytes.find_last_of("<>") + 1);
+  if (at >= bytes.size()) return false;
+  Cursor c{bytes.data() + at, bytes.data() + bytes.size()};
   if (!c.take("<row")) return false;
   out.number = 0;
   out.hidden = false;
   out.cells.clear();
-  bool hasNumber = false, hasHidden = false, closed = false;
-  const bool read = attributes(c, closed, [&](std::string_view name, std::string_view value) {
-    if (hasLocalName(name, "hidden")) {
-      if (hasHidden) return false;
-      hasHidden = true;
-      out.hidden = value == "1" || value == "true";
-      return true;
-    }
-    if (!hasLocalName(name, "r")) return true;
-    if (hasNumber || quickCount(value, out.number) != Count::Ok || out.number < 1 || out.number > kMaxRows) return false;
-    hasNumber = true;
-    return true;
-  });
-  if (!read) return false;
+  bool closed = false;
+  const char* head = c.p;
+  std::string_view digits;  // of the row's number, as written
+  if (!repeatedHead(c, out, closed, digits)) {
+    c.p = head;
+    out.number = 0;
+    digits = {};
+    if (!rowHead(c, out, closed, digits)) return false;
+  }
+  // The cells' references are compared with them as a word of at most eight bytes.
+  if (digits.size() > 7) digits = {};
   if (!closed) {
     while (c.take("<c")) {
-      // "<c" opens a cell only when its name ends there.
-      if (c.i < bytes.size() && bytes[c.i] != ' ' && bytes[c.i] != '>' && bytes[c.i] != '/') return false;
       out.cells.emplace_back();
-      if (!cell(c, out.cells.back())) return false;
+      QuickCell& cellRead = out.cells.back();
+      const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
+      if (!cell(c, cellRead, digits)) return false;
+      cellRead.offset = offset;
     }
     if (!c.take("</row>")) return false;
   }
-  out.end = c.i;
+  out.end = static_cast<std::size_t>(c.p - bytes.data());
   return true;
 }
 

@@ -7,7 +7,9 @@
 // attribute the reading depends on) is not read here: the caller reads the row the usual way,
 // which alone reports what is wrong.
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +20,30 @@ struct QuickCell {
   std::string_view type;      // t
   std::int64_t style = 0;     // s; 0 when absent or no count, as the usual reading takes it
   std::string_view value;     // the <v> text, which is its own text (nothing to resolve)
+  std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
 };
+
+// How many row start tags readQuickRow remembers (below).
+inline constexpr std::size_t kRowHeadsKept = 8;
 
 struct QuickRow {
   std::int64_t number = 0;    // its r; 0 when it has none
   bool hidden = false;        // its hidden says true
   std::size_t end = 0;        // the offset right after the row
   std::vector<QuickCell> cells;
+  // What followed ` r="N"` in the start tags of rows read before, to their end ('>' or
+  // "/>"): rows repeat a few of them (spans, heights), and the same bytes are not read again.
+  // Kept across calls; the last one used is tried first.
+  std::array<std::string, kRowHeadsKept> headTails;
+  std::array<bool, kRowHeadsKept> tailsHidden{};  // what each of them says of `hidden`
+  std::size_t lastTail = 0;   // the one used last
+  std::size_t nextTail = 0;   // the one replaced next
 };
 
 // Reads the row element that starts at `at` ("<row") of the worksheet XML `bytes` into `out`
-// (its cells replaced); false when it is not written in the plain way above.
+// (its cells replaced); false when it is not written in the plain way above. It reads no
+// further than the last '<' or '>' of `bytes`, looked for at every call unless `bytes` ends there.
 bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out);
 
 }  // namespace langexport

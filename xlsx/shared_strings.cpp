@@ -1,26 +1,191 @@
 #include "xlsx/shared_strings.h"
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "xlsx/cell_text.h"
 #include "xlsx/part_xml.h"
+#include "simd/scan.h"
+#include "xml/chars.h"
 #include "xml/reader.h"
 
 namespace langexport {
 
+namespace {
+
+// The character a predefined entity reference at `at` ("&amp;") stands for, and its length;
+// 0 for any other reference, which the event loop reads.
+std::size_t predefinedEntity(std::string_view bytes, std::size_t at, char& c) {
+  using namespace std::string_view_literals;
+  constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;"sv, '&'}, {"&lt;"sv, '<'}, {"&gt;"sv, '>'}, {"&quot;"sv, '"'}, {"&apos;"sv, '\''}};
+  const std::string_view rest = bytes.substr(at);
+  for (const auto& [name, stands] : kEntities) {
+    if (rest.starts_with(name)) {
+      c = stands;
+      return name.size();
+    }
+  }
+  return 0;
+}
+
+// The text from `i` to the '<' that ends it, as a Text event of the event loop gives it:
+// characters XML allows and the predefined references. The text before each reference goes to
+// `gathered` with what the reference stands for (`referenced` then set), and `piece` is where
+// the text since the last one starts; `i` ends on the '<'. False for anything else.
+bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered, std::size_t& piece, bool& referenced) {
+  const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (;;) {
+    // Texts run long (much of them CJK): the wide scan, tabs and line feeds passed here.
+    i = textStopWide(bytes.data(), i, bytes.size());
+    if (i >= bytes.size()) return false;
+    const unsigned char b = base[i];
+    if (b == '\t' || b == '\n') {
+      ++i;
+    } else if (b >= 0x80) {
+      char32_t c = 0;
+      const std::size_t length = readUtf8(base + i, base + bytes.size(), c);
+      if (length == 0 || !isXmlChar(c)) return false;
+      i += length;
+    } else if (b == '&') {
+      char c = 0;
+      const std::size_t length = predefinedEntity(bytes, i, c);
+      if (length == 0) return false;
+      referenced = true;
+      gathered.append(bytes.substr(piece, i - piece)).push_back(c);
+      i += length;
+      piece = i;
+    } else {
+      return b == '<';
+    }
+  }
+}
+
+inline bool takeWord(std::string_view bytes, std::size_t& i, std::string_view word) {
+  if (bytes.size() - i < word.size() || std::memcmp(bytes.data() + i, word.data(), word.size()) != 0) return false;
+  i += word.size();
+  return true;
+}
+
+// A text element's start tag as Excel writes it, at `i`, passed over.
+inline bool takeTextStart(std::string_view bytes, std::size_t& i) {
+  using namespace std::string_view_literals;
+  return takeWord(bytes, i, "<t>"sv) || takeWord(bytes, i, "<t xml:space=\"preserve\">"sv);
+}
+
+bool isAsciiNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isAsciiName(char c) { return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// An empty element `<name attr="value" …/>` at `i` (a run's property), names of ASCII
+// letters, digits and "_-.", single spaces, and values of characters XML allows but for
+// '<', '&', '"' and control bytes; passed over. False for anything else.
+bool takeEmptyElement(std::string_view bytes, std::size_t& i) {
+  const std::size_t n = bytes.size();
+  const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t k = i + 1;
+  if (i >= n || bytes[i] != '<' || k >= n || !isAsciiNameStart(bytes[k])) return false;
+  while (k < n && isAsciiName(bytes[k])) ++k;
+  for (;;) {
+    if (k + 1 < n && bytes[k] == '/' && bytes[k + 1] == '>') {
+      i = k + 2;
+      return true;
+    }
+    if (k + 1 >= n || bytes[k] != ' ' || !isAsciiNameStart(bytes[k + 1])) return false;
+    k += 2;
+    while (k < n && isAsciiName(bytes[k])) ++k;
+    if (!takeWord(bytes, k, "=\"")) return false;
+    while (k < n && bytes[k] != '"') {
+      const unsigned char b = base[k];
+      if (b < 0x20 || b == '<' || b == '&') return false;
+      if (b < 0x80) {
+        ++k;
+        continue;
+      }
+      char32_t c = 0;
+      const std::size_t length = readUtf8(base + k, base + n, c);
+      if (length == 0 || !isXmlChar(c)) return false;
+      k += length;
+    }
+    if (k >= n) return false;
+    ++k;
+  }
+}
+
+}  // namespace
+
+bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered, std::string_view& text,
+                   std::size_t& end) {
+  using namespace std::string_view_literals;
+  // Excel writes nearly every item so; spaces kept when the text starts or ends with one.
+  std::size_t i = at;
+  if (!takeWord(bytes, i, "<si>"sv)) return false;
+  if (takeTextStart(bytes, i)) {
+    const std::size_t start = i;
+    std::size_t piece = i;
+    bool referenced = false;
+    gathered.clear();
+    if (!scanPlainText(bytes, i, gathered, piece, referenced) || !takeWord(bytes, i, "</t></si>"sv)) return false;
+    end = i;
+    if (!referenced) {
+      text = bytes.substr(start, end - 9 - start);
+      return true;
+    }
+    gathered.append(bytes.substr(piece, end - 9 - piece));
+    text = gathered;
+    return true;
+  }
+  // Rich text: runs, each its properties (empty elements) and its text, gathered.
+  gathered.clear();
+  while (!takeWord(bytes, i, "</si>"sv)) {
+    if (!takeWord(bytes, i, "<r>"sv)) return false;
+    if (takeWord(bytes, i, "<rPr>"sv)) {
+      while (!takeWord(bytes, i, "</rPr>"sv)) {
+        if (!takeEmptyElement(bytes, i)) return false;
+      }
+    }
+    if (!takeTextStart(bytes, i)) return false;
+    std::size_t piece = i;
+    bool referenced = false;
+    if (!scanPlainText(bytes, i, gathered, piece, referenced)) return false;
+    gathered.append(bytes.substr(piece, i - piece));
+    if (!takeWord(bytes, i, "</t></r>"sv)) return false;
+  }
+  end = i;
+  text = gathered;
+  return true;
+}
+
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
-                                std::vector<std::string_view>& out) {
+                                std::vector<std::string_view>& out, bool quickItems) {
   out.clear();
   XmlReader xml;
-  xml.start(bytes, false);
+  xml.start(bytes, quickItems);  // rich items repeat their runs' property tags
   xml.setWantText(true);
   std::string text;
   std::size_t itemDepth = 0;      // depth of the open <si>, 0 outside one
   std::size_t phoneticDepth = 0;  // depth of the open <rPh>, 0 outside one
   std::size_t textDepth = 0;      // depth of the open <t> whose text counts, 0 outside one
+  std::size_t openElements = 0;
   for (;;) {
+    // Right inside the root, items written the plain way are read whole, one after another.
+    if (quickItems && openElements == 1 && xml.ready()) {
+      std::size_t at = xml.pos();
+      std::string_view plain;
+      while (readPlainItem(bytes, at, text, plain, at)) {
+        if (!mayHoldCharEscape(plain)) {
+          out.push_back(plain.data() == text.data() ? keepText(book, plain) : plain);
+          continue;
+        }
+        if (plain.data() != text.data()) text.assign(plain);
+        decodeCharEscapes(text);
+        out.push_back(keepText(book, text));
+      }
+      xml.resumeAt(at);
+    }
     switch (xml.next()) {
       case XmlEvent::StartTag: {
+        openElements = xml.depth();
         const std::string_view name = xml.name();
         if (xml.depth() == 2 && hasLocalName(name, "si")) {
           itemDepth = 2;
@@ -36,6 +201,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
         if (textDepth != 0) appendEventText(xml, text);
         break;
       case XmlEvent::EndTag:
+        openElements = xml.depth() - 1;
         if (xml.depth() == textDepth) {
           textDepth = 0;
         } else if (xml.depth() == phoneticDepth) {

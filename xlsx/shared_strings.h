@@ -1,6 +1,7 @@
 #pragma once
 // The shared strings part: each string item's text, all its runs joined, phonetic runs left
 // out and "_xHHHH_" escapes decoded.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,9 +10,19 @@
 
 namespace langexport {
 
-// Reads the part `part` (XML `bytes`) into `out`, one text per item in order; the texts are
-// kept in `book`'s text store, so they live as long as `book` does.
+// Reads the part `part` (XML `bytes`) into `out`, one text per item in order. The texts are
+// views into `bytes`, which the caller keeps as long as `book` (decodeXlsx gives the part to
+// its text store), or kept in `book`'s text store when rewritten. With `quickItems` an item
+// written the plain way (`<si><t>text</t></si>`, the text needing no rewrite) is read whole;
+// off, every item is read event by event, which must give the same texts and failures.
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
-                                std::vector<std::string_view>& out);
+                                std::vector<std::string_view>& out, bool quickItems = true);
+
+// The item written the plain way that starts at `at` of `bytes` (one text, or runs of text
+// each with its properties as empty elements): its text (a view into `bytes`, or into
+// `gathered` when it holds a predefined reference or runs) and the offset right after it;
+// false when the bytes there are anything else.
+bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered, std::string_view& text,
+                   std::size_t& end);
 
 }  // namespace langexport

@@ -231,13 +231,12 @@ void closeRow(WorksheetReader& r) {
 // fail (a date cell, a shared string number that is none or out of range). False, with
 // nothing changed, leaves the row to the event path, which alone says what is wrong.
 bool takeQuickRow(WorksheetReader& r) {
+  const std::size_t strings = r.context.sharedStrings.size();
   for (const QuickCell& c : r.quick.cells) {
-    if (c.type == "d") return false;
-    std::int64_t index = 0;
-    if (c.type == "s" && !c.value.empty() &&
-        (!readCount(c.value, index) || static_cast<std::uint64_t>(index) >= r.context.sharedStrings.size())) {
-      return false;
-    }
+    if (c.type.size() != 1) continue;  // none, or any but "d" and "s"
+    if (c.type[0] == 'd') return false;
+    // readQuickRow read the number of each shared string (-1 when none it reads).
+    if (c.type[0] == 's' && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
@@ -248,10 +247,17 @@ bool takeQuickRow(WorksheetReader& r) {
   DecodeFailure unused;
   for (const QuickCell& c : r.quick.cells) {
     r.column = c.column >= 0 ? c.column : r.column + 1;
+    if (!r.keep) continue;
     std::string_view text;
-    cellText(r, c.type, c.style, c.value, c.offset, text, unused);
+    if (c.type.size() == 1 && c.type[0] == 's') {
+      if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
+    } else if (c.type.empty() && !r.context.styles.dateStyle(c.style)) {
+      text = keepText(r.book, c.value);  // a number as stored, as cellText gives it
+    } else {
+      cellText(r, c.type, c.style, c.value, c.offset, text, unused);
+    }
     if (looks) noteCellLook(r, c.type, c.style, c.value);
-    if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+    r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
   }
   closeRow(r);
   return true;
@@ -361,10 +367,12 @@ DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view pa
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;
+  // As far as the last '<' or '>', which readQuickRow would otherwise look for at every row.
+  const std::string_view rowBytes = bytes.substr(0, bytes.find_last_of("<>") + 1);
   for (;;) {
     const std::size_t offset = r.xml.pos();
     if (r.inside == Inside::SheetData && context.quickRows && r.skipDepth == 0 && r.xml.ready() &&
-        readQuickRow(r.xml.input(), offset, r.quick) && takeQuickRow(r)) {
+        readQuickRow(rowBytes, offset, r.quick) && takeQuickRow(r)) {
       r.xml.resumeAt(r.quick.end);
       continue;
     }
