@@ -94,7 +94,7 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
                                     row.number, placed.column));
       continue;
     }
-    const NumberLook kind = look.type == CellType::DateTime ? NumberLook::Date : numberLookOf(look.numberFormat);
+    const NumberLook kind = look.type == CellType::DateTime ? NumberLook::Date : look.shownAs;
     if (kind == NumberLook::Plain) continue;
     ShownOtherwise& group = shownOtherwise[{placed.column, kind}];
     if (group.count++ == 0) {

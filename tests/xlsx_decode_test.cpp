@@ -337,9 +337,12 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
   const std::vector<std::string_view> shared = {"key"};
   DateStyles styles;
   ASSERT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
-  for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(code);
+  for (const std::string& code : styles.formatCodes) {
+    styles.keptFormats.push_back(code);
+    styles.shownAs.push_back(numberLookOf(code));
+  }
   const std::string expected =
-      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 2.1:Number:00000:0 2.2:Error::0 "
+      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 2.1:Number:00000:0 2.2:Error::0 "
       "rows 1 2 3 4 6 columns 2+2 merges 5-7:0-0";
   for (const bool quick : {true, false}) {
     WorksheetContext context{shared, styles, false};

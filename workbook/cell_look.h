@@ -13,19 +13,29 @@ namespace langexport {
 // The kind of value a cell holds, as its file says (a text cell is String).
 enum class CellType : std::uint8_t { String, Number, DateTime, Boolean, Error };
 
+// How a number format shows a number, when not as the number itself.
+enum class NumberLook : std::uint8_t { Plain, Percent, Fraction, Date, LeadingZeros, Thousands };
+
 struct CellLook {
   CellType type = CellType::String;
   // The number format of the cell's style as written (`0%`, `Percent`, `yyyy/m/d`); empty for
   // none or General. A view into the workbook's bytes or text store.
   std::string_view numberFormat;
-  std::int64_t mergeDown = 0;  // further rows the cell spans; 0 when none
+  NumberLook shownAs = NumberLook::Plain;  // numberLookOf(numberFormat), worked out once per style
+  std::int64_t mergeDown = 0;              // further rows the cell spans; 0 when none
 
-  // Whether there is anything to keep: the common text cell has nothing to say.
-  bool any() const { return type != CellType::String || mergeDown > 0; }
+  // Whether the cell shows otherwise than the table gets it: an error, a date, a number its
+  // format shows otherwise. Only such cells are kept, so that a sheet of plain numbers keeps none.
+  bool shownOtherwise() const {
+    return type == CellType::Error || type == CellType::DateTime ||
+           (type == CellType::Number && shownAs != NumberLook::Plain);
+  }
+  // Whether there is anything to keep: the common text or number cell has nothing to say.
+  bool any() const { return shownOtherwise() || mergeDown > 0; }
 };
 
-// A kept cell's look, for a cell whose type is not String: the cell is the `cell`-th (0-based,
-// in saved order) of the sheet's row at position `row`.
+// A kept cell's look, for a cell shownOtherwise: the cell is the `cell`-th (0-based, in saved
+// order) of the sheet's row at position `row`.
 struct LookedCell {
   std::size_t row = 0;
   std::size_t cell = 0;
@@ -48,14 +58,11 @@ struct MergedArea {
 };
 
 struct SheetLooks {
-  std::vector<LookedCell> cells;            // cells of other types than String, in saved order
+  std::vector<LookedCell> cells;            // cells shown otherwise, in saved order
   std::vector<MergedArea> merges;           // merges over more than one row (and, in .xlsx, any merge)
   std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
 };
-
-// How a number format shows a number, when not as the number itself.
-enum class NumberLook : std::uint8_t { Plain, Percent, Fraction, Date, LeadingZeros, Thousands };
 
 // What a number format (as in CellLook::numberFormat) makes of a number: percent, fraction,
 // date or time, leading zeros, thousands separators, else Plain (General, fixed decimals,

@@ -88,10 +88,13 @@ CellType dataType(Decoder& d) {
 // Index and MergeAcross (with keepLooks also StyleID and MergeDown); every written copy is
 // applied in turn, so the last one stands.
 bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
-  look.numberFormat = d.defaultFormat;
+  look.numberFormat = d.defaultFormat.format;
+  look.shownAs = d.defaultFormat.shownAs;
   for (const XmlAttribute& a : d.xml.attributes()) {
     if (d.keepLooks && hasLocalName(a.name, "StyleID")) {
-      look.numberFormat = formatOfStyle(d.styleFormats, attributeText(d, a));
+      const StyleFormat style = formatOfStyle(d.styleFormats, attributeText(d, a));
+      look.numberFormat = style.format;
+      look.shownAs = style.shownAs;
     } else if (d.keepLooks && hasLocalName(a.name, "MergeDown")) {
       look.mergeDown = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
     } else if (hasLocalName(a.name, "Index")) {

@@ -42,7 +42,7 @@ struct Decoder {
   bool replayRows = true;
   bool keepLooks = false;     // DecodeOptions::keepLooks
   StyleFormats styleFormats;  // read ahead when keepLooks
-  std::string_view defaultFormat;  // the Default style's, which cells without a StyleID have
+  StyleFormat defaultFormat;  // the Default style's, which cells without a StyleID have
 
   Place place = Place::Prolog;
   std::size_t skipDepth = 0;  // depth of the element being skipped whole; 0 when none
@@ -172,7 +172,7 @@ inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
 // A kept cell's look, when there is anything to keep; before the cell is stored.
 inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
   if (!look.any()) return;
-  if (look.type != CellType::String) {
+  if (look.shownOtherwise()) {
     d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), static_cast<std::size_t>(d.cellEnd - d.rowStart), look});
   }
   if (look.mergeDown > 0) {

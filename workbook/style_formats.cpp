@@ -73,14 +73,14 @@ StyleFormats readStyleFormats(std::string_view bytes, Workbook& book) {
       const auto parent = byId.find(at->parent);
       at = parent == byId.end() ? nullptr : parent->second;
     }
-    if (at != nullptr && !at->format.empty()) formats.emplace(id, at->format);
+    if (at != nullptr && !at->format.empty()) formats.emplace(id, StyleFormat{at->format, numberLookOf(at->format)});
   }
   return formats;
 }
 
-std::string_view formatOfStyle(const StyleFormats& styles, std::string_view id) {
+StyleFormat formatOfStyle(const StyleFormats& styles, std::string_view id) {
   const auto found = styles.find(id);
-  return found == styles.end() ? std::string_view() : found->second;
+  return found == styles.end() ? StyleFormat{} : found->second;
 }
 
 }  // namespace langexport

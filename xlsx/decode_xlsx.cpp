@@ -119,7 +119,10 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   part = ZipBytes{};
 
   if (options.keepLooks) {
-    for (const std::string& code : styles.formatCodes) styles.keptFormats.push_back(keepText(out, code));
+    for (const std::string& code : styles.formatCodes) {
+      styles.keptFormats.push_back(keepText(out, code));
+      styles.shownAs.push_back(numberLookOf(code));
+    }
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;

@@ -22,6 +22,7 @@ CellLook cellLookOf(std::string_view type, std::int64_t style, std::string_view 
   CellLook look;
   if (style >= 0 && static_cast<std::size_t>(style) < styles.keptFormats.size()) {
     look.numberFormat = styles.keptFormats[static_cast<std::size_t>(style)];
+    look.shownAs = styles.shownAs[static_cast<std::size_t>(style)];
   }
   if (type == "e") {
     look.type = CellType::Error;

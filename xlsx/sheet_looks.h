@@ -10,7 +10,7 @@
 namespace langexport {
 
 // The look of a cell of type `t` and style `s` whose value is `value`: its formats are
-// `styles.keptFormats`, which must be filled.
+// `styles.keptFormats` and `styles.shownAs`, which must be filled.
 CellLook cellLookOf(std::string_view type, std::int64_t style, std::string_view value, const DateStyles& styles);
 
 // Whether an xsd:boolean attribute (`hidden`) says true.

@@ -108,6 +108,7 @@ DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, Date
   out.isDate.clear();
   out.formatCodes.clear();
   out.keptFormats.clear();
+  out.shownAs.clear();
   std::map<std::int64_t, std::string> written;  // numFmtId -> its code, for formats the part writes
   std::vector<std::int64_t> xfFormats;
   XmlReader xml;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/cell_look.h"
 #include "workbook/decode_workbook.h"
 
 namespace langexport {
@@ -16,6 +17,7 @@ struct DateStyles {
   // `keptFormats` the same in the workbook's text store, when it asks for looks.
   std::vector<std::string> formatCodes;
   std::vector<std::string_view> keptFormats;
+  std::vector<NumberLook> shownAs;  // what each of keptFormats shows a number as
   bool dateStyle(std::int64_t style) const {
     return style >= 0 && static_cast<std::size_t>(style) < isDate.size() && isDate[static_cast<std::size_t>(style)];
   }

@@ -74,7 +74,7 @@ bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLook
 // A cell joining the open row: its look, when it is not a text's.
 void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value) {
   const CellLook look = cellLookOf(type, style, value, r.context.styles);
-  if (look.type == CellType::String) return;
+  if (!look.shownOtherwise()) return;
   r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), r.sheet.cellStore.size() - r.rowFirstCell, look});
 }
 
