@@ -79,6 +79,19 @@ const char* const kRows[] = {
     "<row r=\"057\"><c r=\"A57\"><v>1</v></c><c r=\"B057\"><v>2</v></c></row><row r=\"00000000058\"><c r=\"A00000000058\"><v>1</v></c></row>",
     "<row r=\"59\"><c r=\"A59x\"><v>1</v></c></row>",
     "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c><c r=\"XFE1048576\"><v>1</v></c></row>",
+    // Styles of one digit and of more, or none; t="s" and types that only start like it.
+    "<row r=\"60\"><c r=\"A60\" s=\"1\" t=\"s\"><v>1</v></c><c r=\"B60\" s=\"12\" t=\"sx\"><v>s</v></c>"
+    "<c r=\"C60\" s=\"1x\" t=\"s\"><v>2</v></c><c r=\"D60\" s=\"\" t=\"\"><v>3</v></c><c r=\"E60\" s=\"1\"><v>45000</v></c></row>",
+    "<row r=\"61\"><c r=\"A61\" t=\"s\" s=\"1\"><v>1</v></c><c r=\"B61\" s=\"1\" t=\"s\"/><c r=\"C61\" s=\"1\" t=\"s\" /></row>",
+    // A formula with no value, an empty value after one, values closed otherwise than Excel closes them.
+    "<row r=\"62\"><c r=\"A62\"><f>1+1</f></c><c r=\"B62\"><f t=\"shared\" si=\"0\"/><v/></c><c r=\"C62\"><v/></c></row>",
+    "<row r=\"63\"><c r=\"A63\" t=\"s\"><v>1</v></c ><c r=\"B63\"><v>2</v ></c></row>",
+    "<row r=\"64\"><c r=\"A64\"><v>2</v></cx></row>",
+    "<row r=\"65\"><c r=\"A65\"><v>2</v>",
+    // Kept start tags alike in their first sixteen bytes, or their second eight, and not whole.
+    "<row r=\"66\" spans=\"1:12\" ht=\"20\"><c><v>1</v></c></row><row r=\"67\" spans=\"1:12\" ht=\"21\"><c><v>2</v></c></row>"
+    "<row r=\"68\" spans=\"1:11\" ht=\"20\"><c><v>3</v></c></row><row r=\"69\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>"
+    "<row r=\"70\" spans=\"1:12\" ht=\"21\"/><row r=\"71\" spans=\"1:12\" ht=\"20\"><c><v>4</v></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
@@ -153,6 +166,14 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   ASSERT_EQ(row.cells.size(), 1u);
   EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\" r=\"9\"/>", 0, row));
   EXPECT_FALSE(readQuickRow("<row r=\"8\" spans=\"1:2\"", 0, row));
+  // Start tags kept that are alike in their second eight bytes but not whole.
+  ASSERT_TRUE(readQuickRow("<row r=\"9\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>", 0, row));
+  EXPECT_TRUE(row.hidden);
+  ASSERT_TRUE(readQuickRow("<row r=\"10\" spans=\"1:12\" ht=\"20\"/>", 0, row));
+  EXPECT_FALSE(row.hidden);
+  ASSERT_TRUE(readQuickRow("<row r=\"11\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>", 0, row));
+  EXPECT_TRUE(row.hidden);
+  EXPECT_EQ(row.number, 11);
 }
 
 }  // namespace

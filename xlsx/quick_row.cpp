@@ -77,6 +77,11 @@ struct Cursor {
     std::memcpy(&v, q, 4);
     return v;
   }
+  static std::uint64_t load64(const char* q) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, q, 8);
+    return v;
+  }
   static std::uint16_t load16(const char* q) {
     std::uint16_t v = 0;
     std::memcpy(&v, q, 2);
@@ -169,6 +174,12 @@ inline bool style(Cursor& c, std::int64_t& value) {
 
 // The tag's end after its attributes: '>' (`closed` false) or "/>" (`closed` true).
 inline bool tagEnd(Cursor& c, bool& closed) {
+  // Mostly '>': it is looked for first.
+  closed = false;
+  if (c.p != c.end && *c.p == '>') {
+    ++c.p;
+    return true;
+  }
   closed = c.take("/>");
   return closed || c.take(">");
 }
@@ -211,8 +222,22 @@ inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_v
     c.p = start;
     if (!reference(c, out.column)) return false;
   }
-  if (c.take(" s=\"") && !style(c, out.style)) return false;
-  if (c.take(" t=\"") && !c.plainUntil('"', out.type)) return false;
+  if (c.take(" s=\"")) {
+    // Mostly one digit: no count to read.
+    if (c.left() >= 2 && isDigit(c.p[0]) && c.p[1] == '"') {
+      out.style = c.p[0] - '0';
+      c.p += 2;
+    } else if (!style(c, out.style)) {
+      return false;
+    }
+  }
+  // Mostly a shared string's: the same type plainUntil reads, in one comparison.
+  if (c.at(" t=\"s\"")) {
+    out.type = std::string_view(c.p + 4, 1);
+    c.p += 6;
+  } else if (c.take(" t=\"") && !c.plainUntil('"', out.type)) {
+    return false;
+  }
   return tagEnd(c, closed);
 }
 
@@ -256,24 +281,27 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
     if (!cellHead(c, out, closed)) return false;
   }
   if (closed) return true;
-  if (c.take("<f") && !formula(c)) return false;
-  if (c.take("<v>")) {
-    const char* start = c.p;
-    if (out.type.size() == 1 && out.type[0] == 's') {
-      // Its shared string's number, read here once.
-      std::int64_t number = 0;
-      if (countUntil(c, '<', number)) {
-        out.value = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
-        out.shared = number;
-        return c.take("/v></c>");
-      }
-      c.p = start;
+  // A value comes far more often than a formula, which is looked for only when it does not.
+  if (!c.take("<v>")) {
+    if (c.take("<f") && !formula(c)) return false;
+    if (!c.take("<v>")) {
+      c.take("<v/>");
+      return c.take("</c>");
     }
-    if (!c.plainUntil('<', out.value) || !c.take("/v>")) return false;
-  } else {
-    c.take("<v/>");
   }
-  return c.take("</c>");
+  const char* start = c.p;
+  if (out.type.size() == 1 && out.type[0] == 's') {
+    // Its shared string's number, read here once.
+    std::int64_t number = 0;
+    if (countUntil(c, '<', number)) {
+      out.value = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
+      out.shared = number;
+      return c.take("/v></c>");
+    }
+    c.p = start;
+  }
+  // "/v>" and then "</c>", compared as one.
+  return c.plainUntil('<', out.value) && c.take("/v></c>");
 }
 
 // A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
@@ -312,7 +340,12 @@ bool rowHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
 
 // Whether the bytes at the cursor are `tail`, a kept one; passes over them when they are.
 inline bool takeTail(Cursor& c, const std::string& tail) {
-  if (tail.empty() || c.left() < tail.size() || std::memcmp(c.p, tail.data(), tail.size()) != 0) return false;
+  const std::size_t n = tail.size();
+  if (n == 0 || c.left() < n) return false;
+  // Kept tails mostly differ in their second eight bytes (the spans' end): most misses need no
+  // call to compare them whole.
+  if (n >= 16 && Cursor::load64(c.p + 8) != Cursor::load64(tail.data() + 8)) return false;
+  if (std::memcmp(c.p, tail.data(), n) != 0) return false;
   c.p += tail.size();
   return true;
 }
