@@ -8,6 +8,24 @@ namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool isElapsedBracket(std::string_view inside) {
+  if (inside.empty()) return false;
+  const char first = lower(inside[0]);
+  if (first != 'h' && first != 'm' && first != 's') return false;
+  for (const char c : inside) {
+    if (lower(c) != first) return false;
+  }
+  return true;
+}
+
+bool startsIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (std::size_t k = 0; k < lowerPrefix.size(); ++k) {
+    if (lower(text[k]) != lowerPrefix[k]) return false;
+  }
+  return true;
+}
+
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t k = 0; k < a.size(); ++k) {
@@ -37,7 +55,7 @@ std::string_view codeOfNamed(std::string_view format) {
 }
 
 // The code's first section (positive numbers) with quoted texts, escaped characters and
-// bracketed parts ([Red], [$-804]) taken out, an elapsed-time bracket ([h]) kept as its letter.
+// bracketed parts ([Red], [$-804], [h]) taken out.
 std::string plainSection(std::string_view code) {
   std::string out;
   for (std::size_t k = 0; k < code.size(); ++k) {
@@ -52,10 +70,6 @@ std::string plainSection(std::string_view code) {
     } else if (c == '[') {
       const std::size_t close = code.find(']', k + 1);
       if (close == std::string_view::npos) break;
-      const std::string_view inside = code.substr(k + 1, close - k - 1);
-      if (!inside.empty() && (lower(inside[0]) == 'h' || lower(inside[0]) == 'm' || lower(inside[0]) == 's')) {
-        out.push_back(lower(inside[0]));
-      }
       k = close;
     } else {
       out.push_back(lower(c));
@@ -102,11 +116,37 @@ std::string grouped(std::string_view whole) {
 
 }  // namespace
 
+bool isDateFormatCode(std::string_view code) {
+  for (std::size_t k = 0; k < code.size(); ++k) {
+    const char c = code[k];
+    if (c == '"') {
+      const std::size_t close = code.find('"', k + 1);
+      if (close == std::string_view::npos) return false;
+      k = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++k;  // the next character is written as is, or is only a width or a fill
+    } else if (c == '[') {
+      const std::size_t close = code.find(']', k + 1);
+      if (close == std::string_view::npos) return false;
+      if (isElapsedBracket(code.substr(k + 1, close - k - 1))) return true;
+      k = close;
+    } else if (startsIgnoringCase(code.substr(k), "am/pm") || startsIgnoringCase(code.substr(k), "a/p")) {
+      // Only says how a time shows: "AM/PM" alone shows the number, no date or time.
+      k += lower(code[k + 1]) == 'm' ? 4 : 2;
+    } else {
+      const char l = lower(c);
+      if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
+    }
+  }
+  return false;
+}
+
 NumberLook numberLookOf(std::string_view format) {
-  const std::string section = plainSection(codeOfNamed(format));
-  if (section.empty() || section == "general" || section == "@") return NumberLook::Plain;
+  const std::string_view code = codeOfNamed(format);
+  const std::string section = plainSection(code);
   if (section.find('%') != std::string::npos) return NumberLook::Percent;
-  if (section.find_first_of("ymdhs") != std::string::npos) return NumberLook::Date;
+  if (isDateFormatCode(code)) return NumberLook::Date;
+  if (section.empty() || section == "general" || section == "@") return NumberLook::Plain;
   const std::size_t slash = section.find('/');
   if (slash != std::string::npos && slash + 1 < section.size() &&
       (isPlaceholder(section[slash + 1]) || (section[slash + 1] >= '1' && section[slash + 1] <= '9'))) {

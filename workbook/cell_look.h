@@ -64,6 +64,11 @@ struct SheetLooks {
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
 };
 
+// Whether a number format code shows a date or a time: a d, m, y, h or s outside quoted
+// text, escapes and brackets (AM/PM and A/P do not count), or an elapsed-time bracket
+// ([h], [mm], [ss]).
+bool isDateFormatCode(std::string_view code);
+
 // What a number format (as in CellLook::numberFormat) makes of a number: percent, fraction,
 // date or time, leading zeros, thousands separators, else Plain (General, fixed decimals,
 // scientific, currency, text).

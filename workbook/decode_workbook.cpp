@@ -210,12 +210,7 @@ namespace {
 // cell is open or the sheet's cells are not stored.
 std::int64_t openColumn(const Decoder& d) {
   if (!d.keepSheet || (d.place != Place::Cell && d.place != Place::Data)) return -1;
-  std::int64_t ordinal = 0;
-  std::int64_t offset = 0;
-  for (const Cell* cell = d.rowStart; cell != d.cellEnd; ++cell, ++ordinal) {
-    offset = nextColumn(*cell, ordinal, offset).offset;
-  }
-  return nextColumn(d.cell, ordinal, offset).column;
+  return columnJoining(d, d.cell);
 }
 
 DecodeFailure failureOf(const Decoder& d) {

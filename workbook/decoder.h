@@ -161,7 +161,8 @@ inline Cell* cellRoom(Decoder& d) {
   return d.cellEnd++;
 }
 
-// The column of `cell` when it joins the current row next (rare: for merges only).
+// The column of `cell` when it joins the current row next, from the row's cells stored so far
+// (kept sheets only); rare: for merges and failures.
 inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
   std::int64_t ordinal = 0;
   std::int64_t offset = 0;

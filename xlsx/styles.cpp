@@ -15,58 +15,9 @@ bool readNumber(std::string_view text, std::int64_t& value) {
   return error == std::errc{} && end == text.data() + text.size();
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool isElapsedBracket(std::string_view inside) {
-  if (inside.empty()) return false;
-  const char first = lower(inside[0]);
-  if (first != 'h' && first != 'm' && first != 's') return false;
-  for (const char c : inside) {
-    if (lower(c) != first) return false;
-  }
-  return true;
-}
-
-bool startsIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t k = 0; k < lowerPrefix.size(); ++k) {
-    if (lower(text[k]) != lowerPrefix[k]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-bool isDateFormatCode(std::string_view code) {
-  for (std::size_t k = 0; k < code.size(); ++k) {
-    const char c = code[k];
-    if (c == '"') {
-      const std::size_t close = code.find('"', k + 1);
-      if (close == std::string_view::npos) return false;
-      k = close;
-    } else if (c == '\\' || c == '_' || c == '*') {
-      ++k;  // the next character is written as is, or is only a width or a fill
-    } else if (c == '[') {
-      const std::size_t close = code.find(']', k + 1);
-      if (close == std::string_view::npos) return false;
-      if (isElapsedBracket(code.substr(k + 1, close - k - 1))) return true;
-      k = close;
-    } else if (startsIgnoringCase(code.substr(k), "am/pm") || startsIgnoringCase(code.substr(k), "a/p")) {
-      // Only says how a time shows: "AM/PM" alone shows the number, no date or time.
-      k += lower(code[k + 1]) == 'm' ? 4 : 2;
-    } else {
-      const char l = lower(c);
-      if (l == 'd' || l == 'm' || l == 'y' || l == 'h' || l == 's') return true;
-    }
-  }
-  return false;
-}
-
-bool isBuiltInDateFormat(std::int64_t id) {
-  // 27-36 and 50-58 are the dates a Chinese, Japanese or Korean Excel writes by number alone;
-  // no other locale gives them a meaning.
-  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
+bool isBuiltInDateFormat(std::int64_t id) { return isDateFormatCode(builtInFormatCode(id)); }
 
 std::string_view builtInFormatCode(std::int64_t id) {
   switch (id) {
@@ -141,8 +92,8 @@ DecodeFailure readDateStyles(std::string_view part, std::string_view bytes, Date
       case XmlEvent::End:
         for (const std::int64_t id : xfFormats) {
           const auto found = written.find(id);
-          out.isDate.push_back(found != written.end() ? isDateFormatCode(found->second) : isBuiltInDateFormat(id));
           out.formatCodes.emplace_back(found != written.end() ? std::string_view(found->second) : builtInFormatCode(id));
+          out.isDate.push_back(isDateFormatCode(out.formatCodes.back()));
         }
         return {};
       case XmlEvent::Failed:

@@ -23,13 +23,8 @@ struct DateStyles {
   }
 };
 
-// Whether a number format code shows a date or a time: a d, m, y, h or s outside quoted
-// text, escapes and brackets (AM/PM and A/P do not count), or an elapsed-time bracket
-// ([h], [mm], [ss]).
-bool isDateFormatCode(std::string_view code);
-
 // Whether a built-in number format (no code written in the part) is a date or time: 14-22,
-// 45-47, and the East Asian locales' 27-36 and 50-58.
+// 45-47, and the East Asian locales' 27-36 and 50-58 (isDateFormatCode of builtInFormatCode).
 bool isBuiltInDateFormat(std::int64_t id);
 
 // The code a built-in number format stands for; the Chinese locale's date formats (27-36,
