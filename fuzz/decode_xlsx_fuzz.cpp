@@ -1,7 +1,8 @@
 // libFuzzer target for the .xlsx reader: the input read as a whole archive, and placed as the
 // worksheet, the shared strings and the styles of an archive that is otherwise well formed.
 // Nothing may crash, leak or hang, and a failure always says something; rows and string items
-// read whole give what reading them event by event gives.
+// read whole give what reading them event by event gives, and worksheets inflated ahead on a
+// thread of their own what inflating each in its turn gives.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -59,6 +60,12 @@ void decodeOnce(std::string_view bytes) {
   Workbook looked;
   require(sameFailure(decodeXlsx(bytes, looked, {}, DecodeOptions{true, true, true}), failure));
   require(sameBook(book, looked));
+  // Worksheets inflated ahead on a thread of their own: the same again.
+  DecodeOptions ahead;
+  ahead.inflateAheadFrom = 0;
+  Workbook threaded;
+  require(sameFailure(decodeXlsx(bytes, threaded, {}, ahead), failure));
+  require(sameBook(book, threaded));
   for (std::size_t s = 0; s < looked.sheets.size(); ++s) {
     const Sheet& a = looked.sheets[s];
     const SheetLooks& x = a.looks;

@@ -1,11 +1,13 @@
 #include "project/workbook_pipeline.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/processors.h"
 
 namespace langexport {
 namespace {
@@ -107,11 +109,17 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
                            const std::function<bool(const LoadedWorkbook&)>& use, const PipelineShape& shape) {
   if (shape.loaders <= 0) return loadOneByOne(names, mappings, prepare, use, shape.decoding);
   if (names.empty()) return;
-  Pipeline pipeline{names, mappings, prepare, shape.decoding, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
-                    {},    {},       0,       0,
-                    false};
   // No more loaders than workbooks: the ones past that would only start and end.
   const std::size_t loaderCount = std::min(static_cast<std::size_t>(shape.loaders), names.size());
+  DecodeOptions decoding = shape.decoding;
+  // A zipped workbook's parts inflate on threads of their own only where processors are left
+  // for them beside the loaders. Measured on the large benchmark project's .xlsx twin, on two
+  // processors: 0.15 s with the two loaders alone, 0.18 s with their helpers; on 15: 0.16 s
+  // alone and 0.12 s with them. A single workbook (one loader) gains on two: 0.15 -> 0.12 s.
+  if (static_cast<std::size_t>(usableProcessors()) <= loaderCount) decoding.inflateAheadFrom = SIZE_MAX;
+  Pipeline pipeline{names, mappings, prepare, decoding, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
+                    {},    {},       0,       0,
+                    false};
   std::vector<std::thread> loaders;
   loaders.reserve(loaderCount);
   for (std::size_t k = 0; k < loaderCount; ++k) loaders.emplace_back(runLoader, std::ref(pipeline));

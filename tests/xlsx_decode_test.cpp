@@ -29,11 +29,21 @@ struct Result {
   std::string error;  // as the run reports it; empty on success
 };
 
+// Decoded with each worksheet inflated after the one before was read, and with each inflated
+// ahead on a thread of its own: both give the same workbook and the same failure.
 Result decodeItems(const std::vector<ZipItem>& parts, const SheetFilter& keep = {}) {
   const std::string bytes = zipArchive(parts);
-  Workbook book;
-  const DecodeFailure failure = decodeXlsx(bytes, book, keep);
-  return {testing::picture(book), failure.ok() ? "" : decodeReport(bytes, failure)};
+  Result results[2];
+  for (const bool ahead : {false, true}) {
+    DecodeOptions options;
+    options.inflateAheadFrom = ahead ? 0 : SIZE_MAX;
+    Workbook book;
+    const DecodeFailure failure = decodeXlsx(bytes, book, keep, options);
+    results[ahead] = {testing::picture(book), failure.ok() ? "" : decodeReport(bytes, failure)};
+  }
+  EXPECT_EQ(results[1].picture, results[0].picture);
+  EXPECT_EQ(results[1].error, results[0].error);
+  return results[0];
 }
 
 // Styles: 0 General, 1 built-in date 14, 2 a custom date-time, 3 a custom number, 4 "AM/PM"
@@ -194,6 +204,18 @@ TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
   parts[2].declaredCrc = 7;
   EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet1.xml: the entry's CRC does not match its bytes (in worksheet S)");
+
+  // The first failure in the workbook's order, whichever part was inflated first.
+  parts = xlsxItems({XlsxSheet{"A", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"}, XlsxSheet{"B", "<row>"},
+                     XlsxSheet{"C", ""}, XlsxSheet{"D", ""}});
+  parts[4].declaredCrc = 7;  // C's
+  parts.erase(parts.begin() + 5);  // D's
+  r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error, "xl/worksheets/sheet2.xml line 2: expected </row> (at B!1:1)");
+  parts[3] = zipItem(parts[3].name, "<worksheet><sheetData/></worksheet>");
+  EXPECT_EQ(decodeItems(parts).error,
+            "xl/worksheets/sheet3.xml: the entry's CRC does not match its bytes (in worksheet C)");
 }
 
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
@@ -349,12 +371,13 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
     context.quickRows = quick;
     context.keepLooks = true;
     Workbook book;
+    CellChunkFill fill;
     Sheet sheet;
-    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, sheet).ok());
+    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, fill, sheet).ok());
     EXPECT_EQ(testing::looksPicture(sheet), expected) << "quick rows " << quick;
     context.keepLooks = false;
     Sheet plain;
-    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, plain).ok());
+    ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, fill, plain).ok());
     EXPECT_EQ(testing::looksPicture(plain), "rows columns merges");
   }
 }

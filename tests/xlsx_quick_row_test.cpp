@@ -36,9 +36,14 @@ Read readBoth(const std::string& rows, bool quick) {
   context.quickRows = quick;
   Sheet sheet;
   sheet.name = "S";
-  const DecodeFailure f = readWorksheet(context, "xl/worksheets/sheet1.xml", bytes, true, book, sheet);
+  CellChunkFill fill;
+  const DecodeFailure f = readWorksheet(context, "xl/worksheets/sheet1.xml", bytes, true, book, fill, sheet);
   Read read;
-  for (const Cell& c : sheet.cellStore) {
+  // Every cell stored: the rows', then those of a row that was open when reading stopped.
+  std::vector<Cell> stored;
+  for (const Row& r : sheet.rows) stored.insert(stored.end(), r.cells.begin(), r.cells.end());
+  if (sheet.rows.empty() || sheet.rows.back().cells.data() != fill.rowStart) stored.insert(stored.end(), fill.rowStart, fill.cellEnd);
+  for (const Cell& c : stored) {
     read.cells.append(c.value).append(1, '@').append(std::to_string(c.index)).append(1, ',');
   }
   for (const Row& r : sheet.rows) read.cells.append(1, '#').append(std::to_string(r.number));

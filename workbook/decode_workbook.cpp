@@ -171,25 +171,6 @@ void decodeEndTag(Decoder& d) {
 
 }  // namespace
 
-void nextCellChunk(Decoder& d) {
-  std::vector<CellChunk>& chunks = d.out->cellChunks;
-  const std::size_t rowCells = static_cast<std::size_t>(d.cellEnd - d.rowStart);
-  // A row never spans two chunks, so that its cells are one span; one longer than a chunk
-  // gets a chunk of its own size and more.
-  const std::size_t least = rowCells + 1;
-  if (d.chunksUsed == chunks.size()) chunks.emplace_back();
-  CellChunk& chunk = chunks[d.chunksUsed++];
-  if (chunk.size < least) {
-    chunk.size = std::max(kCellChunkCells, 2 * least);
-    chunk.cells = std::make_unique<Cell[]>(chunk.size);
-  }
-  Cell* start = chunk.cells.get();
-  std::copy(d.rowStart, d.cellEnd, start);
-  d.rowStart = start;
-  d.cellEnd = start + rowCells;
-  d.chunkEnd = start + chunk.size;
-}
-
 // Inside Data, an element whose content is one plain run of text: the Text and EndTag
 // events it stands for, and the cell's end tag when it follows at once, are handled here
 // without being read one by one.

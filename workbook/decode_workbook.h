@@ -21,6 +21,10 @@ struct DecodeOptions {
   // Keep each kept sheet's looks (cell types, number formats, merges down, hidden rows and
   // columns) beside its cells: the check asks, the export does not.
   bool keepLooks = false;
+  // A zipped workbook whose worksheet and shared strings parts declare at least this many
+  // bytes inflates each worksheet on a thread of its own while the part before it is read
+  // (0: always; SIZE_MAX: never, one part after another, which must give the same workbook).
+  std::size_t inflateAheadFrom = std::size_t{512} << 10;
 };
 
 // The reason given for a document whose bytes end before it does: the file is most likely

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/cell_chunks.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/next_column.h"
 #include "workbook/style_formats.h"
@@ -30,9 +31,6 @@ struct RowMark {
   std::int64_t number = 0;      // its Excel row number
 };
 
-// Cells in a chunk, unless one row alone needs more.
-inline constexpr std::size_t kCellChunkCells = 16 * 1024;
-
 // Fields are written by the operations below only (the fast path also fills the scratch
 // texts and the head memo, which hold nothing between two of its steps); anything may read them.
 struct Decoder {
@@ -51,10 +49,7 @@ struct Decoder {
   Sheet sheet;
   bool keepSheet = true;
   std::vector<RowMark> rowMarks;  // rows of the sheet, in order (kept sheets only)
-  std::size_t chunksUsed = 0;     // out->cellChunks holding this workbook's cells (the last one filling)
-  Cell* cellEnd = nullptr;        // where the next cell goes in the chunk being filled
-  Cell* chunkEnd = nullptr;       // that chunk's end
-  Cell* rowStart = nullptr;       // first cell of the current row
+  CellChunkFill cells;            // how far out->cellChunks holds this workbook's cells
   std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
   bool rowHidden = false;         // the current row is hidden (keepLooks only)
@@ -141,32 +136,25 @@ inline void openRow(Decoder& d, std::int64_t index, bool hidden) {
   d.rowHidden = hidden;
   d.rowIndex = index;
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
-  d.rowStart = d.cellEnd;
+  startChunkRow(d.cells);
   d.cellsInRow = 0;
   d.place = Place::Row;
 }
 
 inline void closeRow(Decoder& d) {
-  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.rowStart, static_cast<std::size_t>(d.cellEnd - d.rowStart), d.rowNumber});
+  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.cells.rowStart, chunkRowSize(d.cells), d.rowNumber});
   d.place = Place::Table;
 }
 
-// Makes room for more cells than the chunk being filled has left: the next chunk (reused,
-// else new), with the current row's cells so far moved to its start.
-void nextCellChunk(Decoder& d);
-
 // Room for one more cell of the current row (kept sheets only).
-inline Cell* cellRoom(Decoder& d) {
-  if (d.cellEnd == d.chunkEnd) nextCellChunk(d);
-  return d.cellEnd++;
-}
+inline Cell* cellRoom(Decoder& d) { return chunkCellRoom(d.out->cellChunks, d.cells); }
 
 // The column of `cell` when it joins the current row next, from the row's cells stored so far
 // (kept sheets only); rare: for merges and failures.
 inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
   std::int64_t ordinal = 0;
   std::int64_t offset = 0;
-  for (const Cell* c = d.rowStart; c != d.cellEnd; ++c, ++ordinal) offset = nextColumn(*c, ordinal, offset).offset;
+  for (const Cell* c = d.cells.rowStart; c != d.cells.cellEnd; ++c, ++ordinal) offset = nextColumn(*c, ordinal, offset).offset;
   return nextColumn(cell, ordinal, offset).column;
 }
 
@@ -174,7 +162,7 @@ inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
 inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
   if (!look.any()) return;
   if (look.shownOtherwise()) {
-    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), static_cast<std::size_t>(d.cellEnd - d.rowStart), look});
+    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
   }
   if (look.mergeDown > 0) {
     const std::int64_t column = columnJoining(d, cell);

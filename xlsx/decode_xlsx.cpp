@@ -10,6 +10,7 @@
 #include "xlsx/workbook_part.h"
 #include "xlsx/worksheet_part.h"
 #include "text/escape.h"
+#include "zip/inflate_ahead.h"
 #include "zip/zip_archive.h"
 
 namespace langexport {
@@ -108,10 +109,30 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
     if (DecodeFailure f = readDateStyles(rel->target, part.view(), styles); !f.ok()) return f;
   }
+  // The worksheet parts in the order they are read, as far as the first that is not there
+  // (its failure comes in its turn): each inflates while the part before it is read.
+  const Relationship* sharedStringsRel = relationshipOfKind(rels, "sharedStrings");
+  std::vector<const ZipEntry*> worksheetEntries;
+  std::uint64_t declared = 0;
+  if (sharedStringsRel) {
+    if (const ZipEntry* entry = findEntry(archive, sharedStringsRel->target)) declared += entry->size;
+  }
+  for (const SheetEntry& entry : book.sheets) {
+    const Relationship* rel = relationshipById(rels, entry.relationshipId);
+    if (!rel) break;
+    if (!relationshipIs(*rel, "worksheet")) continue;
+    const ZipEntry* worksheet = findEntry(archive, rel->target);
+    if (!worksheet) break;
+    worksheetEntries.push_back(worksheet);
+    declared += worksheet->size;
+  }
+  InflateAhead worksheets(archive, worksheetEntries, declared >= options.inflateAheadFrom);
+
   std::vector<std::string_view> sharedStrings;
-  if (const Relationship* rel = relationshipOfKind(rels, "sharedStrings")) {
-    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
-    if (DecodeFailure f = readSharedStrings(rel->target, part.view(), out, sharedStrings, options.replayRows); !f.ok()) {
+  if (sharedStringsRel) {
+    if (DecodeFailure f = inflateNamed(archive, sharedStringsRel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows);
+        !f.ok()) {
       return f;
     }
     keepStorage(out, std::move(part.storage));  // the texts of plain items are views into it
@@ -126,6 +147,8 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;
+  std::size_t taken = 0;  // of worksheetEntries
+  CellChunkFill cells;
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(rels, entry.relationshipId);
     if (!rel) {
@@ -138,13 +161,21 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     Sheet sheet;
     sheet.name = keepText(out, entry.name);
     ZipBytes sheetBytes;
-    if (DecodeFailure f = inflateNamed(archive, rel->target, true, sheetBytes, found); !f.ok()) {
-      f.inSheet = true;
-      f.sheetName = entry.name;
-      return f;
+    DecodeFailure inflated;
+    if (taken < worksheetEntries.size()) {
+      if (const ZipFailure read = worksheets.take(taken++, sheetBytes); !read.ok()) {
+        inflated = archiveFailure(rel->target, read.reason);
+      }
+    } else {
+      inflated = inflateNamed(archive, rel->target, true, sheetBytes, found);
+    }
+    if (!inflated.ok()) {
+      inflated.inSheet = true;
+      inflated.sheetName = entry.name;
+      return inflated;
     }
     const bool kept = !keep || keep(sheet.name);
-    if (DecodeFailure f = readWorksheet(context, rel->target, sheetBytes.view(), kept, out, sheet); !f.ok()) return f;
+    if (DecodeFailure f = readWorksheet(context, rel->target, sheetBytes.view(), kept, out, cells, sheet); !f.ok()) return f;
     out.sheets.push_back(std::move(sheet));
   }
   return {};

@@ -61,8 +61,7 @@ struct WorksheetReader {
   std::size_t phoneticDepth = 0;
   std::int64_t rowNumber = 0;      // of the open row, or the last one
   std::int64_t column = -1;        // of the open cell, or the last one of the row
-  std::size_t rowFirstCell = 0;    // in sheet.cellStore
-  std::vector<std::pair<std::size_t, std::size_t>> rowCells;  // first cell and count, per row
+  CellChunkFill& cells;            // the workbook's cell chunks, as far as they are filled
   CellRead cell;
   std::size_t cellOffset = 0;
   Listing listing = Listing::None;
@@ -75,7 +74,7 @@ bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLook
 void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value) {
   const CellLook look = cellLookOf(type, style, value, r.context.styles);
   if (!look.shownOtherwise()) return;
-  r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), r.sheet.cellStore.size() - r.rowFirstCell, look});
+  r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), chunkRowSize(r.cells), look});
 }
 
 // A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
@@ -120,7 +119,7 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   }
   r.rowNumber = number;
   r.column = -1;
-  r.rowFirstCell = r.sheet.cellStore.size();
+  startChunkRow(r.cells);
   r.inside = Inside::Row;
   if (notingLooks(r) && isTrueText(partAttribute(r.xml, "hidden", r.scratch))) {
     r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
@@ -214,16 +213,14 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
   std::string_view text;
   if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
   if (notingLooks(r)) noteCellLook(r, c.type, c.style, value);
-  if (r.keep) r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+  if (r.keep) *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   r.inside = Inside::Row;
   return true;
 }
 
 void closeRow(WorksheetReader& r) {
-  if (r.keep) {
-    r.rowCells.emplace_back(r.rowFirstCell, r.sheet.cellStore.size() - r.rowFirstCell);
-    r.sheet.rows.push_back(Row{{}, r.rowNumber});
-  }
+  // A row's cells move only while it is open (to a new chunk): closed, they stand still.
+  if (r.keep) r.sheet.rows.push_back(Row{std::span<const Cell>(r.cells.rowStart, chunkRowSize(r.cells)), r.rowNumber});
   r.inside = Inside::SheetData;
 }
 
@@ -240,7 +237,7 @@ bool takeQuickRow(WorksheetReader& r) {
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
-  r.rowFirstCell = r.sheet.cellStore.size();
+  startChunkRow(r.cells);
   r.inside = Inside::Row;
   const bool looks = notingLooks(r);
   if (looks && r.quick.hidden) r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
@@ -257,7 +254,7 @@ bool takeQuickRow(WorksheetReader& r) {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
     if (looks) noteCellLook(r, c.type, c.style, c.value);
-    r.sheet.cellStore.push_back(Cell{text, r.column + 1, 0});
+    *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   }
   closeRow(r);
   return true;
@@ -362,8 +359,8 @@ bool readCellReference(std::string_view reference, std::int64_t& column, std::in
 }
 
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
-                            Workbook& book, Sheet& sheet) {
-  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, 0, {}, {}, 0, Listing::None};
+                            Workbook& book, CellChunkFill& cells, Sheet& sheet) {
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, cells, {}, 0, Listing::None};
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;
@@ -389,10 +386,6 @@ DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view pa
         if (r.inside == Inside::InlineText) appendEventText(r.xml, r.cell.inline_);
         break;
       case XmlEvent::End:
-        // Rows get their spans once the cells stand still.
-        for (std::size_t k = 0; k < sheet.rows.size(); ++k) {
-          sheet.rows[k].cells = std::span<const Cell>(sheet.cellStore.data() + r.rowCells[k].first, r.rowCells[k].second);
-        }
         return {};
       case XmlEvent::Failed:
         return located(r, partXmlFailure(part, r.xml), inCell(r.inside));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/cell_chunks.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 #include "xlsx/styles.h"
@@ -24,12 +25,13 @@ struct WorksheetContext {
   bool keepLooks = false;
 };
 
-// Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set.
-// With `keep` false the part is read as strictly but no row is stored. Cell texts are views
-// into the shared strings or `book`'s text store, never into `bytes`, which may go once this
-// returns. A failure says where in the part and, where known, which row and cell.
+// Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set, its
+// cells into `book`'s cell chunks from where `cells` stands (the same fill for every worksheet
+// of the workbook). With `keep` false the part is read as strictly but no row is stored. Cell
+// texts are views into the shared strings or `book`'s text store, never into `bytes`, which
+// may go once this returns. A failure says where in the part and, where known, which row and cell.
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
-                            Workbook& book, Sheet& sheet);
+                            Workbook& book, CellChunkFill& cells, Sheet& sheet);
 
 // A cell reference's column ("B7" -> 1) and row (7); false when it is none (letters A-XFD,
 // then a row number 1-1048576).

@@ -1,11 +1,31 @@
 #include "zip/zip_archive.h"
 
+#include <cstdint>
 #include <cstring>
 
+#include "platform/huge_pages.h"
 #include "zip/inflate.h"
 
 namespace langexport {
 namespace {
+
+// A part of a few MiB is inflated into fresh memory at once: paged in 2 MiB at a time (see
+// huge_pages.h) it costs a few faults instead of one every 4 KiB. Such storage is taken one
+// huge page larger than asked, which is never touched, so that its bytes start on a boundary.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePagesFrom = 2 * kHugePage;
+
+char* freshStorage(std::size_t size, std::unique_ptr<char[]>& storage) {
+  if (size < kHugePagesFrom) {
+    storage = std::make_unique_for_overwrite<char[]>(size == 0 ? 1 : size);
+    return storage.get();
+  }
+  storage = std::make_unique_for_overwrite<char[]>(size + kHugePage);
+  const auto start = reinterpret_cast<std::uintptr_t>(storage.get());
+  char* const data = storage.get() + ((kHugePage - start % kHugePage) % kHugePage);
+  adviseHugePages(data, size);
+  return data;
+}
 
 constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kEnd64Signature = 0x06064b50;
@@ -146,6 +166,7 @@ const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name) {
 
 ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
   out.storage.reset();
+  out.data = nullptr;
   out.size = 0;
   const std::string_view bytes = archive.bytes;
   if (entry.flags & 1) return fail(entry.name, "the entry is encrypted");
@@ -170,11 +191,12 @@ ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes&
   }
   const std::string_view packed = bytes.substr(data, entry.compressedSize);
   const std::size_t size = static_cast<std::size_t>(entry.size);
-  auto storage = std::make_unique_for_overwrite<char[]>(size == 0 ? 1 : size);
+  std::unique_ptr<char[]> storage;
+  char* const into = freshStorage(size, storage);
   if (entry.method == 0) {
-    if (size > 0) std::memcpy(storage.get(), packed.data(), size);
+    if (size > 0) std::memcpy(into, packed.data(), size);
   } else {
-    switch (inflateExact(packed, storage.get(), size)) {
+    switch (inflateExact(packed, into, size)) {
       case InflateStatus::Ok:
         break;
       case InflateStatus::Short:
@@ -185,8 +207,9 @@ ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes&
         return fail(entry.name, "the entry's compressed bytes are damaged");
     }
   }
-  if (zipCrc32({storage.get(), size}) != entry.crc) return fail(entry.name, "the entry's CRC does not match its bytes");
+  if (zipCrc32({into, size}) != entry.crc) return fail(entry.name, "the entry's CRC does not match its bytes");
   out.storage = std::move(storage);
+  out.data = into;
   out.size = size;
   return {};
 }

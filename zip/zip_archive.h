@@ -39,11 +39,13 @@ struct ZipArchive {
   std::vector<ZipEntry> entries;  // in central directory order
 };
 
-// An entry's inflated bytes, in storage of their own (not zero-filled first).
+// An entry's inflated bytes, in storage of their own (not zero-filled first); they start at
+// `data`, inside `storage`, which owns them.
 struct ZipBytes {
   std::unique_ptr<char[]> storage;
+  char* data = nullptr;
   std::size_t size = 0;
-  std::string_view view() const { return {storage.get(), size}; }
+  std::string_view view() const { return {data, size}; }
 };
 
 // Reads the central directory of `bytes` (ZIP64 included).

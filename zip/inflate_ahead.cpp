@@ -1,0 +1,67 @@
+#include "zip/inflate_ahead.h"
+
+#include <system_error>
+#include <utility>
+
+namespace langexport {
+
+InflateAhead::InflateAhead(const ZipArchive& archive, std::vector<const ZipEntry*> entries, bool threaded)
+    : archive_(archive), entries_(std::move(entries)), inflated_(entries_.size()) {
+  if (!threaded || entries_.empty()) return;
+  try {
+    helper_ = std::thread(&InflateAhead::inflateInTurn, this);
+  } catch (const std::system_error&) {
+    // No thread to be had (a system out of them): take() inflates each entry itself.
+  }
+}
+
+InflateAhead::~InflateAhead() {
+  if (!helper_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  helper_.join();
+}
+
+void InflateAhead::inflateInTurn() {
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    {
+      // Entry k may inflate once the caller has taken the one before it, or while what waits
+      // for the caller is small (a worksheet of a few rows must not hold up a large one): at
+      // most the entry being read, one large entry and less than kSmallAhead more are held.
+      std::unique_lock<std::mutex> held(lock_);
+      changed_.wait(held, [this, k] { return stop_ || k <= taken_ || bytesAhead_ < kSmallAhead; });
+      if (stop_) return;
+    }
+    Inflated done;
+    done.failure = readEntry(archive_, *entries_[k], done.bytes);
+    done.done = true;
+    {
+      const std::lock_guard<std::mutex> held(lock_);
+      done.ahead = k >= taken_;
+      if (done.ahead) bytesAhead_ += done.bytes.size;
+      inflated_[k] = std::move(done);
+    }
+    changed_.notify_all();
+  }
+}
+
+ZipFailure InflateAhead::take(std::size_t k, ZipBytes& out) {
+  if (!helper_.joinable()) {
+    taken_ = k + 1;
+    return readEntry(archive_, *entries_[k], out);
+  }
+  std::unique_lock<std::mutex> held(lock_);
+  taken_ = k + 1;
+  changed_.notify_all();
+  changed_.wait(held, [this, k] { return inflated_[k].done; });
+  Inflated& done = inflated_[k];
+  if (done.ahead) bytesAhead_ -= done.bytes.size;
+  out = std::move(done.bytes);
+  done.bytes = ZipBytes{};
+  return std::move(done.failure);
+}
+
+}  // namespace langexport
