@@ -11,6 +11,7 @@
 #include "app/version.h"
 #include "app/watch_command.h"
 #include "platform/console.h"
+#include "platform/freed_memory.h"
 #include "platform/interrupt.h"
 #include "platform/language.h"
 
@@ -68,6 +69,7 @@ int runCommandLine(const std::vector<std::string_view>& args) {
 }  // namespace langexport
 
 int main(int argc, char** argv) {
+  langexport::shareOneHeap();
   std::vector<std::string_view> args;
   for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
   return langexport::runCommandLine(args);

@@ -40,6 +40,29 @@ have_sheetjs() {
   mkdir -p "$JSDIR" && (cd "$JSDIR" && npm install --no-audit --no-fund --silent xlsx >"$WORK/npm.log" 2>&1)
 }
 
+# Medians of $runs alternating rounds of the .xlsx export of $1-xlsx and the XML export of $1,
+# each run as "${@:2}" (a command to run the tool under, or nothing): "xlsx_wall xml_wall".
+alternate_exports() {
+  local dir=$1 xw= mw= w prog=$tool args=()
+  shift
+  if [ $# -gt 0 ]; then prog=$1 args=("${@:2}" "$tool"); fi
+  warm "$dir"; warm "$dir-xlsx"
+  for _ in $(seq "$runs"); do
+    clear_tables "$dir-xlsx"
+    read -r w _ < <(run_tool "$dir-xlsx" "$prog" xlsx-alt "${args[@]}")
+    xw="$xw $w"
+    clear_tables "$dir"
+    read -r w _ < <(run_tool "$dir" "$prog" xml-alt "${args[@]}")
+    mw="$mw $w"
+  done
+  clear_tables "$dir-xlsx"; clear_tables "$dir"
+  echo "$(median <<<"$xw") $(median <<<"$mw")"
+}
+
+# The same exports confined to two processors (taskset), as on a two-core machine, where the
+# parts of a workbook inflate beside its reading only when one workbook is loaded at a time.
+two_processors() { [ "$(nproc)" -gt 2 ] && command -v taskset >/dev/null; }
+
 xlsx_measure() {
   local XMAIN=$MAIN-xlsx
   ensure_twin "$MAIN"
@@ -69,6 +92,24 @@ xlsx_measure() {
     x_identity="TABLES DIFFER from the XML Spreadsheet 2003 twin's: $(grep -c . "$WORK/xlsx-tables.diff") diff lines (see $WORK/xlsx-tables.diff)"
   fi
   clear_tables "$XMAIN"
+
+  # One large workbook (three mapped worksheets of about 60,000 rows each), where only one
+  # loader is busy; and both projects on two processors.
+  ensure_project 1 60000
+  ONE=$(project_dir 1 60000)
+  ensure_twin "$ONE"
+  say "== .xlsx twin: one large workbook, $runs alternating rounds"
+  read -r x1_wall m1_wall <<<"$(alternate_exports "$ONE")"
+  x2_rows=()
+  if two_processors; then
+    local d label
+    for d in "$MAIN" "$ONE"; do
+      say "== .xlsx twin: $(basename "$d") on two processors, $runs alternating rounds"
+      read -r w c <<<"$(alternate_exports "$d" taskset -c 0,1)"
+      label=$([ "$d" = "$ONE" ] && echo "one workbook" || echo "$(basename "$d")")
+      x2_rows+=("$(printf '  %-13s .xlsx %.3f s  XML %.3f s  .xlsx/XML %s' "$label" "$w" "$c" "$(calc %.2f "$w/$c")")")
+    done
+  fi
 
   x_base_rows=()
   if [ "$basescale" != none ]; then
@@ -143,6 +184,12 @@ xlsx_summary() {
   echo "ratios"
   echo "  .xlsx/XML     $ratio_m   target <= 1.0: $(verdict "$ratio_m" 1.0)"
   echo "  .xlsx/inflate $ratio_f   target <= 1.5: $(verdict "$ratio_f" 1.5)"
+  echo "one workbook    $(basename "$ONE")-xlsx: .xlsx $(calc %.3f "$x1_wall") s, XML $(calc %.3f "$m1_wall") s:" \
+    ".xlsx/XML $(calc %.2f "$x1_wall/$m1_wall")   target <= 1.0: $(verdict "$(calc %.2f "$x1_wall/$m1_wall")" 1.0)"
+  if [ ${#x2_rows[@]} -gt 0 ]; then
+    echo "two processors  (taskset -c 0,1; medians of $runs alternating rounds)"
+    printf '%s\n' "${x2_rows[@]}"
+  fi
   [ ${#x_base_rows[@]} -eq 0 ] || printf '%s\n' "${x_base_rows[@]}"
   echo "peak RSS        $peak MiB vs 3 x (largest archive + its parts $(calc %.2f "$x_largest/1048576") MiB) + 16 = $limit MiB: $(verdict "$peak" "$limit")"
   if [[ ${x_ir:-} =~ ^[0-9]+$ ]]; then

@@ -6,4 +6,7 @@ namespace langexport {
 
 void giveBackFreedMemory() { ::_heapmin(); }
 
+// The process heap is one heap for every thread already.
+void shareOneHeap() {}
+
 }  // namespace langexport
