@@ -10,7 +10,8 @@
 #   dropped before every run when this user may drop it. And `check` against the export
 #   itself, in alternating rounds (medians).
 #   Then the .xlsx twin of the same project (the same texts, as Excel saves them): its export
-#   against the XML Spreadsheet 2003 export and against inflating its parts on one core,
+#   against the XML Spreadsheet 2003 export and against inflating its parts on one core, the
+#   same for a project of one large workbook, both again confined to two processors (taskset),
 #   openpyxl and SheetJS reading every cell of a smaller twin against langexport, peak memory,
 #   instructions per inflated byte, and its tables against the XML twin's.
 #
@@ -62,7 +63,7 @@ while [ $# -gt 0 ]; do
     --baseline-scale) basescale=$2; shift ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
