@@ -63,7 +63,7 @@ while [ $# -gt 0 ]; do
     --baseline-scale) basescale=$2; shift ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,39p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
