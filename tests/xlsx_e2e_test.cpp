@@ -7,10 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/shared_corpus.h"
+#include "testkit/workbook_xml.h"
 #include "testkit/zip_writer.h"
 
 namespace langexport {
@@ -124,6 +126,99 @@ TEST_F(XlsxEndToEnd, CutShortArchiveIsReported) {
                          "or damaged)\n"),
             std::string::npos)
       << run.out;
+}
+
+// 道具表 as a large workbook both ways: an unmapped worksheet of numbers first, then 道具 with
+// `rows` data rows (keys as numbers, names and descriptions as text), so that its parts are
+// large enough to be inflated ahead of their reading wherever processors are left for it.
+struct LargeTwins {
+  std::string xml;
+  std::vector<testkit::ZipItem> xlsx;
+};
+
+LargeTwins largeItemWorkbooks(int rows) {
+  std::vector<testkit::XmlRow> numbers, items;
+  std::string numbersData, itemsData;
+  std::vector<std::string> shared;
+  auto sharedCell = [&shared](const std::string& ref, const std::string& text) {
+    shared.push_back("<t>" + testkit::xmlEscape(text) + "</t>");
+    return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(shared.size() - 1) + "</v></c>";
+  };
+  for (int r = 1; r <= rows; ++r) {
+    const std::string n = std::to_string(r);
+    numbers.push_back(testkit::XmlRow{{std::to_string(r * 7), 0, testkit::DataType::Number},
+                                      {std::to_string(r % 13) + ".5", 0, testkit::DataType::Number}});
+    numbersData += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + std::to_string(r * 7) + "</v></c><c r=\"B" + n +
+                   "\"><v>" + std::to_string(r % 13) + ".5</v></c></row>";
+  }
+  const std::vector<std::vector<std::string>> head = {
+      {"道具表"}, {"id", "名称", "类型", "图标", "描述"}, {"int", "string", "int", "string", "string"}};
+  for (std::size_t k = 0; k < head.size(); ++k) {
+    testkit::XmlRow row;
+    const std::string n = std::to_string(k + 1);
+    itemsData += "<row r=\"" + n + "\">";
+    for (std::size_t c = 0; c < head[k].size(); ++c) {
+      row.cells.push_back({head[k][c]});
+      itemsData += sharedCell(std::string(1, static_cast<char>('A' + c)) + n, head[k][c]);
+    }
+    itemsData += "</row>";
+    items.push_back(row);
+  }
+  for (int r = 0; r < rows; ++r) {
+    const std::string n = std::to_string(r + 4);
+    const std::string key = std::to_string(100000 + r);
+    const std::string name = "道具第" + std::to_string(r) + "号 & \"名字\"";
+    const std::string desc = "用于测试的描述，第 " + std::to_string(r) + " 行, with <angle> text";
+    items.push_back(testkit::XmlRow{{key, 0, testkit::DataType::Number}, {name}, {std::to_string(r % 5), 0,
+                                    testkit::DataType::Number}, {"icon_" + key + ".png"}, {desc}});
+    itemsData += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + key + "</v></c>" + sharedCell("B" + n, name) +
+                 "<c r=\"C" + n + "\"><v>" + std::to_string(r % 5) + "</v></c>" +
+                 sharedCell("D" + n, "icon_" + key + ".png") + sharedCell("E" + n, desc) + "</row>";
+  }
+  LargeTwins twins;
+  twins.xml = testkit::workbookXml({testkit::XmlSheet{"数值", numbers}, testkit::XmlSheet{"道具", items}});
+  twins.xlsx = testkit::xlsxItems({testkit::XlsxSheet{"数值", numbersData}, testkit::XlsxSheet{"道具", itemsData}}, shared);
+  return twins;
+}
+
+TEST_F(XlsxEndToEnd, LargeWorkbookExportsAsItsXmlTwin) {
+  const LargeTwins twins = largeItemWorkbooks(6000);
+  ProjectDir xml;
+  copyExample(xml);
+  xml.write("策划脚本/道具表.xml", twins.xml);
+  const testing::ToolRun xmlRun = testing::runTool(LANGEXPORT_EXE, xml.root());
+  ASSERT_TRUE(xmlRun.failure.empty()) << xmlRun.failure;
+  ASSERT_EQ(xmlRun.exitStatus, 0) << xmlRun.out;
+
+  ProjectDir xlsx;
+  copyExample(xlsx);
+  const std::string archive = testkit::zipArchive(twins.xlsx);
+  xlsx.write("策划脚本/道具表.xml", archive);
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, xlsx.root());
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, xmlRun.out);
+  for (const char* name : kTables) {
+    SCOPED_TRACE(name);
+    const auto expected = xml.read(table(name));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(xlsx.read(table(name)), expected);
+  }
+  EXPECT_EQ(xlsx.read(table("item_name"))->size(), xml.read(table("item_name"))->size());
+  EXPECT_GT(xml.read(table("item_name"))->size(), 6000u * 20);
+
+  // The worksheet inflated ahead is damaged: reported in its turn, after the one before it was read.
+  std::vector<testkit::ZipItem> damaged = twins.xlsx;
+  for (testkit::ZipItem& item : damaged) {
+    if (item.name == "xl/worksheets/sheet2.xml") item.declaredCrc = 1;
+  }
+  xlsx.write("策划脚本/道具表.xml", testkit::zipArchive(damaged));
+  const testing::ToolRun broken = testing::runTool(LANGEXPORT_EXE, xlsx.root());
+  EXPECT_EQ(broken.exitStatus, 1);
+  EXPECT_NE(broken.out.find("error: decode 策划脚本/道具表.xml: xl/worksheets/sheet2.xml: the entry's CRC does not "
+                            "match its bytes (in worksheet 道具)"),
+            std::string::npos)
+      << broken.out;
 }
 
 }  // namespace
