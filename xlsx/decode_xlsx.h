@@ -14,8 +14,10 @@ bool isZipArchive(std::string_view bytes);
 // Decodes the zip archive `bytes` into `out` (cleared first; its cell chunks are kept):
 // worksheets in the workbook's order, found through its relationships; chart and dialog
 // sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed
-// with no rows. Each part is inflated only while it is read (the shared strings part then
-// joins the text store, its plain items' texts being views into it); every text of `out`
+// with no rows. Each part is inflated for its reading and dropped after it (the shared strings
+// part then joins the text store, its plain items' texts being views into it); the next
+// worksheet may inflate on a thread of its own meanwhile (`options.inflateAheadFrom`), which
+// changes nothing but the time it takes: the same workbook, the same failure. Every text of `out`
 // lives in its text store, so neither `bytes` nor any part needs to outlive `out`. On failure
 // (failure.inArchive; noWorkbook for an archive holding no workbook) `out` keeps every
 // worksheet read before it. With `options.replayRows` off, rows and string items written the
