@@ -41,13 +41,26 @@ class XlsxEndToEnd : public ::testing::Test {
   void SetUp() override { LANGEXPORT_NEED_SHARED(fs::is_directory(kProducers), kProducers.string()); }
 };
 
+// The tool's run in `xlsx` prints what its run in `xml` printed and writes the same tables.
+void expectSameExport(const ProjectDir& xml, const ProjectDir& xlsx) {
+  const testing::ToolRun xmlRun = testing::runTool(LANGEXPORT_EXE, xml.root());
+  ASSERT_TRUE(xmlRun.failure.empty()) << xmlRun.failure;
+  ASSERT_EQ(xmlRun.exitStatus, 0) << xmlRun.out;
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, xlsx.root());
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, xmlRun.out);
+  for (const char* name : kTables) {
+    SCOPED_TRACE(name);
+    const auto expected = xml.read(table(name));
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(xlsx.read(table(name)), expected);
+  }
+}
+
 TEST_F(XlsxEndToEnd, ExampleProjectAsXlsxExportsTheSameTables) {
   ProjectDir xml;
   copyExample(xml);
-  const testing::ToolRun xmlRun = testing::runTool(LANGEXPORT_EXE, xml.root());
-  ASSERT_TRUE(xmlRun.failure.empty()) << xmlRun.failure;
-  ASSERT_EQ(xmlRun.exitStatus, 0);
-
   ProjectDir xlsx;
   copyExample(xlsx);
   fs::remove(xlsx.at("策划脚本/clientConfig/language.xml"));
@@ -60,16 +73,7 @@ TEST_F(XlsxEndToEnd, ExampleProjectAsXlsxExportsTheSameTables) {
   xlsx.write("策划脚本/界面/界面文本.xlsx", readAll(kProducers / "libreoffice-ui.xlsx"));
   xlsx.write("工具库文件/LuaConfig.txt",
              "道具表.xlsx:道具\n技能表.xlsx:技能\n技能表.xlsx:被动技能\n界面/界面文本.xlsx:界面\n任务表.xml:任务\n");
-  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, xlsx.root());
-  ASSERT_TRUE(run.failure.empty()) << run.failure;
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, xmlRun.out);
-  for (const char* name : kTables) {
-    SCOPED_TRACE(name);
-    const auto expected = xml.read(table(name));
-    ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(xlsx.read(table(name)), expected);
-  }
+  expectSameExport(xml, xlsx);
   // The check reads them alike too.
   const testing::ToolRun checkXml = testing::runTool(LANGEXPORT_EXE, xml.root(), {"check", "--lang", "en"});
   const testing::ToolRun checkXlsx = testing::runTool(LANGEXPORT_EXE, xlsx.root(), {"check", "--lang", "en"});
@@ -186,26 +190,11 @@ TEST_F(XlsxEndToEnd, LargeWorkbookExportsAsItsXmlTwin) {
   ProjectDir xml;
   copyExample(xml);
   xml.write("策划脚本/道具表.xml", twins.xml);
-  const testing::ToolRun xmlRun = testing::runTool(LANGEXPORT_EXE, xml.root());
-  ASSERT_TRUE(xmlRun.failure.empty()) << xmlRun.failure;
-  ASSERT_EQ(xmlRun.exitStatus, 0) << xmlRun.out;
-
   ProjectDir xlsx;
   copyExample(xlsx);
-  const std::string archive = testkit::zipArchive(twins.xlsx);
-  xlsx.write("策划脚本/道具表.xml", archive);
-  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, xlsx.root());
-  ASSERT_TRUE(run.failure.empty()) << run.failure;
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.out, xmlRun.out);
-  for (const char* name : kTables) {
-    SCOPED_TRACE(name);
-    const auto expected = xml.read(table(name));
-    ASSERT_TRUE(expected.has_value());
-    EXPECT_EQ(xlsx.read(table(name)), expected);
-  }
-  EXPECT_EQ(xlsx.read(table("item_name"))->size(), xml.read(table("item_name"))->size());
-  EXPECT_GT(xml.read(table("item_name"))->size(), 6000u * 20);
+  xlsx.write("策划脚本/道具表.xml", testkit::zipArchive(twins.xlsx));
+  expectSameExport(xml, xlsx);
+  EXPECT_GT(xml.read(table("item_name")).value_or("").size(), 6000u * 20);
 
   // The worksheet inflated ahead is damaged: reported in its turn, after the one before it was read.
   std::vector<testkit::ZipItem> damaged = twins.xlsx;
