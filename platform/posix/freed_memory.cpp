@@ -9,15 +9,20 @@
 
 namespace langexport {
 
-void giveBackFreedMemory() {
+bool giveBackFreedMemory() {
 #if defined(__GLIBC__)
   ::malloc_trim(0);
+  return true;
+#else
+  return false;
 #endif
 }
 
-void shareOneHeap() {
+bool shareOneHeap() {
 #if defined(__GLIBC__)
-  ::mallopt(M_ARENA_MAX, 1);
+  return ::mallopt(M_ARENA_MAX, 1) == 1;
+#else
+  return false;
 #endif
 }
 

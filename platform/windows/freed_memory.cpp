@@ -4,9 +4,9 @@
 
 namespace langexport {
 
-void giveBackFreedMemory() { ::_heapmin(); }
+bool giveBackFreedMemory() { return ::_heapmin() == 0; }
 
 // The process heap is one heap for every thread already.
-void shareOneHeap() {}
+bool shareOneHeap() { return false; }
 
 }  // namespace langexport
