@@ -12,6 +12,19 @@
 namespace langexport {
 namespace {
 
+// A sanitizer brings an allocator of its own, which takes no such settings.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerAllocator = true;
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+#else
+constexpr bool kSanitizerAllocator = false;
+#endif
+
 TEST(PlatformFreedMemory, AllocatorIsAskedOnGlibc) {
   const bool shared = shareOneHeap();
   // Memory freed on another thread, then given back: nothing breaks either way.
@@ -21,12 +34,14 @@ TEST(PlatformFreedMemory, AllocatorIsAskedOnGlibc) {
   }).join();
   const bool gaveBack = giveBackFreedMemory();
 #if defined(__GLIBC__)
-  EXPECT_TRUE(shared);
+  EXPECT_EQ(shared, !kSanitizerAllocator);
   EXPECT_TRUE(gaveBack);
 #elif defined(_WIN32)
   EXPECT_FALSE(shared);  // one process heap already
   (void)gaveBack;
+  (void)kSanitizerAllocator;
 #else
+  (void)kSanitizerAllocator;
   EXPECT_FALSE(shared);
   EXPECT_FALSE(gaveBack);
 #endif
