@@ -6,6 +6,9 @@
 
 namespace langexport {
 
+// The size of a huge page, the boundary that storage meant to take them starts on.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 // Asks the system to back the 2 MiB-aligned part of [data, data + bytes) with huge pages
 // where it offers them. Advice only: nothing changes for the caller, and on systems
 // without it (Windows, where large pages need a privilege designers lack) it does nothing.

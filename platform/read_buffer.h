@@ -8,11 +8,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/huge_pages.h"
+
 namespace langexport {
 
 // Storage starts on a huge-page boundary, so that a file's bytes fill whole huge pages from
 // the first (see readWholeFile) and none is spent on a partial one before them.
-inline constexpr std::size_t kReadBufferAlignment = std::size_t{2} << 20;
+inline constexpr std::size_t kReadBufferAlignment = kHugePageBytes;
 
 struct AlignedDelete {
   void operator()(char* bytes) const { ::operator delete[](bytes, std::align_val_t{kReadBufferAlignment}); }

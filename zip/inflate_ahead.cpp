@@ -32,7 +32,7 @@ void InflateAhead::inflateInTurn() {
       // for the caller is small (a worksheet of a few rows must not hold up a large one): at
       // most the entry being read, one large entry and less than kSmallAhead more are held.
       std::unique_lock<std::mutex> held(lock_);
-      changed_.wait(held, [this, k] { return stop_ || k <= taken_ || bytesAhead_ < kSmallAhead; });
+      changed_.wait(held, [this, k] { return stop_ || k <= taken_ || bytesAhead() < kSmallAhead; });
       if (stop_) return;
     }
     Inflated done;
@@ -40,12 +40,17 @@ void InflateAhead::inflateInTurn() {
     done.done = true;
     {
       const std::lock_guard<std::mutex> held(lock_);
-      done.ahead = k >= taken_;
-      if (done.ahead) bytesAhead_ += done.bytes.size;
       inflated_[k] = std::move(done);
     }
     changed_.notify_all();
   }
+}
+
+std::size_t InflateAhead::bytesAhead() const {
+  std::size_t bytes = 0;
+  // A workbook has a few worksheets: summing them at each wake costs nothing worth keeping a count for.
+  for (std::size_t k = taken_; k < inflated_.size() && inflated_[k].done; ++k) bytes += inflated_[k].bytes.size;
+  return bytes;
 }
 
 ZipFailure InflateAhead::take(std::size_t k, ZipBytes& out) {
@@ -58,7 +63,6 @@ ZipFailure InflateAhead::take(std::size_t k, ZipBytes& out) {
   changed_.notify_all();
   changed_.wait(held, [this, k] { return inflated_[k].done; });
   Inflated& done = inflated_[k];
-  if (done.ahead) bytesAhead_ -= done.bytes.size;
   out = std::move(done.bytes);
   done.bytes = ZipBytes{};
   return std::move(done.failure);

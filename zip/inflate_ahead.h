@@ -35,10 +35,11 @@ class InflateAhead {
     ZipBytes bytes;
     ZipFailure failure;
     bool done = false;
-    bool ahead = false;  // done before the caller asked: counted in bytesAhead_
   };
 
   void inflateInTurn();
+  // Bytes inflated of entries the caller has not taken yet; under lock_.
+  std::size_t bytesAhead() const;
 
   const ZipArchive& archive_;
   const std::vector<const ZipEntry*> entries_;
@@ -48,8 +49,7 @@ class InflateAhead {
   // What the caller has not asked for yet may be held while it is less than this.
   static constexpr std::size_t kSmallAhead = std::size_t{1} << 20;
 
-  std::size_t taken_ = 0;       // entries handed to the caller
-  std::size_t bytesAhead_ = 0;  // inflated, of entries from taken_ on
+  std::size_t taken_ = 0;  // entries handed to the caller
   bool stop_ = false;
   std::thread helper_;
 };

@@ -12,17 +12,16 @@ namespace {
 // A part of a few MiB is inflated into fresh memory at once: paged in 2 MiB at a time (see
 // huge_pages.h) it costs a few faults instead of one every 4 KiB. Such storage is taken one
 // huge page larger than asked, which is never touched, so that its bytes start on a boundary.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kHugePagesFrom = 2 * kHugePage;
+constexpr std::size_t kHugePagesFrom = 2 * kHugePageBytes;
 
 char* freshStorage(std::size_t size, std::unique_ptr<char[]>& storage) {
   if (size < kHugePagesFrom) {
     storage = std::make_unique_for_overwrite<char[]>(size == 0 ? 1 : size);
     return storage.get();
   }
-  storage = std::make_unique_for_overwrite<char[]>(size + kHugePage);
+  storage = std::make_unique_for_overwrite<char[]>(size + kHugePageBytes);
   const auto start = reinterpret_cast<std::uintptr_t>(storage.get());
-  char* const data = storage.get() + ((kHugePage - start % kHugePage) % kHugePage);
+  char* const data = storage.get() + ((kHugePageBytes - start % kHugePageBytes) % kHugePageBytes);
   adviseHugePages(data, size);
   return data;
 }
