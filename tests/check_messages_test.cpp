@@ -130,6 +130,21 @@ TEST(Messages, EveryKindHasBothLanguagesOnOneCleanLine) {
   EXPECT_EQ(covered, codes);
 }
 
+TEST(FindingKinds, EachHasOneCodeAndAOneLineSummaryInBothLanguages) {
+  std::set<std::string_view> codes;
+  for (const FindingKind& kind : kAllFindingKinds) {
+    EXPECT_TRUE(codes.insert(kind.code).second) << kind.code;
+    EXPECT_FALSE(kind.summaryEnglish.empty()) << kind.code;
+    EXPECT_TRUE(isOneCleanLine(kind.summaryEnglish)) << kind.code;
+    EXPECT_TRUE(isOneCleanLine(kind.summaryChinese)) << kind.code;
+    EXPECT_TRUE(hasHan(kind.summaryChinese)) << kind.code;
+    EXPECT_EQ(findingKindNamed(kind.code), &kind) << kind.code;
+  }
+  EXPECT_EQ(findingKindNamed("no-such-kind"), nullptr);
+  // The named kinds are the list's own entries, not copies beside it.
+  EXPECT_EQ(&kDuplicateKey, &kAllFindingKinds[0]);
+}
+
 TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   using L = MessageLanguage;
   EXPECT_EQ(duplicateKeyMessage(L::English, "1001", "item_name", "策划脚本/道具表.xml:道具!A9"),
