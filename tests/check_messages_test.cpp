@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "check/finding_kinds.h"
+#include "support/project_dir.h"
 #include "text/utf8_step.h"
 
 namespace langexport {
@@ -143,6 +147,29 @@ TEST(FindingKinds, EachHasOneCodeAndAOneLineSummaryInBothLanguages) {
   EXPECT_EQ(findingKindNamed("no-such-kind"), nullptr);
   // The named kinds are the list's own entries, not copies beside it.
   EXPECT_EQ(&kDuplicateKey, &kAllFindingKinds[0]);
+}
+
+// The designer guide's table of kinds (its check section) has a row for every kind, and
+// names no kind the list lacks.
+TEST(FindingKinds, EachHasItsRowInTheDesignerGuide) {
+  std::ifstream in(testing::utf8Path(LANGEXPORT_SOURCE_DIR) / "docs" / "designer-guide.zh.md", std::ios::binary);
+  ASSERT_TRUE(in) << "docs/designer-guide.zh.md";
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t table = guide.find("| 代码 | 意思 | 怎么改 |");
+  ASSERT_NE(table, std::string::npos);
+  const std::size_t tableEnd = guide.find("\n\n", table);
+  std::set<std::string> rows;
+  const std::string rowStart = "\n| `";
+  for (std::size_t at = guide.find(rowStart, table); at < tableEnd; at = guide.find(rowStart, at + 1)) {
+    const std::size_t code = at + rowStart.size();
+    rows.insert(guide.substr(code, guide.find('`', code) - code));
+  }
+  std::set<std::string> codes;
+  for (const FindingKind& kind : kAllFindingKinds) {
+    codes.insert(std::string(kind.code));
+    EXPECT_TRUE(rows.count(std::string(kind.code))) << "no row for " << kind.code << " in docs/designer-guide.zh.md";
+  }
+  for (const std::string& row : rows) EXPECT_TRUE(codes.count(row)) << "a row for no kind: " << row;
 }
 
 TEST(Messages, SayWhatIsWrongAndWhatToDo) {
