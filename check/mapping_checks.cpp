@@ -10,7 +10,7 @@
 #include "check/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "project/load_project.h"

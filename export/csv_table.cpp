@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "platform/folder_list.h"
 
 namespace langexport {

@@ -1,4 +1,4 @@
-#include "project/problem.h"
+#include "rules/problem.h"
 
 #include "config/paths.h"
 
