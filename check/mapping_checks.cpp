@@ -55,6 +55,9 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
   for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
   const std::vector<TableNameClash> clashes = tableNameClashes(tables);
   auto clash = clashes.begin();
+  // Without the table folder every table fails: said once, not again for each sub-folder.
+  const bool tableFolderThere = tables.empty() || folderExists(std::string(kTableDir));
+  if (!tableFolderThere) report(pass, findingAtFile(kTableFolderMissing, tablesFolderMissingMessage(pass.language), kTableDir));
   std::map<std::string, bool> folderThere;  // each sub-folder asked about once
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
@@ -70,7 +73,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     };
     if (const std::optional<WindowsNameFault> fault = windowsNameFault(table)) {
       at(kTableNameUnusable, tableNameUnusableMessage(pass.language, table, *fault));
-    } else if (const std::string folder = subFolderOf(table); !folder.empty()) {
+    } else if (const std::string folder = subFolderOf(table); tableFolderThere && !folder.empty()) {
       const std::string path = std::string(kTableDir) + folder;
       auto there = folderThere.find(path);
       if (there == folderThere.end()) there = folderThere.emplace(path, folderExists(path)).first;

@@ -243,6 +243,13 @@ std::string tableFolderMissingMessage(MessageLanguage language, std::string_view
                   "请创建该文件夹，或改正表名");
 }
 
+std::string tablesFolderMissingMessage(MessageLanguage language) {
+  return language == MessageLanguage::English ?
+             "the table folder " + std::string(kTableDir) +
+                 " does not exist, so no table can be written; create it (the tool never creates it)" :
+             "表格文件夹 " + std::string(kTableDir) + " 不存在，因此任何表都写不进去；请建好这个文件夹（工具不会自己建）";
+}
+
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank) {
   std::string english = "this mapping row has only " + n(cellCount) +
                         " cells but needs five (number, worksheet, key header, value header, table); fill in the "

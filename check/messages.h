@@ -54,6 +54,8 @@ std::string tableNameOutsideMessage(MessageLanguage language, std::string_view t
 std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault);
 // `folder`: the table's folder as a path of the project, "/" at its end.
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder);
+// The table folder itself is not there: no table of the project can be written.
+std::string tablesFolderMissingMessage(MessageLanguage language);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
 // A worksheet name that is the wanted one but for differences Excel does not show.
 struct SheetHint {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,6 +64,7 @@ struct Case {
   std::string out;
   int status = 0;
   std::vector<std::string> args = {"check"};
+  bool tableFolder = true;  // whether 工具库文件/client_csv_config/ is there
 };
 
 std::vector<std::pair<std::string, std::string>> project(std::string items,
@@ -393,6 +395,13 @@ std::vector<Case> cases() {
                      "\",\"file\":\"策划脚本/items.xml\",\"sheet\":\"道具\",\"row\":4,\"column\":\"A\",\"cell\":\"A4\"}\n"
                      "{\"errors\":1,\"warnings\":0}\n",
                  1, {"check", "--json", "--lang", "en"}});
+  {
+    // Every table would fail: one finding for the folder, none for the sub-folders in it.
+    all.push_back({"no table folder",
+                   project(itemsOk, {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "ui/item"}}),
+                   error("工具库文件/client_csv_config/", tablesFolderMissingMessage(kEn)) + summary(1, 0), 1,
+                   {"check"}, false});
+  }
   return all;
 }
 
@@ -400,6 +409,7 @@ TEST(CheckEndToEnd, FindingsLocatedInOrder) {
   for (const Case& c : cases()) {
     ProjectDir dir;
     testing::makeProjectTrees(dir);
+    if (!c.tableFolder) std::filesystem::remove(dir.at("工具库文件/client_csv_config"));
     for (const auto& [path, bytes] : c.files) dir.write(path, bytes);
     std::vector<std::string> args = c.args;
     if (args.size() == 1) args.insert(args.end(), {"--lang", "en"});
