@@ -1,9 +1,9 @@
 #include "check/check_project.h"
 
 #include "check/check_pass.h"
-#include "workbook/file_format.h"
 #include "check/finding_format.h"
-#include "xml/reader.h"
+#include "check/reason_text.h"
+#include "project/decode_report.h"
 
 namespace langexport {
 
@@ -36,20 +36,38 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
 
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
-  const FileFormat format = fileFormat(bytes);
-  const bool zippedWorkbook = failure.inArchive && !failure.noWorkbook;
-  if (format.kind != FileKind::LooksLikeXml && !zippedWorkbook) {
-    report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(pass.language, format), file));
+  const DecodeFailureFacts facts = decodeFailureFacts(bytes, failure);
+  const MessageLanguage language = pass.language;
+  if (facts.trouble == DecodeTrouble::OtherFormat) {
+    report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(language, facts.format), file));
     return;
   }
-  const std::string reason = failure.noElement ? "the file holds no XML element" : failure.reason;
-  const std::int64_t line = failure.noElement ? 0 : xmlLineAt(bytes, failure.offset);
-  std::string message = kind.code == kMappingWorkbookFailed.code
-                            ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
-                        : zippedWorkbook ? xlsxDecodeFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
-                        : failure.cutShort ? decodeCutShortMessage(pass.language, line)
-                                           : decodeFailedMessage(pass.language, reason, line);
-  if (!failure.inSheet) {
+  std::string message;
+  if (kind.code == kMappingWorkbookFailed.code) {
+    message = mappingWorkbookFailedMessage(language, facts.trouble == DecodeTrouble::Empty
+                                                         ? reasonText(language, kEmptyFileReason)
+                                                         : decodeFailureText(language, bytes, failure));
+  } else {
+    switch (facts.trouble) {
+      case DecodeTrouble::OtherFormat:
+      case DecodeTrouble::Empty:
+        message = emptyWorkbookMessage(language);
+        break;
+      case DecodeTrouble::InArchive:
+        message = xlsxDecodeFailedMessage(language, decodeFailureText(language, bytes, failure),
+                                          failure.partLine > 0 || (failure.inSheet && failure.rowNumber > 0));
+        break;
+      case DecodeTrouble::CutShort:
+        message = decodeCutShortMessage(language, facts.line);
+        break;
+      case DecodeTrouble::InXml:
+        message = decodeFailedMessage(language, failure.noElement ? kNoElementReason : failure.reason, facts.line);
+        break;
+    }
+  }
+  // A file being saved or cut short has no cell to correct: it is told at the file.
+  const bool wholeFile = facts.trouble == DecodeTrouble::Empty || facts.trouble == DecodeTrouble::CutShort;
+  if (!failure.inSheet || wholeFile) {
     report(pass, findingAtFile(kind, std::move(message), file));
   } else if (failure.rowNumber > 0) {
     report(pass, findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/reason_text.h"
 #include "check/table_clashes.h"
 #include "check/windows_names.h"
 #include "workbook/file_format.h"
@@ -103,7 +104,8 @@ bool checkMappingWorkbook(CheckPass& pass) {
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
-      report(pass, findingAtFile(kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason), file));
+      report(pass, findingAtFile(kMappingWorkbookFailed,
+                                 mappingWorkbookFailedMessage(pass.language, reasonText(pass.language, reason)), file));
     }
     return false;
   }

@@ -338,26 +338,42 @@ std::string listSheetMissingMessage(MessageLanguage language, std::string_view w
 }
 
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  const std::string why = e(reasonText(language, reason));
+  if (xmlLine <= 0) {
+    // No line and no cell: there is no "here" to point at.
+    return (language == MessageLanguage::English ?
+                "the workbook cannot be decoded: " + why + "; nothing of it is exported; " + kSaveAgainEnglish :
+                "工作簿无法解码：" + why + "；其中的内容都不会被导出；" + kSaveAgainChinese);
+  }
   return (language == MessageLanguage::English ?
-              "the workbook cannot be decoded here" + lineEnglish + ": " + e(reason) +
+              "the workbook cannot be decoded here (line " + n(xmlLine) + " of the file): " + why +
                   "; nothing from here on is exported; correct this cell in Excel (e.g. a character typed by "
                   "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"" :
-              "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
+              "工作簿在此处无法解码（文件第 " + n(xmlLine) + " 行）：" + why +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
 }
 
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  if (xmlLine <= 0) {
+    return (language == MessageLanguage::English ?
+                "the file ends in the middle of the XML, perhaps because it is still being saved; nothing of it is "
+                "exported; save the workbook again and run again" :
+                "文件在 XML 尚未结束时就已到末尾，可能是还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
+  }
   return (language == MessageLanguage::English ?
-              "the file ends here in the middle of the XML" + lineEnglish +
-                  ", perhaps because it is still being saved; nothing from here on is exported; save the workbook "
-                  "again and run again" :
-              "文件在此处" + lineChinese + "XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
+              "the file ends here in the middle of the XML (line " + n(xmlLine) +
+                  " of the file), perhaps because it is still being saved; nothing from here on is exported; save the "
+                  "workbook again and run again" :
+              "文件在此处（文件第 " + n(xmlLine) + " 行）XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
                   "请重新保存该工作簿，然后再运行一次");
+}
+
+std::string emptyWorkbookMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "the file is empty, perhaps because it is still being saved; nothing of it is exported; save the "
+              "workbook again and run again" :
+              "该文件是空的，可能还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
 }
 
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format) {
@@ -381,6 +397,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
                 ", but a workbook must be XML Spreadsheet 2003 in UTF-8";
       chinese = "该文件是编码为 " + q(format.encoding) + " 的文本，而工作簿必须是 UTF-8 编码的\"XML 电子表格 2003\"";
       break;
+    case FileKind::PlainText:
+      // Whatever its name ends in: Excel opens a CSV or other text file, and saves it as a workbook.
+      return (language == MessageLanguage::English ?
+                  "this file is plain text (a CSV file?), not a workbook; open it in Excel and save it as .xlsx" :
+                  "该文件是纯文本（是 CSV 文件？），不是工作簿；请在 Excel 中打开它，另存为 .xlsx");
+    case FileKind::Empty:
     case FileKind::LooksLikeXml:
       english = "this file cannot be read as XML Spreadsheet 2003";
       chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
@@ -392,7 +414,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
               : chinese + "；" + (xlsxWillDo ? kSaveAsXlsxChinese : kSaveAgainChinese));
 }
 
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where) {
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace) {
+  if (!atAPlace) {
+    return (language == MessageLanguage::English ?
+                "the .xlsx workbook cannot be decoded: " + e(where) + "; nothing of it is exported; " + kSaveAsXlsxEnglish :
+                ".xlsx 工作簿无法解码：" + e(where) + "；其中的内容都不会被导出；" + kSaveAsXlsxChinese);
+  }
   return (language == MessageLanguage::English ?
               "the .xlsx workbook cannot be decoded here: " + e(where) +
                   "; nothing from here on is exported; " + kSaveAsXlsxEnglish :
@@ -404,7 +431,7 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
                   kSaveAgainEnglish :
-              "无法读取映射表工作簿：" + e(reasonText(language, reason)) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
+              "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 

@@ -78,15 +78,20 @@ std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_
 // `hint`: a worksheet of the workbook whose name is nearly the one the line names.
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint);
-// `xmlLine`: the line of the file where decoding stopped; 0 when not known.
+// `reason` in English, as the decoder gives it; `xmlLine`: the line of the file where decoding
+// stopped; 0 when there is none (the file holds no element), and then no "here" is named.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
+// A workbook file that holds nothing (but white space): perhaps still being saved.
+std::string emptyWorkbookMessage(MessageLanguage language);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 // A zipped workbook that failed in one of its parts or in the archive: `where` is the part, its
-// line and the reason, as describeDecodeFailure gives them.
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
+// line and the reason, as decodeFailureText gives them; `atAPlace` when that names a line or a
+// cell (else there is no "here").
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace);
+// `reason` already in the message's language (reasonText, decodeFailureText).
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
 

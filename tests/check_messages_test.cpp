@@ -75,11 +75,15 @@ std::vector<KindMessages> everyMessage() {
       {kDecodeFailed, {[](L l) { return decodeFailedMessage(l, kNasty, 3375); },
                        [](L l) { return decodeFailedMessage(l, "unexpected end", 0); },
                        [](L l) { return decodeCutShortMessage(l, 12); },
-                       [](L l) { return decodeCutShortMessage(l, 0); }}},
+                       [](L l) { return decodeCutShortMessage(l, 0); },
+                       [](L l) { return emptyWorkbookMessage(l); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, true); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, false); }}},
       {kNotSpreadsheet, {[](L l) { return notSpreadsheetMessage(l, {FileKind::ZipArchive, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OleCompoundFile, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::Utf16Text, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OtherEncoding, kNasty}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::PlainText, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
       {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
       {kListUnreadable, {[](L l) { return listUnreadableMessage(l, kNasty); }}},
@@ -200,7 +204,7 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OleCompoundFile, ""})
                 .find("as \"Excel Workbook (.xlsx)\" or \"XML Spreadsheet 2003\""),
             std::string::npos);
-  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>")
+  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>", true)
                 .find("cannot be decoded here: xl/worksheets/sheet2.xml line 12: expected </v>; nothing from here on"),
             std::string::npos);
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),
