@@ -14,6 +14,8 @@ namespace {
 // so that only the text shown is built: some run once per data row.
 std::string q(std::string_view text) { return quoted(text, EscapeMode::ReportLine, kQuotedTextMaxChars); }
 std::string e(std::string_view text) { return escaped(text, EscapeMode::ReportLine); }
+// A name (table, worksheet, list line) is quoted whole: cut, it would name something else.
+std::string qn(std::string_view name) { return quoted(name, EscapeMode::ReportLine); }
 std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
@@ -43,9 +45,9 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
 std::string sheetHintText(MessageLanguage language, const std::optional<SheetHint>& hint) {
   if (!hint) return {};
   return (language == MessageLanguage::English ?
-              "; did you mean worksheet " + q(hint->name) + "? It differs only in " +
+              "; did you mean worksheet " + qn(hint->name) + "? It differs only in " +
                   differenceList(language, hint->difference) + ": write both names exactly alike" :
-              "；是否是指工作表 " + q(hint->name) + "？它只在" + differenceList(language, hint->difference) +
+              "；是否是指工作表 " + qn(hint->name) + "？它只在" + differenceList(language, hint->difference) +
                   "上不同：请把两处名称写得完全相同");
 }
 
@@ -203,10 +205,10 @@ std::string duplicateHeaderMessage(MessageLanguage language, std::string_view he
 
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) +
+              "the table name " + qn(table) +
                   " leads outside " + std::string(kTableDir) +
                   "; write a plain name without \"..\", \"/\", \"\\\" or a drive" :
-              "表名 " + q(table) +
+              "表名 " + qn(table) +
                   " 指向 " + std::string(kTableDir) + " 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
@@ -215,31 +217,31 @@ std::string tableNameUnusableMessage(MessageLanguage language, std::string_view 
   std::string why;
   switch (fault.kind) {
     case WindowsNameFault::Character:
-      why = english ? "it holds the character " + q(fault.part) + ", which Windows refuses in file names"
-                    : "其中含有 Windows 文件名不允许的字符 " + q(fault.part);
+      why = english ? "it holds the character " + qn(fault.part) + ", which Windows refuses in file names"
+                    : "其中含有 Windows 文件名不允许的字符 " + qn(fault.part);
       break;
     case WindowsNameFault::DeviceName:
-      why = english ? q(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
-                    : q(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
+      why = english ? qn(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
+                    : qn(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
       break;
     case WindowsNameFault::TrailingDotOrSpace:
-      why = english ? q(fault.part) + " ends with a dot or a space, which Windows drops"
-                    : q(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
+      why = english ? qn(fault.part) + " ends with a dot or a space, which Windows drops"
+                    : qn(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
       break;
   }
-  return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
+  return (english ? "the table name " + qn(table) + " cannot be a file name on Windows: " + why +
                         "; there the table is not written, or not where it should be; use letters, digits, \"_\" "
                         "and \"-\" (and \"/\" between folders)" :
-                    "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
+                    "表名 " + qn(table) + " 不能用作 Windows 的文件名：" + why +
                         "；在 Windows 上该表写不进去，或写到别处；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
 }
 
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) + " puts the table in the folder " + e(folder) +
+              "the table name " + qn(table) + " puts the table in the folder " + e(folder) +
                   ", which does not exist, so the table cannot be written; create the folder, or correct the table "
                   "name" :
-              "表名 " + q(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
+              "表名 " + qn(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
                   "请创建该文件夹，或改正表名");
 }
 
@@ -268,31 +270,31 @@ std::string mappingSheetMissingMessage(MessageLanguage language, std::string_vie
                                        const std::optional<SheetHint>& hint) {
   const std::string list(kWorkbookListPath);
   return (language == MessageLanguage::English ?
-              "no workbook selected through " + list + " holds a worksheet " + q(sheet) +
+              "no workbook selected through " + list + " holds a worksheet " + qn(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in " + list +
                   " (names must match exactly)" + sheetHintText(language, hint) :
-              list + " 选中的工作簿中都没有名为 " + q(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
+              list + " 选中的工作簿中都没有名为 " + qn(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
                   " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
   return (language == MessageLanguage::English ?
-              "the table names " + q(table) + " and " + q(otherTable) + " (at " + e(otherLocation) +
+              "the table names " + qn(table) + " and " + qn(otherTable) + " (at " + e(otherLocation) +
                   ") name the same file, so one table overwrites the other; write both names the same way, or give "
                   "them different names" :
-              "表名 " + q(table) + " 与 " + q(otherTable) + "（位于 " + e(otherLocation) +
+              "表名 " + qn(table) + " 与 " + qn(otherTable) + "（位于 " + e(otherLocation) +
                   "）指向同一个文件，一个表会覆盖另一个；请把两处写成完全相同的名称，或改用不同的名称");
 }
 
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
                                        std::string_view otherSheet) {
   return (language == MessageLanguage::English ?
-              "only the first worksheet of the mapping workbook, " + q(firstSheet) +
-                  ", is read and it holds no mapping, but worksheet " + q(otherSheet) + " does; move worksheet " +
-                  q(otherSheet) + " to the front (drag its tab to the far left)" :
-              "映射表工作簿只读取第一个工作表 " + q(firstSheet) + "，其中没有映射，而工作表 " + q(otherSheet) +
-                  " 中有；请把工作表 " + q(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
+              "only the first worksheet of the mapping workbook, " + qn(firstSheet) +
+                  ", is read and it holds no mapping, but worksheet " + qn(otherSheet) + " does; move worksheet " +
+                  qn(otherSheet) + " to the front (drag its tab to the far left)" :
+              "映射表工作簿只读取第一个工作表 " + qn(firstSheet) + "，其中没有映射，而工作表 " + qn(otherSheet) +
+                  " 中有；请把工作表 " + qn(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
 }
 
 std::string staleTableMessage(MessageLanguage language) {
@@ -311,29 +313,29 @@ std::string workbookUnreadableMessage(MessageLanguage language, std::string_view
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " does not have the form \"file name:worksheet name\"; write the workbook's file name, a colon "
                   "and the worksheet name, or delete the line" :
-              "这一行 " + q(lineText) +
+              "这一行 " + qn(lineText) +
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
 std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " has a full-width colon \"：\" where the colon \":\" belongs, so it selects nothing; type the "
                   "colon with the input method in English mode" :
-              "这一行 " + q(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
+              "这一行 " + qn(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
                   "请在英文输入状态下输入冒号");
 }
 
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
-              "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
+              "the workbook " + e(workbookFile) + " holds no worksheet " + qn(sheet) +
                   "; correct the worksheet name in this line or in the workbook (names must match exactly)" +
                   sheetHintText(language, hint) :
-              "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
+              "工作簿 " + e(workbookFile) + " 中没有名为 " + qn(sheet) +
                   " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 

@@ -4,6 +4,7 @@
 // generous and only bound how long a broken build takes to fail; nothing here times the tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -268,6 +269,25 @@ TEST_F(WatchE2e, AReportWithoutALineEndGetsOne) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(out.substr(0, end).find("language.xml:"), std::string::npos) << "the check's line ran on: " << streams(*tool);
   stop();
+}
+
+// Names with line breaks and carriage returns (Alt+Enter in a mapping cell, a list saved with
+// CRLF line ends): the export's reports and the check's findings in the watch are one line each.
+TEST_F(WatchE2e, NamesWithLineBreaksKeepEveryReportOnOneLine) {
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "sub/道\n具"}, {"道具", "id", "名称", "item"}}));
+  dir.write(kList, "items.xml:道具\nmissing\r.xml:道具\n");
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  stop();
+  const std::string out = tool->out();
+  EXPECT_EQ(out.find('\r'), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("文件打开失败 open 工具库文件/client_csv_config/sub/道\\n具.csv: "), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("error: open 策划脚本/missing\\r.xml: "), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("工具库文件/LuaConfig.txt:2: error: the workbook cannot be read: open 策划脚本/missing\\r.xml: "),
+            std::string::npos)
+      << streams(*tool);
+  // Two reports of the export, two findings of the check (the sub-folder's name, the missing
+  // workbook), the counts: no line split.
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << streams(*tool);
 }
 
 // Many tables from big workbooks, so that the export is still writing when the interrupt
