@@ -22,7 +22,8 @@ struct Case {
   std::string chinese;
 };
 
-TEST(ReasonText, CommonSystemReasonsInChinese) {
+// The system's reasons after the operation and path, and the decoders' reasons whole.
+TEST(ReasonText, CommonReasonsInChinese) {
   const std::string notRegular = "read 策划脚本/a.xml: " + std::string(kNotARegularFile);
   const std::vector<Case> cases = {
       {"open 策划脚本/a.xml: No such file or directory", "打开 策划脚本/a.xml：找不到该文件或文件夹"},
@@ -39,19 +40,7 @@ TEST(ReasonText, CommonSystemReasonsInChinese) {
        "打开 策划脚本/a.xml：文件正被其他程序使用"},
       {notRegular, "读取 策划脚本/a.xml：不是普通文件（而是管道、设备或文件夹）"},
       {"stat a:b: No such file or directory", "查看 a:b：找不到该文件或文件夹"},
-      // Unknown reasons, and a Chinese Windows's own wording, stay as they are.
-      {"open a: Too many open files", "open a: Too many open files"},
-      {"open a: 系统找不到指定的文件。", "open a: 系统找不到指定的文件。"},
       {"the workbook holds no worksheet", "工作簿里没有工作表"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(reasonText(MessageLanguage::Chinese, c.reason), c.chinese) << c.reason;
-    EXPECT_EQ(reasonText(MessageLanguage::English, c.reason), c.reason) << c.reason;
-  }
-}
-
-TEST(ReasonText, DecodersReasonsInChinese) {
-  const std::vector<Case> cases = {
       {"invalid character U+0001", "无效字符 U+0001"},
       {"invalid character reference &#1;", "无效的字符引用 &#1;"},
       {"shared string 9 does not exist (the workbook has 3)", "共享字符串 9 不存在（工作簿只有 3 个）"},
@@ -60,6 +49,9 @@ TEST(ReasonText, DecodersReasonsInChinese) {
       {"expected </Cell>", "这里应为 </Cell>"},
       {"the zip archive holds no Excel workbook (no xl/workbook.xml)", "zip 压缩包里没有 Excel 工作簿（没有 xl/workbook.xml）"},
       {"unexpected end of file in an attribute value", "文件在属性值里意外结束"},
+      // Unknown reasons, and a Chinese Windows's own wording, stay as they are.
+      {"open a: Too many open files", "open a: Too many open files"},
+      {"open a: 系统找不到指定的文件。", "open a: 系统找不到指定的文件。"},
       {"a reason no decoder gives", "a reason no decoder gives"},
   };
   for (const Case& c : cases) {
