@@ -439,10 +439,20 @@ TEST(RunEndToEnd, NamesWithLineBreaksKeepEveryReportOnOneLine) {
   dir.write(design("items.xml"), oneSheetBook("道具", {{{"k"}, {"v"}}}));
   const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {});
   ASSERT_TRUE(run.failure.empty()) << run.failure;
-  EXPECT_EQ(testing::withPosixReasons(run.out),
-            "文件打开失败 open 工具库文件/client_csv_config/sub/道\\n具.csv: No such file or directory\n"
-            "error: table name \"../出\\r\\n去\" leads outside 工具库文件/client_csv_config/; its rows are dropped\n"
-            "error: open 策划脚本/missing\\r.xml: No such file or directory\n");
+  // Each line a whole report (Windows refuses some of these names, and says so on a line of its own).
+  ASSERT_TRUE(run.out.ends_with("\n")) << run.out;
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1, ++lines) {
+    const std::string_view line = std::string_view(run.out).substr(at);
+    EXPECT_TRUE(line.starts_with("error: ") || line.starts_with("文件打开失败 ")) << run.out;
+  }
+  EXPECT_GE(lines, 3u) << run.out;
+  for (const char* raw : {"\r", "\t", "\u0085"}) EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+  for (const char* shown : {"文件打开失败 open 工具库文件/client_csv_config/sub/道\\n具.csv: ",
+                            "error: table name \"../出\\r\\n去\" leads outside 工具库文件/client_csv_config/; its rows are dropped\n",
+                            "error: open 策划脚本/missing\\r.xml: "}) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  }
   EXPECT_EQ(afterStartLine(run.err, "names"),
             "items.xml 道具 id 0 名称 1 sub/道\n具\n"
             "items.xml 道具 id 0 名称 1 ../出\r\n去\n"
