@@ -34,36 +34,42 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
   return finding;
 }
 
+namespace {
+
+// The check's words for a failed decoding, on the one decision of what the file is. The
+// mapping workbook's failure says besides that nothing is exported.
+std::string decodeFailureMessage(MessageLanguage language, std::string_view bytes, const DecodeFailure& failure,
+                                 const DecodeFailureFacts& facts, bool mappingWorkbook) {
+  const auto ofMapping = [&](const std::string& reason) { return mappingWorkbookFailedMessage(language, reason); };
+  switch (facts.trouble) {
+    case DecodeTrouble::OtherFormat:
+      return notSpreadsheetMessage(language, facts.format);
+    case DecodeTrouble::Empty:
+      return mappingWorkbook ? ofMapping(reasonText(language, kEmptyFileReason)) : emptyWorkbookMessage(language);
+    case DecodeTrouble::InArchive:
+      if (mappingWorkbook) break;
+      return xlsxDecodeFailedMessage(language, decodeFailureText(language, bytes, failure),
+                                     failure.partLine > 0 || (failure.inSheet && failure.rowNumber > 0));
+    case DecodeTrouble::CutShort:
+      if (mappingWorkbook) break;
+      return decodeCutShortMessage(language, facts.line);
+    case DecodeTrouble::InXml:
+      if (mappingWorkbook) break;
+      return decodeFailedMessage(language, failure.noElement ? kNoElementReason : failure.reason, facts.line);
+  }
+  return ofMapping(decodeFailureText(language, bytes, failure));
+}
+
+}  // namespace
+
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
   const DecodeFailureFacts facts = decodeFailureFacts(bytes, failure);
-  const MessageLanguage language = pass.language;
+  std::string message =
+      decodeFailureMessage(pass.language, bytes, failure, facts, kind.code == kMappingWorkbookFailed.code);
   if (facts.trouble == DecodeTrouble::OtherFormat) {
-    report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(language, facts.format), file));
+    report(pass, findingAtFile(kNotSpreadsheet, std::move(message), file));
     return;
-  }
-  std::string message;
-  if (kind.code == kMappingWorkbookFailed.code) {
-    message = mappingWorkbookFailedMessage(language, facts.trouble == DecodeTrouble::Empty
-                                                         ? reasonText(language, kEmptyFileReason)
-                                                         : decodeFailureText(language, bytes, failure));
-  } else {
-    switch (facts.trouble) {
-      case DecodeTrouble::OtherFormat:
-      case DecodeTrouble::Empty:
-        message = emptyWorkbookMessage(language);
-        break;
-      case DecodeTrouble::InArchive:
-        message = xlsxDecodeFailedMessage(language, decodeFailureText(language, bytes, failure),
-                                          failure.partLine > 0 || (failure.inSheet && failure.rowNumber > 0));
-        break;
-      case DecodeTrouble::CutShort:
-        message = decodeCutShortMessage(language, facts.line);
-        break;
-      case DecodeTrouble::InXml:
-        message = decodeFailedMessage(language, failure.noElement ? kNoElementReason : failure.reason, facts.line);
-        break;
-    }
   }
   // A file being saved or cut short has no cell to correct: it is told at the file.
   const bool wholeFile = facts.trouble == DecodeTrouble::Empty || facts.trouble == DecodeTrouble::CutShort;
