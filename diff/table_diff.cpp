@@ -71,10 +71,15 @@ TableDiff diffTables(std::string_view oldText, std::string_view newText) {
       ++diff.removed;
     }
   };
+  // For each new line, the old line the next matched one stands for: the removed lines before
+  // it come ahead of the lines added there, as "-" before "+".
+  std::vector<std::size_t> nextMatched(newLines.size() + 1, oldLines.size());
+  for (std::size_t i = newLines.size(); i-- > 0;) nextMatched[i] = matched[i] != kNone ? matched[i] : nextMatched[i + 1];
   for (std::size_t i = 0; i < newLines.size(); ++i) {
     const TableLine& line = newLines[i];
     const std::size_t j = matched[i];
     if (j == kNone) {
+      removedUpTo(nextMatched[i]);
       diff.changes.push_back({KeyChangeKind::Added, line.key, {}, line.value});
       ++diff.added;
       continue;

@@ -1,7 +1,7 @@
 #pragma once
 // How wide a text stands in a console: East Asian wide and full-width characters (Chinese,
 // Japanese, Korean, full-width forms, most emoji) take two columns, every other character one.
-// A byte that is not valid UTF-8 counts as one character of one column.
+// Each piece that is not valid UTF-8 counts as one character of one column.
 #include <cstddef>
 #include <string_view>
 
