@@ -124,6 +124,10 @@ void writePending(CsvTable& table) {
   StagedTable& stage = *table.stage;
   const std::string_view bytes(table.pending.bytes.get(), table.pending.used);
   table.pending.used = 0;
+  if (table.gathered != nullptr) {
+    table.gathered->append(bytes);
+    return;
+  }
   if (!stage.failure.ok()) return;
   if (stage.newPath.empty()) {
     if (matchesOld(table, bytes)) {
@@ -147,10 +151,7 @@ void makeRoom(PendingBytes& pending, std::size_t room) {
   pending.capacity = capacity;
 }
 
-Status openTable(StagedTable& stage, CsvTable& table) {
-  table.pending.used = 0;
-  // Each mapping learns anew whether the table can be written, as it reports that each time.
-  if (!stage.unopenable.ok()) return stage.unopenable;
+Status probeReplaceable(StagedTable& stage) {
   if (stage.old.regular || (stage.old.exists && !stage.old.link)) {
     // Not through a link: that is replaced, never written through. The table is replaced by
     // a new file beside it, so its folder must take one too.
@@ -161,6 +162,14 @@ Status openTable(StagedTable& stage, CsvTable& table) {
       return probed;
     }
   }
+  return Status::success();
+}
+
+Status openTable(StagedTable& stage, CsvTable& table) {
+  table.pending.used = 0;
+  // Each mapping learns anew whether the table can be written, as it reports that each time.
+  if (!stage.unopenable.ok()) return stage.unopenable;
+  if (Status probed = probeReplaceable(stage); !probed.ok()) return probed;
   table.stage = &stage;
   table.failedBefore = !stage.failure.ok();
   if (!stage.newPath.empty()) {

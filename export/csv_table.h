@@ -77,6 +77,7 @@ struct CsvTable {
   std::unique_ptr<char[]> oldBytes;  // the old table's bytes read back for one comparison
   std::size_t oldCapacity = 0;
   bool failedBefore = false;  // the table's new text had failed before this mapping
+  std::string* gathered = nullptr;  // a preview's: the new text is kept here, and no file is written
 
   bool isOpen() const { return stage != nullptr; }
 };
@@ -93,6 +94,11 @@ inline constexpr std::string_view kTableHeader = "Key,Value\n";
 // table's own path, "open <path>: <reason>"), and the first time adds the header line. On
 // failure `table` stays closed, and appendLine and closeTable then do nothing.
 Status openTable(StagedTable& stage, CsvTable& table);
+
+// Whether the table can take its new text as openTable finds out, before it opens anything:
+// an existing table (not a link, which is replaced) must open for writing, and its folder must
+// take a new file. A failure is kept as the table's `unopenable`.
+Status probeReplaceable(StagedTable& stage);
 
 // Adds one line's bytes to the table.
 void appendLine(CsvTable& table, std::string_view line);

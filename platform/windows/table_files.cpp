@@ -67,9 +67,16 @@ Status probeWritable(const std::string& path) {
   return Status::success();
 }
 
-Status probeFolderWritable(const std::string&, const std::string&) {
+Status probeFolderWritable(const std::string& folder, const std::string& shownPath) {
   // A folder's read-only attribute does not keep files from being made in it, and its access
-  // list is best learnt by trying: the new file's creation reports it.
+  // list is best learnt by trying: the new file's creation reports it. A folder that is not
+  // there is said as that creation would say it.
+  const DWORD attributes = ::GetFileAttributesW(widen(folder.empty() ? "." : folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return failure("open", shownPath, notFound(error) ? ERROR_PATH_NOT_FOUND : error);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return failure("open", shownPath, ERROR_PATH_NOT_FOUND);
   return Status::success();
 }
 
