@@ -107,7 +107,7 @@ TEST_F(HeldFiles, ReplacingATableHeldForLongFailsUnderTheTablesName) {
   ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
   ASSERT_TRUE(writeWholeFile(newFile, "Key,Value\nnew\n").ok());
   hold(table, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
-  expectOpenFailure(probeWritable(table), table);
+  expectOpenFailure(probeReplaceable(table), table);
   const Status replaced = replaceWithNewFile(newFile, table);
   ASSERT_FALSE(replaced.ok());
   EXPECT_EQ(replaced.error.rfind("replace " + table + ": ", 0), 0u) << replaced.error;
