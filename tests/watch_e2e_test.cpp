@@ -331,7 +331,7 @@ TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   EXPECT_TRUE(std::regex_match(lastLine(tool->err()), lastExpected)) << streams(*tool);
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.at(kTableDir))) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, mapping.size() + 1) << "new files left behind (the lock file is the one more)";
+  EXPECT_EQ(files, mapping.size()) << "new files or the lock file left behind";
 }
 
 }  // namespace
