@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/support/failing_files.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/system_reasons.h"
+#include "tests/support/test_random.h"
 
 namespace langexport {
 namespace {
@@ -281,6 +283,41 @@ TEST_F(CommitFaultTest, TheSweepMeetsEachFolderOnceWhateverItsSpelling) {
   EXPECT_TRUE(commitReports().empty());
   for (const std::string& name : names) EXPECT_EQ(table(name), "Key,Value\n" + name + "\n") << name;
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// Random runs whose table names spell two folders in several ways, with a killed run's
+// leftovers in each: every table the run met ends with its new text, and nothing else is left.
+TEST_F(TableTest, RandomSpellingsOfFoldersCommitEveryTable) {
+  dir.makeDir("工具库文件/client_csv_config/sub");
+  const std::vector<std::string> folders = {"", "./", ".//", "sub/", "./sub/", "sub/./", "sub//"};
+  testing::TestRandom random{25};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    TableSet fresh;
+    fresh.sweepLeftovers = true;
+    std::swap(tables, fresh);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> expected;  // by the file, as named without spellings
+    for (std::size_t count = 1 + random() % 6; names.size() < count;) {
+      const std::string& folder = folders[random() % folders.size()];
+      const std::string leaf = std::string(1, static_cast<char>('a' + random() % 4));
+      names.push_back(folder + leaf);
+      expected[(folder.find("sub") != std::string::npos ? "sub/" : "") + leaf] = "Key,Value\n";
+    }
+    // The table folder is always swept; a sub-folder where a table of the run is.
+    dir.write("工具库文件/client_csv_config/.langexport-0-7.new", "left");
+    if (expected.begin()->first.starts_with("sub/") || expected.rbegin()->first.starts_with("sub/")) {
+      dir.write("工具库文件/client_csv_config/sub/.langexport-1-7.new", "left");
+    }
+    sweepTableFolders(tables, names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(exportLines(name, {name + "\n"}), "") << name;
+      expected[(name.find("sub") != std::string::npos ? "sub/" : "") + name.substr(name.size() - 1)] += name + "\n";
+    }
+    EXPECT_TRUE(commit());
+    for (const auto& [file, text] : expected) EXPECT_EQ(table(file), text) << file;
+    EXPECT_TRUE(strayFiles().empty());
+  }
 }
 
 // A write failing once the first 1 MiB was found equal: the table is reported, and no table
