@@ -118,6 +118,36 @@ TEST_F(HeldFiles, ReplacingATableHeldForLongFailsUnderTheTablesName) {
   EXPECT_EQ(content.bytes(), "Key,Value\nold\n");
 }
 
+// A program holding the table without delete sharing keeps its rename from working: the
+// probe at the open finds it, after the same tries as the rename, and passes once it lets go.
+TEST_F(HeldFiles, ATableHeldWithoutDeleteSharingIsFoundAtTheOpen) {
+  const std::string table = utf8(root_) + "/表.csv";
+  ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
+  hold(table, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  expectOpenFailure(probeReplaceable(table), table);
+  std::thread release([this] {
+    ::Sleep(300);
+    ::CloseHandle(holder_);
+    holder_ = INVALID_HANDLE_VALUE;
+  });
+  const Status probed = probeReplaceable(table);
+  release.join();
+  EXPECT_TRUE(probed.ok()) << probed.error;
+}
+
+// Names the system would refuse only at the rename are refused when the table is opened.
+TEST_F(HeldFiles, NamesTheSystemRefusesFailTheOpen) {
+  const std::string folder = utf8(root_) + "/";
+  for (const std::string& leaf : {std::string(300, 'u') + ".csv", std::string("CON.csv"), std::string("sub/aux.csv"),
+                                 std::string("a?b.csv"), std::string("a|b.csv")}) {
+    expectOpenFailure(checkTableName(folder, folder + leaf), folder + leaf);
+  }
+  for (const std::string& leaf : {std::string(200, 'u') + ".csv", std::string("表.csv"), std::string("con1.csv")}) {
+    const Status checked = checkTableName(folder, folder + leaf);
+    EXPECT_TRUE(checked.ok()) << checked.error;
+  }
+}
+
 #else
 
 TEST(HeldFiles, OnlyWindowsLocksFilesAgainstOtherPrograms) { GTEST_SKIP(); }

@@ -93,19 +93,22 @@ Status probeReplaceable(const std::string& path) {
 }
 
 Status checkTableName(const std::string& folder, const std::string& path) {
-  std::string slashed = path;
-  std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  // A dot or space at a part's end is dropped by the system, not refused; nor is a doubled "/".
-  if (const auto fault = windowsNameFault(slashed);
-      fault && fault->kind != WindowsNameFault::TrailingDotOrSpace && fault->part != "/") {
+  // The file's own name: the folders on the way exist already (or the open says they don't).
+  // A dot or space at its end would be dropped by the system, not refused.
+  const std::string_view leaf = std::string_view(path).substr(leafStart(path));
+  if (const auto fault = windowsNameFault(leaf); fault && fault->kind != WindowsNameFault::TrailingDotOrSpace) {
     return failure("open", path, ERROR_INVALID_NAME);
   }
-  const std::wstring asked = widen(folder.empty() ? "." : folder);
-  wchar_t root[MAX_PATH + 1] = {};
+  // The folder's own file system says how long a name may be (a missing folder: the new
+  // file's creation reports it).
   DWORD longestPart = 0;
-  if (::GetVolumePathNameW(asked.c_str(), root, MAX_PATH + 1) &&
-      ::GetVolumeInformationW(root, nullptr, 0, nullptr, &longestPart, nullptr, nullptr, 0) && longestPart > 0 &&
-      widen(std::string_view(path).substr(leafStart(path))).size() > longestPart) {
+  const HANDLE asked = ::CreateFileW(widen(folder.empty() ? "." : folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (asked != INVALID_HANDLE_VALUE) {
+    if (!::GetVolumeInformationByHandleW(asked, nullptr, 0, nullptr, &longestPart, nullptr, nullptr, 0)) longestPart = 0;
+    ::CloseHandle(asked);
+  }
+  if (longestPart > 0 && widen(leaf).size() > longestPart) {
     return failure("open", path, ERROR_FILENAME_EXCED_RANGE);
   }
   // The longest path the system takes, counted as it counts it: whole, in UTF-16.
