@@ -57,7 +57,8 @@ bool lockTables(RunLock& lock, const std::function<bool()>& stopRequested) {
     bool busy = false;
     if (!tryTakeRunLock(path, lock, busy).ok() || !busy) return true;
     if (!said) {
-      writeConsole(ConsoleStream::Err, "waiting for another export of this project to finish (it holds " + path + ")\n");
+      writeConsole(ConsoleStream::Err,
+                   "waiting for another export of this project to finish (it holds " + path + ")\n");
       said = true;
     }
     if (sleepUnlessInterrupted(kLockRetryMilliseconds) || stopping(stopRequested)) return false;

@@ -51,7 +51,8 @@ Status copyBytes(CsvTable& table, ReadHandle& from, AppendFile& to, std::uint64_
 Status startNewFile(CsvTable& table) {
   StagedTable& stage = *table.stage;
   const TableFileSystem& fs = *stage.files;
-  if (Status created = fs.createNewFile(fs.context, stage.folder, stage.path, stage.number, stage.newPath, table.newFile);
+  if (Status created =
+          fs.createNewFile(fs.context, stage.folder, stage.path, stage.number, stage.newPath, table.newFile);
       !created.ok()) {
     stage.newPath.clear();
     return created;
@@ -98,7 +99,8 @@ StagedTable& tableFor(TableSet& tables, const std::string& tableName) {
   FileIdentity folder;
   if (stage.unopenable.ok() && stage.old.exists) {
     index = tables.byEntry.try_emplace(stage.old.identity, index).first->second;
-  } else if (stage.unopenable.ok() && fs.fileIdentity(fs.context, stage.folder.empty() ? "." : stage.folder, folder).ok()) {
+  } else if (stage.unopenable.ok() &&
+             fs.fileIdentity(fs.context, stage.folder.empty() ? "." : stage.folder, folder).ok()) {
     const std::string name = fileNameKey(std::string_view(stage.path).substr(stage.folder.size()));
     index = tables.byFolderName.try_emplace(std::make_pair(folder, name), index).first->second;
   }

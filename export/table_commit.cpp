@@ -37,7 +37,8 @@ bool commitTables(TableSet& tables, const std::function<bool()>& stopRequested, 
     if (placed.ok()) continue;
     std::string left;
     for (auto rest = std::next(stage); rest != tables.tables.end(); ++rest) {
-      if (takesNewText(*rest) && !rest->newPath.empty()) left.append(left.empty() ? "; not replaced: " : ", ").append(rest->path);
+      if (!takesNewText(*rest) || rest->newPath.empty()) continue;  // unchanged: nothing to replace
+      left.append(left.empty() ? "; not replaced: " : ", ").append(rest->path);
     }
     problems.push_back(Problem{ProblemKind::TableUnwritable, stage->path, placed.error + left});
     break;

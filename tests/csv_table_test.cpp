@@ -276,7 +276,8 @@ TEST_F(CommitFaultTest, TheSweepMeetsEachFolderOnceWhateverItsSpelling) {
   dir.write(tableFile("y"), "Key,Value\nold\n");
   const std::vector<std::string> names = {"./x", "y", "sub/./t", "sub/u", "./sub/v", "other/w"};
   sweepTableFolders(tables, names);
-  EXPECT_EQ(twin.listed, (std::vector<std::string>{"工具库文件/client_csv_config", "工具库文件/client_csv_config/sub/."}));
+  EXPECT_EQ(twin.listed,
+            (std::vector<std::string>{"工具库文件/client_csv_config", "工具库文件/client_csv_config/sub/."}));
   for (const std::string& name : names) EXPECT_EQ(exportLines(name, {name + "\n"}), "") << name;
   sweepTableFolders(tables, names);  // never again once a new file is made
   EXPECT_EQ(twin.listed.size(), 2u);

@@ -13,7 +13,9 @@ constexpr int kAttempts = 20;
 constexpr DWORD kAttemptWaitMilliseconds = 25;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool identityOf(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) { return ::GetFileInformationByHandle(file, &info) != 0; }
+bool identityOf(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+  return ::GetFileInformationByHandle(file, &info) != 0;
+}
 
 // Whether `path` still names the open file, and it is not on its way out.
 bool stillNamed(HANDLE file, const std::wstring& path) {

@@ -105,7 +105,9 @@ Status checkTableName(const std::string& folder, const std::string& path) {
   const HANDLE asked = ::CreateFileW(widen(folder.empty() ? "." : folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (asked != INVALID_HANDLE_VALUE) {
-    if (!::GetVolumeInformationByHandleW(asked, nullptr, 0, nullptr, &longestPart, nullptr, nullptr, 0)) longestPart = 0;
+    if (!::GetVolumeInformationByHandleW(asked, nullptr, 0, nullptr, &longestPart, nullptr, nullptr, 0)) {
+      longestPart = 0;
+    }
     ::CloseHandle(asked);
   }
   if (longestPart > 0 && widen(leaf).size() > longestPart) {
