@@ -81,7 +81,8 @@ bool lockTables(RunLock& lock, const std::function<bool()>& stopRequested) {
     bool busy = false;
     if (!tryTakeRunLock(path, lock, busy).ok() || !busy) return true;
     if (!said) {
-      writeConsole(ConsoleStream::Err, "waiting for another export of this project to finish (" + path + ")\n");
+      writeConsole(ConsoleStream::Err,
+                   "waiting for another export of this project to finish (it holds " + path + ")\n");
       said = true;
     }
     if (sleepUnlessInterrupted(kLockRetryMilliseconds) || stopping(stopRequested)) return false;
@@ -165,7 +166,14 @@ bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::fun
 
 // Reads and exports everything; false when a stop came first.
 bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool()>& stopRequested) {
-  if (!loadMappingTable(run, startup)) return true;
+  const bool mapped = loadMappingTable(run, startup);
+  // Every table the run may write is known now, before any new file is made.
+  std::vector<std::string> tableNames;
+  for (const auto& [sheetName, mappings] : run.mappings) {
+    for (const SheetMapping& mapping : mappings) tableNames.push_back(mapping.table);
+  }
+  sweepTableFolders(run.tables, tableNames);
+  if (!mapped) return true;
   if (auto problem = loadSelection(run.mappings, run.buffer, run.list, run.selectedWorkbooks)) report(run, *problem);
   const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
   bool whole = true;
@@ -197,7 +205,6 @@ ExportOutcome exportProject(const Startup& startup, const ExportOptions& options
   if (finished) {
     // Killed runs' new files are removed only under the lock: then no run is writing them.
     run.tables.sweepLeftovers = lock.held();
-    sweepLeftovers(run.tables, std::string(kTableDir));
     finished = exportAll(run, startup, stopRequested);
     std::vector<Problem> problems;
     // Asked once, when every new text is whole and before the first table is replaced: the

@@ -13,8 +13,8 @@ std::vector<TableChange> changesToBePlaced(const TableSet& tables) {
     // Only a table whose text changed has a new file by now.
     if (!takesNewText(stage) || stage.newPath.empty()) continue;
     PreviewedText text;
-    if (stage.old.regular && !readTableText(stage.path, stage.old.size, text.oldText).ok()) continue;
-    if (!readTableText(stage.newPath, stage.produced, text.newText).ok()) continue;
+    if (stage.old.regular && !readTableText(*stage.files, stage.path, stage.old.size, text.oldText).ok()) continue;
+    if (!readTableText(*stage.files, stage.newPath, stage.produced, text.newText).ok()) continue;
     changes.push_back(tableChange(tableNameOf(stage.path), stage.old.regular, text.oldText, text.newText));
   }
   return changes;

@@ -2,24 +2,24 @@
 
 #include <cstdint>
 
-#include "platform/table_files.h"
+#include "platform/table_file_system.h"
 
 namespace langexport {
 
-Status readTableText(const std::string& path, std::uint64_t sizeHint, std::string& out) {
+Status readTableText(const TableFileSystem& fs, const std::string& path, std::uint64_t sizeHint, std::string& out) {
   ReadHandle file;
-  Status status = openForReading(path, file);
+  Status status = fs.openForReading(fs.context, path, file);
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   if (status.ok()) out.reserve(static_cast<std::size_t>(sizeHint) + kPiece);
   while (status.ok()) {
     const std::size_t at = out.size();
     out.resize(at + kPiece);
     std::size_t got = 0;
-    status = readAt(file, at, out.data() + at, kPiece, got);
+    status = fs.readAt(fs.context, file, at, out.data() + at, kPiece, got);
     out.resize(at + got);
     if (got < kPiece) break;
   }
-  closeReading(file);
+  fs.closeReading(fs.context, file);
   return status;
 }
 
@@ -29,8 +29,9 @@ Status openPreview(StagedTable& stage, CsvTable& table, PreviewedText& text) {
   if (Status probed = probeReplaceable(stage); !probed.ok()) return probed;
   if (!stage.begun) {
     // Where the export would read the old table back, or make the table's new file.
-    Status opened = stage.old.regular ? readTableText(stage.path, stage.old.size, text.oldText)
-                                      : probeFolderWritable(stage.folder, stage.path);
+    const TableFileSystem& fs = *stage.files;
+    Status opened = stage.old.regular ? readTableText(fs, stage.path, stage.old.size, text.oldText)
+                                      : fs.probeFolderWritable(fs.context, stage.folder, stage.path);
     if (!opened.ok()) {
       stage.unopenable = opened;
       return opened;

@@ -7,6 +7,7 @@
 
 #include "export/csv_table.h"
 #include "platform/status.h"
+#include "platform/table_file_system.h"
 
 namespace langexport {
 
@@ -18,7 +19,7 @@ struct PreviewedText {
 
 // Reads the whole file at `path` (`sizeHint` bytes, as last seen) into `out`; failures read
 // "open <path>: ..." or "read <path>: ...".
-Status readTableText(const std::string& path, std::uint64_t sizeHint, std::string& out);
+Status readTableText(const TableFileSystem& fs, const std::string& path, std::uint64_t sizeHint, std::string& out);
 
 // Opens the table for one mapping as openTable does, with the same failures, except that
 // nothing is opened for writing: the old table is read whole into `text` the first time a

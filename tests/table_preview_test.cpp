@@ -87,10 +87,10 @@ TEST_F(TablePreviewTest, ReadsAFileWhole) {
   const std::string bytes(3 * (std::size_t{1} << 20) + 17, 'k');
   dir.write(kFolder + "/t.csv", bytes);
   std::string out;
-  ASSERT_TRUE(readTableText(kFolder + "/t.csv", 10, out).ok());
+  ASSERT_TRUE(readTableText(systemTableFiles(), kFolder + "/t.csv", 10, out).ok());
   EXPECT_EQ(out, bytes);
   std::string none;
-  const Status missing = readTableText(kFolder + "/none.csv", 0, none);
+  const Status missing = readTableText(systemTableFiles(), kFolder + "/none.csv", 0, none);
   EXPECT_FALSE(missing.ok());
   EXPECT_EQ(missing.error.rfind("open " + kFolder + "/none.csv: ", 0), 0u) << missing.error;
 }
