@@ -8,7 +8,7 @@
 #include "check/check_pass.h"
 #include "check/reason_text.h"
 #include "check/table_clashes.h"
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "rules/table_path.h"

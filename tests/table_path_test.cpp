@@ -13,6 +13,7 @@ TEST(TablePath, ConcatenatesFolderNameAndExtension) {
   EXPECT_EQ(tablePath("item_cn"), "工具库文件/client_csv_config/item_cn.csv");
   EXPECT_EQ(tablePath("sub/道具"), "工具库文件/client_csv_config/sub/道具.csv");
   EXPECT_EQ(tablePath(""), "工具库文件/client_csv_config/.csv");
+  for (const char* name : {"item_cn", "sub/道具", "", "a.csv"}) EXPECT_EQ(tableNameOf(tablePath(name)), name);
 }
 
 TEST(TablePath, RefusesNamesLeavingTheFolder) {
