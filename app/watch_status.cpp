@@ -4,6 +4,7 @@
 
 #include "app/watch_paths.h"
 #include "diff/change_lines.h"
+#include "text/escape.h"
 
 namespace langexport {
 namespace {
@@ -53,7 +54,7 @@ std::string changeLine(MessageLanguage language, const LocalTime& now, const std
   if (changedPaths.empty()) return out + (chinese ? "有文件变化\n" : "changes\n");
   const auto shown = std::find_if(changedPaths.begin(), changedPaths.end(),
                                   [](const std::string& path) { return isWorkbookName(path); });
-  out += shown == changedPaths.end() ? changedPaths.front() : *shown;
+  appendEscaped(out, shown == changedPaths.end() ? changedPaths.front() : *shown, EscapeMode::RunReport);
   out += chinese ? " 已修改" : " changed";
   if (changedPaths.size() > 1) {
     const std::string more = std::to_string(changedPaths.size() - 1);

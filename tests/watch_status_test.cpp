@@ -30,6 +30,8 @@ TEST(WatchStatus, ChangeLineNamesTheFirstWorkbookAndCountsTheRest) {
       {{"策划脚本/6F4B3C20", "策划脚本/道具表.xml"}, "[14:03:07] 策划脚本/道具表.xml changed (and 1 more)\n"},
       {{"工具库文件/LuaConfig.txt", "策划脚本/界面"}, "[14:03:07] 工具库文件/LuaConfig.txt changed (and 1 more)\n"},
       {{}, "[14:03:07] changes\n"},
+      // A name with a line break or a carriage return stays on the line.
+      {{"策划脚本/道\n具\r.xml"}, "[14:03:07] 策划脚本/道\\n具\\r.xml changed\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(changeLine(MessageLanguage::English, at(14, 3, 7), c.paths), c.line);
 }
