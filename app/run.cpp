@@ -17,6 +17,7 @@
 #include "platform/interrupt.h"
 #include "platform/run_lock.h"
 #include "project/load_project.h"
+#include "project/out_of_memory.h"
 #include "project/workbook_pipeline.h"
 
 namespace langexport {
@@ -173,11 +174,18 @@ ExportOutcome exportProject(const Startup& startup, const ExportOptions& options
     // Killed runs' new files are removed only under the lock: then no run is writing them.
     run.tables.sweepLeftovers = lock.held();
     sweepLeftovers(run.tables, std::string(kTableDir));
-    finished = exportAll(run, startup, stopRequested);
     std::vector<Problem> problems;
-    if (finished) finished = commitTables(run.tables, stopRequested, problems);
-    if (!finished) abandonTables(run.tables);
+    const bool fitted = runsWithinMemory([&] {
+      finished = exportAll(run, startup, stopRequested);
+      if (finished) finished = commitTables(run.tables, stopRequested, problems);
+    });
+    if (!fitted || !finished) abandonTables(run.tables);
     for (const Problem& problem : problems) report(run, problem);
+    // Out of memory anywhere else than in a workbook's reading ends the export, every table old.
+    if (!fitted) {
+      reportProblem(run.log, notEnoughMemoryLine("exporting the tables"));
+      finished = true;
+    }
   }
   releaseRunLock(lock);
   ExportOutcome outcome{exitStatus(run.log), static_cast<int>(run.tableNames.size()), run.rows, run.log.count};

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/processors.h"
+#include "project/out_of_memory.h"
 
 namespace langexport {
 namespace {
@@ -52,7 +53,11 @@ void loadInto(LoadedWorkbook& loaded, std::size_t index, const std::string& name
   loaded.index = index;
   loaded.name = name;
   loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book, decoding);
-  if (prepare) prepare(loaded);
+  // A workbook whose preparing does not fit is dropped as one whose loading did not; what
+  // `prepare` stored for it was never stored, as the failure left it before.
+  if (prepare && !runsWithinMemory([&] { prepare(loaded); })) {
+    dropForLackOfMemory(loaded.load, loaded.buffer, loaded.book);
+  }
 }
 
 void runLoader(Pipeline& pipeline) {
@@ -85,6 +90,22 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
     if (!use(loaded)) return;
   }
 }
+
+// The loader threads, stopped and joined however the caller's walk ends (a stop, or a failed
+// allocation in `use` on its way to the command's edge).
+struct Loaders {
+  Pipeline& pipeline;
+  std::vector<std::thread> threads;
+
+  ~Loaders() {
+    {
+      std::lock_guard<std::mutex> held(pipeline.lock);
+      pipeline.stop = true;
+      pipeline.changed.notify_all();
+    }
+    for (std::thread& loader : threads) loader.join();
+  }
+};
 
 }  // namespace
 
@@ -120,9 +141,9 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
   Pipeline pipeline{names, mappings, prepare, decoding, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
                     {},    {},       0,       0,
                     false};
-  std::vector<std::thread> loaders;
-  loaders.reserve(loaderCount);
-  for (std::size_t k = 0; k < loaderCount; ++k) loaders.emplace_back(runLoader, std::ref(pipeline));
+  Loaders loaders{pipeline, {}};
+  loaders.threads.reserve(loaderCount);
+  for (std::size_t k = 0; k < loaderCount; ++k) loaders.threads.emplace_back(runLoader, std::ref(pipeline));
 
   for (std::size_t index = 0; index < names.size(); ++index) {
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
@@ -138,12 +159,6 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
     pipeline.changed.notify_all();
     if (!goOn) break;
   }
-  {
-    std::lock_guard<std::mutex> held(pipeline.lock);
-    pipeline.stop = true;
-    pipeline.changed.notify_all();
-  }
-  for (std::thread& loader : loaders) loader.join();
 }
 
 }  // namespace langexport

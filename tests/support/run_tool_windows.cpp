@@ -203,4 +203,16 @@ std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
 
 bool canInterruptBackgroundTool() { return false; }
 
+bool canLimitTool(std::string& why) {
+  why = "a child's address space is not limited on this system";
+  return false;
+}
+
+ToolRun runToolWithin(const std::filesystem::path&, const std::filesystem::path&, const std::vector<std::string>&,
+                      const ToolLimits&) {
+  ToolRun run;
+  run.failure = "a child's address space is not limited on this system";
+  return run;
+}
+
 }  // namespace langexport::testing
