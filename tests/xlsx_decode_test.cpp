@@ -11,6 +11,7 @@
 #include "tests/decode_test_util.h"
 #include "testkit/zip_writer.h"
 #include "xlsx/cell_text.h"
+#include "xlsx/parts_read.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
 #include "xlsx/worksheet_part.h"
@@ -216,6 +217,67 @@ TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
   parts[3] = zipItem(parts[3].name, "<worksheet><sheetData/></worksheet>");
   EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet3.xml: the entry's CRC does not match its bytes (in worksheet C)");
+}
+
+TEST(XlsxDecode, EachPartIsReadOnce) {
+  // Worksheets whose relationships name one part (the second by another case, the third
+  // through a relationship of its own): the first is read, the second refused in its turn.
+  std::vector<ZipItem> parts;
+  parts.push_back(zipItem("xl/workbook.xml",
+                          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"a\"/><sheet name=\"B\" r:id=\"b\"/>"
+                          "<sheet name=\"C\" r:id=\"c\"/></sheets></workbook>"));
+  parts.push_back(zipItem("xl/_rels/workbook.xml.rels",
+                          "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"worksheets/ONE.xml\"/>"
+                          "<Relationship Id=\"c\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"));
+  parts.push_back(zipItem("xl/worksheets/one.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/sharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
+  Result r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/worksheets/ONE.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+  // A worksheet naming the shared strings part, which was read first.
+  parts[1] = zipItem("xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                     "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"sharedStrings.xml\"/>"
+                     "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+  r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/sharedStrings.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+}
+
+TEST(XlsxDecode, SharedStringCountsAreHintsOnly) {
+  // Counts far past what the part holds reserve nothing and change nothing.
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>"}});
+  parts.push_back(zipItem("xl/sharedStrings.xml",
+                          "<sst count=\"18446744073709551615\" uniqueCount=\"4000000000\"><si><t>a</t></si><si><t>b</t>"
+                          "</si></sst>"));
+  parts[1].bytes.insert(parts[1].bytes.find("</Relationships>"),
+                        "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[b@1]}");
+}
+
+TEST(XlsxPartsRead, EachPartOnceAndAllUnderTheLimit) {
+  EXPECT_EQ(partsReadFor(1000).limit, kMinPartsLimit);
+  EXPECT_EQ(partsReadFor(std::uint64_t{10} << 20).limit, (std::uint64_t{10} << 20) * 1032);
+  PartsRead parts = partsReadFor(1000);
+  ZipEntry big;
+  big.size = std::uint64_t{1} << 30;
+  ZipEntry others[4];
+  EXPECT_EQ(claimPart(parts, big), "");
+  EXPECT_NE(claimPart(parts, big).find("named a second time"), std::string::npos);
+  for (ZipEntry& entry : others) entry.size = big.size;
+  EXPECT_EQ(claimPart(parts, others[0]), "");
+  EXPECT_EQ(claimPart(parts, others[1]), "");
+  EXPECT_EQ(claimPart(parts, others[2]), "");  // exactly 4 GiB
+  EXPECT_EQ(claimPart(parts, others[3]),
+            "the workbook's parts together declare more than 4294967296 bytes, more than its file's bytes could "
+            "inflate to; refused");
+  EXPECT_EQ(parts.declared, kMinPartsLimit);
 }
 
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {

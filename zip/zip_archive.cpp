@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/huge_pages.h"
+#include "zip/entry_index.h"
 #include "zip/inflate.h"
 
 namespace langexport {
@@ -87,16 +88,6 @@ bool readZip64Extra(std::string_view extra, ZipEntry& entry, bool wideSize, bool
   return !(wideSize || wideCompressed || wideOffset);
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (lowerAscii(a[k]) != lowerAscii(b[k])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ZipFailure openZip(std::string_view bytes, ZipArchive& out) {
@@ -153,14 +144,13 @@ ZipFailure openZip(std::string_view bytes, ZipArchive& out) {
     out.entries.push_back(std::move(entry));
     at += kCentralSize + nameLength + extraLength + commentLength;
   }
+  if (ZipFailure apart = checkEntriesApart(bytes, out.entries); !apart.ok()) return apart;
+  out.byName = entriesByName(out.entries);
   return {};
 }
 
 const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name) {
-  for (const ZipEntry& entry : archive.entries) {
-    if (sameIgnoringCase(entry.name, name)) return &entry;
-  }
-  return nullptr;
+  return findByName(archive.entries, archive.byName, name);
 }
 
 ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
