@@ -280,6 +280,50 @@ TEST(XlsxPartsRead, EachPartOnceAndAllUnderTheLimit) {
   EXPECT_EQ(parts.declared, kMinPartsLimit);
 }
 
+TEST(XlsxDecode, RowsAndColumnsOfExcelsOwnSheet) {
+  auto rows = [](const std::string& row, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += row;
+    return out;
+  };
+  const std::string cell = "<c t=\"inlineStr\"><is><t>a</t></is></c>";
+  const struct {
+    const char* name;
+    std::string sheetData;
+    std::string error;  // empty: decodes
+    std::int64_t lastRow;
+    std::int64_t lastColumn;  // the last cell's, 1-based
+  } cases[] = {
+      {"the last row", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", "", 1048576, 16384},
+      {"rows without a reference counted to the last", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 6),
+       "", 1048576, 1},
+      {"counted one row past", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 7),
+       "xl/worksheets/sheet1.xml line 2: row 1048577 is past a worksheet's last row (1048576) (in worksheet S)",
+       0, 0},
+      {"cells without a reference counted to the last", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 3) + "</row>",
+       "", 1, 16384},
+      {"counted one column past", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 4) + "</row>",
+       "xl/worksheets/sheet1.xml line 2: column 16385 is past a worksheet's last column (16384, XFD) (at S!XFE1)", 0,
+       0},
+  };
+  for (const auto& c : cases) {
+    for (const bool quick : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (quick ? "" : ", event by event"));
+      DecodeOptions options;
+      options.replayRows = quick;
+      const std::string bytes = zipArchive(xlsxItems({XlsxSheet{"S", c.sheetData}}));
+      Workbook book;
+      const DecodeFailure failure = decodeXlsx(bytes, book, {}, options);
+      EXPECT_EQ(failure.ok() ? "" : decodeReport(bytes, failure), c.error);
+      if (!failure.ok()) continue;
+      ASSERT_EQ(book.sheets.size(), 1u);
+      ASSERT_FALSE(book.sheets[0].rows.empty());
+      EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
+      EXPECT_EQ(book.sheets[0].rows.back().cells.back().index, c.lastColumn);
+    }
+  }
+}
+
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
   const Result docx = decodeItems({zipItem("word/document.xml", "<w:document/>")});
   EXPECT_EQ(docx.error,

@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "xml/reader.h"
+#include "workbook/limits.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::int64_t kMaxRows = 1048576;
-constexpr std::int64_t kMaxColumns = 16384;
 
 // Byte classes, one table lookup a byte: a name's bytes, and printable ASCII that means
 // itself in text and in a double-quoted value alike.
