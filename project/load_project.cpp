@@ -63,17 +63,30 @@ std::string workbookPath(std::string_view name) { return std::string(kDesignDir)
 
 WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
                           const DecodeOptions& options) {
+  WorkbookLoad load = readWorkbookFile(name, buffer, book);
+  decodeWorkbookFile(load, mappings, buffer, book, options);
+  return load;
+}
+
+WorkbookLoad readWorkbookFile(std::string_view name, ReadBuffer& buffer, Workbook& book) {
   WorkbookLoad load;
   load.path = workbookPath(name);
+  if (!runsWithinMemory([&] { load.read = readWholeFile(load.path, buffer); })) {
+    dropForLackOfMemory(load, buffer, book);
+  }
+  return load;
+}
+
+void decodeWorkbookFile(WorkbookLoad& load, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
+                        const DecodeOptions& options) {
+  if (load.outOfMemory) return;  // dropped while reading: nothing to decode
   const bool fitted = runsWithinMemory([&] {
-    load.read = readWholeFile(load.path, buffer);
     // Sheets that no mapping names are still checked but keep no rows.
     const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
     load.decoded = decodeByContent(buffer.bytes(), book, keep, options);
     if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
   });
   if (!fitted) dropForLackOfMemory(load, buffer, book);
-  return load;
 }
 
 void dropForLackOfMemory(WorkbookLoad& load, ReadBuffer& buffer, Workbook& book) {
@@ -82,6 +95,7 @@ void dropForLackOfMemory(WorkbookLoad& load, ReadBuffer& buffer, Workbook& book)
   load.decoded = DecodeFailure{};
   load.decodeText.clear();
   load.read = Status::failure(notEnoughMemoryToRead(load.path));
+  load.outOfMemory = true;
 }
 
 std::optional<Problem> workbookProblem(const WorkbookLoad& load) {

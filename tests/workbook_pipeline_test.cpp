@@ -2,6 +2,8 @@
 // order, whatever its shape: failures in place, an early stop, more workbooks than slots.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -115,6 +117,41 @@ TEST(WorkbookPipeline, PreparedWorkReachesUseInTurn) {
       const std::size_t used = std::min(stopAfter, plain.size());
       EXPECT_EQ(seen, std::vector<std::string>(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(used)))
           << shape.loaders << " loaders, " << shape.inFlight;
+    }
+  }
+}
+
+// The bytes in flight bound what is held at once: with room for no second workbook, each is
+// decoded and prepared only once every one before it was handed back; with room for all, as
+// ever. Either way the caller sees what loading one by one gives.
+TEST(WorkbookPipeline, BytesInFlightBoundWhatIsHeld) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  std::vector<std::string> names = project.names;
+  names.erase(names.begin() + 3);  // the missing one, which is taken to cost nothing
+  const std::vector<std::string> plain = pictures(project, names, {0, 1, {}});
+  for (const std::uint64_t bytes : {std::uint64_t{1}, std::uint64_t{20000}, std::uint64_t{1} << 40}) {
+    for (const PipelineShape& shape : kShapes) {
+      PipelineShape bounded = shape;
+      bounded.inFlightBytes = bytes;
+      std::atomic<std::size_t> used{0};
+      std::atomic<bool> alone{true};
+      std::vector<std::string> seen;
+      forEachLoadedWorkbook(
+          names, project.mappings,
+          [&](const LoadedWorkbook& loaded) {
+            if (used.load() != loaded.index) alone = false;
+          },
+          [&](const LoadedWorkbook& loaded) {
+            seen.push_back(picture(loaded));
+            used = loaded.index + 1;
+            return true;
+          },
+          bounded);
+      EXPECT_EQ(seen, plain) << bytes << " bytes, " << shape.loaders << " loaders, " << shape.inFlight;
+      if (bytes == 1) {
+        EXPECT_TRUE(alone) << shape.loaders << " loaders, " << shape.inFlight;
+      }
     }
   }
 }
