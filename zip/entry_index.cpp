@@ -21,17 +21,6 @@ int compareIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::size_t kLocalSize = 30;
-
-std::uint32_t le(std::string_view bytes, std::size_t at, int width) {
-  std::uint32_t value = 0;
-  for (int k = width - 1; k >= 0; --k) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
-  }
-  return value;
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> entriesByName(const std::vector<ZipEntry>& entries) {
@@ -66,8 +55,7 @@ ZipFailure checkEntriesApart(std::string_view bytes, const std::vector<ZipEntry>
     const ZipEntry& entry = entries[k];
     const std::uint64_t local = entry.localHeader;
     std::uint64_t end = local + 1;
-    if (local <= bytes.size() && bytes.size() - local >= kLocalSize && le(bytes, local, 4) == kLocalSignature) {
-      const std::uint64_t data = local + kLocalSize + le(bytes, local + 26, 2) + le(bytes, local + 28, 2);
+    if (std::uint64_t data = 0; entryDataOffset(bytes, entry, data)) {
       end = entry.compressedSize > UINT64_MAX - data ? UINT64_MAX : data + entry.compressedSize;
     }
     spans.push_back(Span{local, end, k});

@@ -153,6 +153,13 @@ const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name) {
   return findByName(archive.entries, archive.byName, name);
 }
 
+bool entryDataOffset(std::string_view bytes, const ZipEntry& entry, std::uint64_t& data) {
+  const std::uint64_t local = entry.localHeader;
+  if (local > bytes.size() || bytes.size() - local < kLocalSize || le32(bytes, local) != kLocalSignature) return false;
+  data = local + kLocalSize + le16(bytes, local + 26) + le16(bytes, local + 28);
+  return true;
+}
+
 ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
   out.storage.reset();
   out.data = nullptr;
@@ -170,11 +177,10 @@ ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes&
   if (entry.method == 0 && entry.size != entry.compressedSize) {
     return fail(entry.name, "the stored entry's two sizes differ");
   }
-  const std::uint64_t local = entry.localHeader;
-  if (local > bytes.size() || bytes.size() - local < kLocalSize || le32(bytes, local) != kLocalSignature) {
+  std::uint64_t data = 0;
+  if (!entryDataOffset(bytes, entry, data)) {
     return fail(entry.name, "the entry's local header is missing (the file is cut short or damaged)");
   }
-  const std::uint64_t data = local + kLocalSize + le16(bytes, local + 26) + le16(bytes, local + 28);
   if (data > bytes.size() || bytes.size() - data < entry.compressedSize) {
     return fail(entry.name, "the entry's bytes end before its declared size (the file is cut short)");
   }

@@ -58,6 +58,10 @@ ZipFailure openZip(std::string_view bytes, ZipArchive& out);
 // `archive`. Log time in the number of entries.
 const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name);
 
+// Where `entry`'s bytes begin in `archive`: right after its local header. False when that
+// header is not there (outside the bytes, or without its signature).
+bool entryDataOffset(std::string_view archive, const ZipEntry& entry, std::uint64_t& data);
+
 // Inflates `entry` into `out`, replacing what it held. Fails on an unsupported method, an
 // encrypted entry, sizes over the limits, bytes outside the archive, a stream that gives any
 // other size than declared, or a CRC that does not match.
