@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "project/load_estimate.h"
 #include "project/workbook_pipeline.h"
 #include "tests/support/pipe_guard.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -154,6 +156,18 @@ TEST(WorkbookPipeline, BytesInFlightBoundWhatIsHeld) {
       }
     }
   }
+}
+
+// A workbook's estimate: its bytes, and an archive's declared parts besides.
+TEST(WorkbookPipeline, EstimatesWeighTheBytesAndWhatAnArchiveDeclares) {
+  EXPECT_EQ(estimateOfRead(""), 0u);
+  EXPECT_EQ(estimateOfRead("<Workbook/>"), 11u);
+  testkit::ZipItem big = testkit::zipItem("xl/worksheets/sheet1.xml", "<worksheet/>");
+  big.declaredSize = std::uint64_t{1} << 20;
+  const std::string archive = testkit::zipArchive({testkit::zipItem("a", "12345"), big});
+  EXPECT_EQ(estimateOfRead(archive), archive.size() + 5 + (std::uint64_t{1} << 20));
+  // A damaged archive weighs its bytes alone.
+  EXPECT_EQ(estimateOfRead(archive.substr(0, archive.size() - 1)), archive.size() - 1);
 }
 
 TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {
