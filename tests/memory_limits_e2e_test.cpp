@@ -5,7 +5,10 @@
 // limit worth testing, and Windows has no such limit for a child.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,38 @@ TEST(MemoryLimits, MappingWorkbookThatDoesNotFitEndsTheRun) {
                             0),
             0u)
       << check.out;
+}
+
+// Whether `done` holds within the time limit, asked every 20 ms.
+bool eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST(MemoryLimits, WatchReportsAWorkbookThatDoesNotFitAndGoesOnToTheNextSave) {
+  LANGEXPORT_NEED_LIMITS();
+  ProjectDir dir;
+  writeProject(dir);
+  dir.write("策划脚本/big.xlsx", workbookWithLongText("技能", 600 * kMiB));
+  testing::BackgroundTool tool(LANGEXPORT_EXE, dir.root(), {"watch", "--lang", "en"}, {kLimit, 0});
+  ASSERT_EQ(tool.failure(), "");
+  const std::string report = "error: 策划脚本/big.xlsx: not enough memory to read it\n";
+  ASSERT_TRUE(eventually([&] { return tool.out().find(" warnings\n") != std::string::npos; })) << tool.out() << tool.err();
+  EXPECT_EQ(tool.out().find(report), 0u) << tool.out();
+  EXPECT_NE(tool.out().find("the workbook cannot be read: 策划脚本/big.xlsx: not enough memory to read it"),
+            std::string::npos)
+      << tool.out();
+  EXPECT_EQ(dir.read(kSkills), "Key,Value\nold,skill\n");
+  // The next save makes it small: exported then.
+  dir.write("策划脚本/big.xlsx", workbookWithLongText("技能", 12));
+  ASSERT_TRUE(eventually([&] { return dir.read(kSkills) == "Key,Value\nk,abcdefabcdef\n"; }))
+      << tool.out() << tool.err();
+  EXPECT_TRUE(tool.interrupt());
+  EXPECT_EQ(tool.waitForExit(static_cast<int>(kSeconds) * 1000), 0) << tool.out() << tool.err();
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
 // removes those files.
 class BackgroundTool {
  public:
-  // Starts `exe` with `args` in `workDir`, standard input empty; `failure()` says why not.
+  // Starts `exe` with `args` in `workDir`, standard input empty, held to `limits` where
+  // canLimitTool says it can be; `failure()` says why not.
   BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                 const std::vector<std::string>& args);
+                 const std::vector<std::string>& args, const ToolLimits& limits = {});
   ~BackgroundTool();
   BackgroundTool(const BackgroundTool&) = delete;
   BackgroundTool& operator=(const BackgroundTool&) = delete;

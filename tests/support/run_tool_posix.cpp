@@ -179,7 +179,7 @@ struct BackgroundTool::Child {
 };
 
 BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                               const std::vector<std::string>& args)
+                               const std::vector<std::string>& args, const ToolLimits& limits)
     : child_(std::make_unique<Child>()) {
   char pattern[] = "/tmp/langexport-watch-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
@@ -195,7 +195,7 @@ BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::file
   fillArgs(argv, exeText, args);
   child_->pid = ::fork();
   if (child_->pid == 0) becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(), errPath.c_str(),
-                                        ToolLimits{});
+                                        limits);
   if (child_->pid < 0) failure_ = std::string("fork: ") + std::strerror(errno);
 }
 

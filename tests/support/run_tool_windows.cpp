@@ -176,8 +176,9 @@ struct BackgroundTool::Child {
   StartedChild started;
 };
 
+// No limits here (canLimitTool says so): the child runs unheld.
 BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                               const std::vector<std::string>& args)
+                               const std::vector<std::string>& args, const ToolLimits&)
     : child_(std::make_unique<Child>()) {
   child_->started = startChild(exe, workDir, args, false);
   failure_ = child_->started.failure;
