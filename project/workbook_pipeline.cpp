@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/files.h"
@@ -219,7 +220,14 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
                     false};
   Loaders loaders{pipeline, {}};
   loaders.threads.reserve(loaderCount);
-  for (std::size_t k = 0; k < loaderCount; ++k) loaders.threads.emplace_back(runLoader, std::ref(pipeline));
+  for (std::size_t k = 0; k < loaderCount; ++k) {
+    try {
+      loaders.threads.emplace_back(runLoader, std::ref(pipeline));
+    } catch (const std::system_error&) {
+      break;  // a system out of threads: the loaders there are do the work
+    }
+  }
+  if (loaders.threads.empty()) return loadOneByOne(names, mappings, prepare, use, shape.decoding);
 
   for (std::size_t index = 0; index < names.size(); ++index) {
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
