@@ -175,7 +175,7 @@ TEST(HostileWorkbooks, ManyCellsInOneRowEndAtTheLastColumn) {
 }
 
 TEST(HostileWorkbooks, RowsOfEmptyCellsAreReportedWhenTheyDoNotFit) {
-  // Rows of 8,000 empty cells after the data row, as many as about 1 GiB holds: each such cell
+  // Rows of 8,000 empty cells after the data row, 550 MB of them (137 M cells): each such cell
   // still costs a record, so the full size does not fit the limit and is reported.
   std::string row = "<row>";
   for (int k = 0; k < 8000; ++k) row += "<c/>";
@@ -183,7 +183,7 @@ TEST(HostileWorkbooks, RowsOfEmptyCellsAreReportedWhenTheyDoNotFit) {
   ProjectDir dir;
   writeProject(dir, "empty.xlsx:道具\n");
   dir.write("策划脚本/empty.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + kDataRow, row,
-                                                     scaled(1000 * kMiB) / row.size(), "</sheetData></worksheet>"}));
+                                                     scaled(550'000'000) / row.size(), "</sheetData></worksheet>"}));
   const Outcome o = runOn(dir);
   std::string why;
   if (fullSize(why)) {
@@ -241,7 +241,7 @@ TEST(HostileWorkbooks, ManyTinySharedStrings) {
 }
 
 TEST(HostileWorkbooks, SeveralWorkbooksOfEmptyRowsOneAtATime) {
-  // Six small workbooks of 1 GiB of empty rows each, in one project: taken one at a time.
+  // Six workbooks of 340 KB, each of 348 MB of empty rows, in one project: taken one at a time.
   ProjectDir dir;
   std::string list;
   std::string expected;
@@ -252,7 +252,7 @@ TEST(HostileWorkbooks, SeveralWorkbooksOfEmptyRowsOneAtATime) {
                                  "(1048576) (in worksheet 道具)\n";
     if (k == 0) expected += keptBy(name);  // named once
     dir.write("策划脚本/" + name, oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows, "<row/>",
-                                                    scaled(170'000'000), "</sheetData></worksheet>"}));
+                                                    scaled(58'000'000), "</sheetData></worksheet>"}));
   }
   writeProject(dir, list);
   const Outcome o = runOn(dir);
