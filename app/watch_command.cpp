@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/freed_memory.h"
 #include "platform/interrupt.h"
+#include "project/out_of_memory.h"
 
 namespace langexport {
 namespace {
@@ -23,11 +24,19 @@ class NewFindings {
 
   void show() {
     FindingPrinter printer = printer_;  // counts from nothing for each check
-    checkProject(printer.language, [&](const Finding& finding) {
-      countFinding(printer, finding);
-      const std::string line = findingLine(printer, finding);
-      if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
+    const bool fitted = runsWithinMemory([&] {
+      checkProject(printer.language, [&](const Finding& finding) {
+        countFinding(printer, finding);
+        const std::string line = findingLine(printer, finding);
+        if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
+      });
     });
+    if (!fitted) {
+      // A check cut short is no check to compare the next with: that one shows all it finds.
+      seen_ = SeenFindings{};
+      writeConsole(ConsoleStream::Out, notEnoughMemoryLine("checking the project"));
+      return;
+    }
     printFixed(printer, seen_.endCheck());
     printCounts(printer);
   }

@@ -56,4 +56,7 @@ struct FileIdentity {
 // The identity of the existing file at `path`.
 Status fileIdentity(const std::string& path, FileIdentity& out);
 
+// The size in bytes of the existing file at `path` as it is now.
+Status fileSize(const std::string& path, std::uint64_t& out);
+
 }  // namespace langexport

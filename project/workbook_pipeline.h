@@ -3,6 +3,7 @@
 // caller uses the ones before, and handed to the caller one by one in the selection's order.
 // The export run and the check both go through it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,10 +29,15 @@ struct LoadedWorkbook {
 // its use, one at a time, while the system reads the next one into its cache: the plain way,
 // which the threaded one must match exactly.
 // The defaults are the shape the export and the check use.
+// `inFlightBytes` bounds what the workbooks in flight are estimated to cost together
+// (project/load_estimate.h): a workbook is taken only while its file's size leaves room
+// beside the others', and decoded only once its bytes' estimate leaves room beside those of
+// the workbooks before it; one alone is always taken. So more loaders never mean more memory.
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
   DecodeOptions decoding;    // what decoding keeps (the check asks for the cells' looks)
+  std::uint64_t inFlightBytes = std::uint64_t{256} << 20;
 };
 
 // The shape the export and the check use: two loaders, three workbooks in flight (see the

@@ -126,6 +126,18 @@ TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {
   EXPECT_EQ(content.bytes(), "");
 }
 
+TEST_F(PlatformFiles, SizeOfAFileAsItIsNow) {
+  const std::string file = path("道具表.xml");
+  std::uint64_t size = 7;
+  ASSERT_TRUE(writeWholeFile(file, "").ok());
+  ASSERT_TRUE(fileSize(file, size).ok());
+  EXPECT_EQ(size, 0u);
+  ASSERT_TRUE(writeWholeFile(file, std::string(70000, 'x')).ok());
+  ASSERT_TRUE(fileSize(file, size).ok());
+  EXPECT_EQ(size, 70000u);
+  EXPECT_FALSE(fileSize(path("missing.xml"), size).ok());
+}
+
 TEST_F(PlatformFiles, ReadAheadHintChangesNothing) {
   const std::string file = path("道具表.xml");
   ASSERT_TRUE(writeWholeFile(file, "<Workbook/>").ok());

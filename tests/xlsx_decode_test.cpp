@@ -11,6 +11,7 @@
 #include "tests/decode_test_util.h"
 #include "testkit/zip_writer.h"
 #include "xlsx/cell_text.h"
+#include "xlsx/parts_read.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
 #include "xlsx/worksheet_part.h"
@@ -216,6 +217,111 @@ TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
   parts[3] = zipItem(parts[3].name, "<worksheet><sheetData/></worksheet>");
   EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet3.xml: the entry's CRC does not match its bytes (in worksheet C)");
+}
+
+TEST(XlsxDecode, EachPartIsReadOnce) {
+  // Worksheets whose relationships name one part (the second by another case, the third
+  // through a relationship of its own): the first is read, the second refused in its turn.
+  std::vector<ZipItem> parts;
+  parts.push_back(zipItem("xl/workbook.xml",
+                          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"a\"/><sheet name=\"B\" r:id=\"b\"/>"
+                          "<sheet name=\"C\" r:id=\"c\"/></sheets></workbook>"));
+  parts.push_back(zipItem("xl/_rels/workbook.xml.rels",
+                          "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"worksheets/ONE.xml\"/>"
+                          "<Relationship Id=\"c\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"));
+  parts.push_back(zipItem("xl/worksheets/one.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/sharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
+  Result r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/worksheets/ONE.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+  // A worksheet naming the shared strings part, which was read first.
+  parts[1] = zipItem("xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                     "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"sharedStrings.xml\"/>"
+                     "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+  r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/sharedStrings.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+}
+
+TEST(XlsxDecode, SharedStringCountsAreHintsOnly) {
+  // Counts far past what the part holds reserve nothing and change nothing.
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>"}});
+  parts.push_back(zipItem("xl/sharedStrings.xml",
+                          "<sst count=\"18446744073709551615\" uniqueCount=\"4000000000\"><si><t>a</t></si><si><t>b</t>"
+                          "</si></sst>"));
+  parts[1].bytes.insert(parts[1].bytes.find("</Relationships>"),
+                        "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[b@1]}");
+}
+
+TEST(XlsxPartsRead, EachPartOnceAndAllUnderTheLimit) {
+  EXPECT_EQ(partsReadFor(1000).limit, kMinPartsLimit);
+  EXPECT_EQ(partsReadFor(std::uint64_t{10} << 20).limit, (std::uint64_t{10} << 20) * 1032);
+  PartsRead parts = partsReadFor(1000);
+  ZipEntry big;
+  big.size = std::uint64_t{1} << 30;
+  ZipEntry others[4];
+  EXPECT_EQ(claimPart(parts, big), "");
+  EXPECT_NE(claimPart(parts, big).find("named a second time"), std::string::npos);
+  for (ZipEntry& entry : others) entry.size = big.size;
+  EXPECT_EQ(claimPart(parts, others[0]), "");
+  EXPECT_EQ(claimPart(parts, others[1]), "");
+  EXPECT_EQ(claimPart(parts, others[2]), "");  // exactly 4 GiB
+  EXPECT_EQ(claimPart(parts, others[3]),
+            "the workbook's parts together declare more than 4294967296 bytes, more than its file's bytes could "
+            "inflate to; refused");
+  EXPECT_EQ(parts.declared, kMinPartsLimit);
+}
+
+TEST(XlsxDecode, RowsAndColumnsOfExcelsOwnSheet) {
+  auto rows = [](const std::string& row, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += row;
+    return out;
+  };
+  const std::string cell = "<c t=\"inlineStr\"><is><t>a</t></is></c>";
+  const struct {
+    const char* name;
+    std::string sheetData;
+    std::string error;  // empty: decodes
+    std::int64_t lastRow;
+    std::int64_t lastColumn;  // the last cell's, 1-based
+  } cases[] = {
+      {"the last row", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", "", 1048576, 16384},
+      {"rows without a reference counted to the last", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 6),
+       "", 1048576, 1},
+      {"counted one row past", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 7),
+       "xl/worksheets/sheet1.xml line 2: row 1048577 is past a worksheet's last row (1048576) (in worksheet S)",
+       0, 0},
+      {"cells without a reference counted to the last", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 3) + "</row>",
+       "", 1, 16384},
+      {"counted one column past", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 4) + "</row>",
+       "xl/worksheets/sheet1.xml line 2: column 16385 is past a worksheet's last column (16384, XFD) (at S!XFE1)", 0,
+       0},
+  };
+  for (const auto& c : cases) {
+    for (const bool quick : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (quick ? "" : ", event by event"));
+      DecodeOptions options;
+      options.replayRows = quick;
+      const std::string bytes = zipArchive(xlsxItems({XlsxSheet{"S", c.sheetData}}));
+      Workbook book;
+      const DecodeFailure failure = decodeXlsx(bytes, book, {}, options);
+      EXPECT_EQ(failure.ok() ? "" : decodeReport(bytes, failure), c.error);
+      if (!failure.ok()) continue;
+      ASSERT_EQ(book.sheets.size(), 1u);
+      ASSERT_FALSE(book.sheets[0].rows.empty());
+      EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
+      EXPECT_EQ(book.sheets[0].rows.back().cells.back().index, c.lastColumn);
+    }
+  }
 }
 
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {

@@ -177,6 +177,11 @@ void readPlainRows(Decoder& d) {
     }
     const std::size_t length = found->length;
     const TableHead& head = *found;
+    // A row or cell past a worksheet's last is the event loop's to report.
+    if (head.kind == HeadKind::Row ? rowPastLast(d, head.rowIndex) : nextCellColumn(d, head.cell) >= kMaxColumns) {
+      x.resumeAt(at);
+      return;
+    }
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));
       openRow(d, head.rowIndex, false);

@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "xml/reader.h"
+#include "workbook/limits.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::int64_t kMaxRows = 1048576;
-constexpr std::int64_t kMaxColumns = 16384;
 
 // Byte classes, one table lookup a byte: a name's bytes, and printable ASCII that means
 // itself in text and in a double-quoted value alike.
@@ -393,6 +392,9 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   if (digits.size() > 7) digits = {};
   if (!closed) {
     while (c.take("<c")) {
+      // No row has more cells than a worksheet has columns: such a row is the event path's
+      // to refuse, before it costs a cell record each.
+      if (out.cells.size() >= static_cast<std::size_t>(kMaxColumns)) return false;
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;

@@ -9,12 +9,11 @@
 #include "xlsx/quick_row.h"
 #include "xlsx/sheet_looks.h"
 #include "xml/reader.h"
+#include "workbook/limits.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::int64_t kMaxColumns = 16384;
-constexpr std::int64_t kMaxRows = 1048576;
 
 bool readCount(std::string_view text, std::int64_t& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -119,6 +118,10 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   }
   r.rowNumber = number;
   r.column = -1;
+  if (number > kMaxRows) {  // a row without a reference, counted past the last
+    failure = failAt(r, offset, rowPastLastReason(number));
+    return false;
+  }
   startChunkRow(r.cells);
   r.inside = Inside::Row;
   if (notingLooks(r) && isTrueText(partAttribute(r.xml, "hidden", r.scratch))) {
@@ -142,6 +145,10 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
     r.column = column;
   } else {
     ++r.column;  // a cell without a reference stands right after the one before
+    if (r.column >= kMaxColumns) {
+      failure = failAt(r, offset, columnPastLastReason(r.column + 1));
+      return false;
+    }
   }
   r.cell.type.assign(partAttribute(r.xml, "t", r.scratch));
   const std::string_view style = partAttribute(r.xml, "s", r.scratch);
@@ -234,6 +241,13 @@ bool takeQuickRow(WorksheetReader& r) {
     if (c.type[0] == 'd') return false;
     // readQuickRow read the number of each shared string (-1 when none it reads).
     if (c.type[0] == 's' && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
+  }
+  // A row or a cell without a reference counted past a worksheet's last, too.
+  if (r.quick.number == 0 && r.rowNumber >= kMaxRows) return false;
+  std::int64_t column = -1;
+  for (const QuickCell& c : r.quick.cells) {
+    column = c.column >= 0 ? c.column : column + 1;
+    if (column >= kMaxColumns) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;

@@ -153,4 +153,13 @@ Status fileIdentity(const std::string& path, FileIdentity& out) {
   return Status::success();
 }
 
+Status fileSize(const std::string& path, std::uint64_t& out) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (::GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &info) == 0) {
+    return failure("stat", path, ::GetLastError());
+  }
+  out = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return Status::success();
+}
+
 }  // namespace langexport

@@ -176,8 +176,9 @@ struct BackgroundTool::Child {
   StartedChild started;
 };
 
+// No limits here (canLimitTool says so): the child runs unheld.
 BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                               const std::vector<std::string>& args)
+                               const std::vector<std::string>& args, const ToolLimits&)
     : child_(std::make_unique<Child>()) {
   child_->started = startChild(exe, workDir, args, false);
   failure_ = child_->started.failure;
@@ -202,5 +203,17 @@ std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
 }
 
 bool canInterruptBackgroundTool() { return false; }
+
+bool canLimitTool(std::string& why) {
+  why = "a child's address space is not limited on this system";
+  return false;
+}
+
+ToolRun runToolWithin(const std::filesystem::path&, const std::filesystem::path&, const std::vector<std::string>&,
+                      const ToolLimits&) {
+  ToolRun run;
+  run.failure = "a child's address space is not limited on this system";
+  return run;
+}
 
 }  // namespace langexport::testing
