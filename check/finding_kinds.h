@@ -41,7 +41,7 @@ inline constexpr FindingKind kAllFindingKinds[] = {
     {"mapping-sheet-missing", Severity::Warning, "No listed workbook holds a mapped worksheet.",
      "映射的工作表在清单里的工作簿中都没有。"},
     {"table-name-clash", Severity::Warning, "Two table names name one file.", "两个写法不同的表名指向同一个文件。"},
-    {"mapping-on-other-sheet", Severity::Warning, "Mapping rows stand on a worksheet other than the first, which is not read.",
+    {"mapping-on-other-sheet", Severity::Error, "Mapping rows stand on a worksheet other than the first, which is not read.",
      "映射写在了第一个工作表以外，那里不会被读取。"},
     {"stale-table", Severity::Warning, "An old table that no mapping writes any more.", "表格文件夹里有不再被任何映射写入的旧表。"},
     {"workbook-unreadable", Severity::Error, "A listed workbook cannot be read.", "清单里的工作簿读不了。"},
@@ -71,6 +71,12 @@ inline constexpr FindingKind kAllFindingKinds[] = {
      "键列或值列是隐藏的，里面的文字照样会导出。"},
     {"key-merged", Severity::Error, "A key cell lies in a merged area, so the rows below it have empty keys.",
      "键单元格在合并单元格里，下面几行的键是空的。"},
+    {"workbook-twin", Severity::Warning, "A workbook has a twin in the other format beside it, which is not read.",
+     "工作簿旁边有另一种格式的同名文件，那个文件不会被读取。"},
+    {"mapping-sheet-gone", Severity::Error, "No listed workbook holds a mapped worksheet any more, so its table keeps old text.",
+     "清单里的工作簿中已经没有映射的工作表，它的表一直保留旧内容。"},
+    {"list-sheet-unmapped", Severity::Warning, "The workbook list names a worksheet that differs from a mapped one only in spaces, case or width.",
+     "清单写的工作表名和映射的工作表名只差空格、大小写或全半角。"},
 };
 
 inline constexpr std::size_t kFindingKindCount = sizeof(kAllFindingKinds) / sizeof(kAllFindingKinds[0]);
@@ -123,6 +129,9 @@ inline constexpr const FindingKind& kNumberShownOtherwise = findingKind("number-
 inline constexpr const FindingKind& kHiddenRow = findingKind("hidden-row");
 inline constexpr const FindingKind& kHiddenColumn = findingKind("hidden-column");
 inline constexpr const FindingKind& kKeyMerged = findingKind("key-merged");
+inline constexpr const FindingKind& kWorkbookTwin = findingKind("workbook-twin");
+inline constexpr const FindingKind& kMappingSheetGone = findingKind("mapping-sheet-gone");
+inline constexpr const FindingKind& kListSheetUnmapped = findingKind("list-sheet-unmapped");
 
 // A finding of this kind with its message; the caller fills in where it stands.
 inline Finding findingOf(const FindingKind& kind, std::string message) {

@@ -268,6 +268,29 @@ std::string mappingSheetMissingMessage(MessageLanguage language, std::string_vie
                   " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
+std::string mappingSheetGoneMessage(MessageLanguage language, std::string_view sheet, std::string_view table,
+                                    std::string_view tableFile, const std::optional<SheetHint>& hint) {
+  const std::string list(kWorkbookListPath);
+  return (language == MessageLanguage::English ?
+              "no workbook selected through " + list + " holds a worksheet " + q(sheet) + " any more, so table " +
+                  e(table) + " (" + e(tableFile) +
+                  ") keeps its old text and no edit reaches the game; if the worksheet was renamed, write its new "
+                  "name here and in " + list + " (names must match exactly)" + sheetHintText(language, hint) :
+              list + " 选中的工作簿中已经没有名为 " + q(sheet) + " 的工作表，因此表 " + e(table) + "（" + e(tableFile) +
+                  "）一直保留旧内容，任何修改都不会进入游戏；如果工作表改了名，请在此处和 " + list +
+                  " 中写上新名称（必须完全一致）" + sheetHintText(language, hint));
+}
+
+std::string listSheetUnmappedMessage(MessageLanguage language, std::string_view sheet, const SheetHint& hint) {
+  return (language == MessageLanguage::English ?
+              "no mapping row names worksheet " + q(sheet) + ", so this line selects nothing; the mapping names " +
+                  q(hint.name) + ", which differs only in " + differenceList(language, hint.difference) +
+                  ": write the worksheet name in this line exactly as " + q(hint.name) :
+              "没有映射行写工作表 " + q(sheet) + "，所以这一行什么都不会选中；映射表写的是 " + q(hint.name) + "，只在" +
+                  differenceList(language, hint.difference) + "上不同：请把这一行的工作表名写成与 " + q(hint.name) +
+                  " 完全相同");
+}
+
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
   return (language == MessageLanguage::English ?
@@ -406,6 +429,38 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
               "the workbook list cannot be read: " + e(reason) +
                   "; no workbook is exported; check that the file is there and close it in any program that holds it" :
               "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
+}
+
+std::string workbookTwinMessage(MessageLanguage language, std::string_view readFile, std::string_view twinFile,
+                                bool mappingWorkbook, TwinAge age, std::string_view readTime,
+                                std::string_view twinTime) {
+  if (language == MessageLanguage::English) {
+    std::string text = e(twinFile) + " beside " + e(readFile) +
+                       " holds the same workbook in the other format, but only " + e(readFile) +
+                       (mappingWorkbook ? " is read as the mapping workbook; " : " is exported; ");
+    if (age == TwinAge::TwinNewer) {
+      text += e(twinFile) + " is newer (saved " + e(twinTime) + ", " + e(readFile) + " " + e(readTime) +
+              "), so its edits do not reach the game; ";
+    } else if (age == TwinAge::ReadNewer) {
+      text += e(readFile) + " is newer (saved " + e(readTime) + ", " + e(twinFile) + " " + e(twinTime) + "); ";
+    } else {
+      text += "both look saved at one time (" + e(readTime) + "), as after a checkout; ";
+    }
+    return text + (mappingWorkbook ? "delete the one you no longer edit (language.xml is read when both are there)"
+                                   : "delete the one you no longer edit, and let this line name the other");
+  }
+  std::string text = e(readFile) + " 旁边的 " + e(twinFile) + " 是同一个工作簿的另一种格式，但只有 " + e(readFile) +
+                     (mappingWorkbook ? " 会被读作映射表；" : " 会被导出；");
+  if (age == TwinAge::TwinNewer) {
+    text += e(twinFile) + " 更新（保存于 " + e(twinTime) + "，" + e(readFile) + " 保存于 " + e(readTime) +
+            "），它的修改不会进入游戏；";
+  } else if (age == TwinAge::ReadNewer) {
+    text += e(readFile) + " 更新（保存于 " + e(readTime) + "，" + e(twinFile) + " 保存于 " + e(twinTime) + "）；";
+  } else {
+    text += "两者看起来是同时保存的（" + e(readTime) + "），像是刚检出的文件；";
+  }
+  return text + (mappingWorkbook ? "请删除不再编辑的那一个（两者都在时读取 language.xml）"
+                                 : "请删除不再编辑的那一个，并让这一行写另一个的文件名");
 }
 
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText) {

@@ -64,6 +64,11 @@ struct SheetHint {
 // `hint`: a worksheet of a workbook read whose name is nearly the one the mapping row names.
 std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
                                        const std::optional<SheetHint>& hint);
+// The same, where the table `table` the mapping writes is there (at `tableFile`): its text is frozen.
+std::string mappingSheetGoneMessage(MessageLanguage language, std::string_view sheet, std::string_view table,
+                                    std::string_view tableFile, const std::optional<SheetHint>& hint);
+// A list line's worksheet `sheet`, which no mapping row names, is nearly the mapped `hint`.
+std::string listSheetUnmappedMessage(MessageLanguage language, std::string_view sheet, const SheetHint& hint);
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation);
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
@@ -87,6 +92,14 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
 std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
+
+// Which of a workbook and its twin was saved last; Alike when their times are that close.
+enum class TwinAge { Alike, ReadNewer, TwinNewer };
+// `readFile` is the one read (exported, or the mapping workbook when `mappingWorkbook`),
+// `twinFile` beside it is not; the times are as localMinuteText writes them.
+std::string workbookTwinMessage(MessageLanguage language, std::string_view readFile, std::string_view twinFile,
+                                bool mappingWorkbook, TwinAge age, std::string_view readTime,
+                                std::string_view twinTime);
 
 // Cells the game gets otherwise than Excel shows them.
 // `errorText`: the error value the cell holds (#REF!, #N/A, ...).

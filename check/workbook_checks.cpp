@@ -5,6 +5,7 @@
 
 #include "check/check_pass.h"
 #include "check/sheet_hint.h"
+#include "check/workbook_twins.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"
@@ -61,6 +62,11 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     noteUncertainSheets(pass, name);
     return;
   }
+  if (std::optional<std::string> twin = workbookTwinText(pass.language, load.path, loaded.buffer.bytes(), false)) {
+    const ListLine* line = firstLineNaming(pass, name);
+    report(pass, line != nullptr ? findingAtLine(kWorkbookTwin, std::move(*twin), kWorkbookListPath, line->number)
+                                 : findingAtFile(kWorkbookTwin, std::move(*twin), load.path));
+  }
   if (!load.decoded.ok()) {
     reportDecodeFailure(pass, load.path, loaded.buffer.bytes(), load.decoded, kDecodeFailed);
     noteUncertainSheets(pass, name);
@@ -87,7 +93,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   for (const ListLine& line : pass.listLines) {
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
-    if (holdsSheet(book, sheet)) continue;
+    // A worksheet nearly a mapped one is said at the line by the list stage already.
+    if (holdsSheet(book, sheet) || nearMappedSheet(sheet, pass.mappings)) continue;
     report(pass, findingAtLine(kListSheetMissing,
                                listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
                                kWorkbookListPath, line.number));

@@ -56,4 +56,7 @@ struct FileIdentity {
 // The identity of the existing file at `path`.
 Status fileIdentity(const std::string& path, FileIdentity& out);
 
+// When the existing file at `path` was last written, in seconds since 1970-01-01 UTC.
+Status lastWriteTime(const std::string& path, std::int64_t& unixSeconds);
+
 }  // namespace langexport

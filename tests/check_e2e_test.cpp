@@ -214,7 +214,7 @@ std::vector<Case> cases() {
     XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"1"}, {"道具"}, {"id"}, {"名称"}, {"item"}}}};
     files[0].second = workbookXml({notes, mapping});
     all.push_back({"mappings on a worksheet that is not the first", files,
-                   warning(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(0, 1), 0});
+                   error(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(1, 0), 1});
   }
   {
     auto files = project(itemsOk);
@@ -248,17 +248,16 @@ std::vector<Case> cases() {
     NearMatch caseAndWidth{true, false, false, true};
     all.push_back({"worksheet names nearly right, and a full-width colon", files,
                    warning(kList + ":4", listLineFullWidthColonMessage(kEn, "items.xml：商店")) +
+                       warning(kList + ":3", listSheetUnmappedMessage(kEn, "道具 ", SheetHint{"道具", spaceOnly})) +
+                       warning(kList + ":5", listSheetUnmappedMessage(kEn, "ＳＫＩＬＬ A",
+                                                                      SheetHint{"skill a", caseAndWidth})) +
+                       warning(kList + ":6", listSheetUnmappedMessage(kEn, "技能 ", SheetHint{"技能", spaceOnly})) +
                        warning(kList + ":2", listSheetMissingMessage(kEn, kItems, "skill a",
-                                                                     SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "道具 ",
-                                                                     SheetHint{"道具", spaceOnly})) +
-                       warning(kList + ":5", listSheetMissingMessage(kEn, kItems, "ＳＫＩＬＬ A",
                                                                      SheetHint{"Skill　A", caseAndWidth})) +
                        warning(kMap + ":language!B5",
                                mappingSheetMissingMessage(kEn, "skill a", SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kMap + ":language!B6",
-                               mappingSheetMissingMessage(kEn, "技能", SheetHint{"技能 ", spaceOnly})) +
-                       summary(0, 6),
+                       warning(kMap + ":language!B6", mappingSheetMissingMessage(kEn, "技能", std::nullopt)) +
+                       summary(0, 7),
                    0});
   }
   {

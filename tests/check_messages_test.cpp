@@ -87,6 +87,12 @@ std::vector<KindMessages> everyMessage() {
       {kHiddenColumn, {[](L l) { return hiddenColumnMessage(l, HeaderRole::Key, kNasty); },
                        [](L l) { return hiddenColumnMessage(l, HeaderRole::Value, "名称"); }}},
       {kKeyMerged, {[](L l) { return keyMergedMessage(l, "A4", kNasty); }}},
+      {kWorkbookTwin, {[](L l) { return workbookTwinMessage(l, kNasty, kNasty, false, TwinAge::TwinNewer, "a", "b"); },
+                       [](L l) { return workbookTwinMessage(l, kNasty, kNasty, true, TwinAge::ReadNewer, "a", "b"); },
+                       [](L l) { return workbookTwinMessage(l, kNasty, kNasty, false, TwinAge::Alike, "a", "a"); }}},
+      {kMappingSheetGone, {[](L l) { return mappingSheetGoneMessage(l, kNasty, kNasty, kNasty, std::nullopt); },
+                           [=](L l) { return mappingSheetGoneMessage(l, kNasty, "item", "t", SheetHint{kNasty, difference}); }}},
+      {kListSheetUnmapped, {[=](L l) { return listSheetUnmappedMessage(l, kNasty, SheetHint{kNasty, difference}); }}},
   };
 }
 

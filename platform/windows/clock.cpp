@@ -55,6 +55,29 @@ LocalTime localNow() {
   return t;
 }
 
+LocalTime localTimeAt(std::int64_t unixSeconds) {
+  const std::uint64_t utcTicks = static_cast<std::uint64_t>(unixSeconds + 11644473600) * kTicksPerSecond;
+  FILETIME utc{};
+  utc.dwLowDateTime = static_cast<DWORD>(utcTicks & 0xFFFFFFFFu);
+  utc.dwHighDateTime = static_cast<DWORD>(utcTicks >> 32);
+  SYSTEMTIME utcParts{};
+  SYSTEMTIME parts{};
+  ::FileTimeToSystemTime(&utc, &utcParts);
+  // The zone's rule at that time, daylight saving included.
+  if (::SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &parts) == 0) parts = utcParts;
+  LocalTime t;
+  t.year = parts.wYear;
+  t.month = parts.wMonth;
+  t.day = parts.wDay;
+  t.hour = parts.wHour;
+  t.minute = parts.wMinute;
+  t.second = parts.wSecond;
+  FILETIME local{};
+  ::SystemTimeToFileTime(&parts, &local);
+  t.utcOffsetSeconds = static_cast<int>((ticks(local) - static_cast<std::int64_t>(utcTicks)) / kTicksPerSecond);
+  return t;
+}
+
 std::int64_t monotonicNanoseconds() {
   LARGE_INTEGER count{};
   LARGE_INTEGER frequency{};

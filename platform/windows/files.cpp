@@ -153,4 +153,20 @@ Status fileIdentity(const std::string& path, FileIdentity& out) {
   return Status::success();
 }
 
+Status lastWriteTime(const std::string& path, std::int64_t& unixSeconds) {
+  HANDLE file = openPath(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (file == INVALID_HANDLE_VALUE) return failure("stat", path, ::GetLastError());
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = ::GetFileInformationByHandle(file, &info) != 0;
+  const DWORD error = ok ? 0 : ::GetLastError();
+  ::CloseHandle(file);
+  if (!ok) return failure("stat", path, error);
+  // FILETIME counts 100 ns ticks from 1601-01-01.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  unixSeconds = static_cast<std::int64_t>(ticks / 10000000) - 11644473600;
+  return Status::success();
+}
+
 }  // namespace langexport

@@ -1,0 +1,241 @@
+// `langexport check` on what designers' habits with .xlsx hide: a twin in the other format
+// beside a workbook, formulas without a stored result, mappings that export nothing, and
+// texts unlike what Excel shows. Each situation in both formats where both apply, each
+// finding asserted in both languages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/finding_kinds.h"
+#include "check/messages.h"
+#include "check/workbook_twins.h"
+#include "platform/files.h"
+#include "tests/support/project_dir.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/system_reasons.h"
+#include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
+
+namespace langexport {
+namespace {
+
+using testing::dataSheet;
+using testing::mappingXml;
+using testing::ProjectDir;
+using testing::workbookXml;
+using testing::XmlCell;
+using testing::XmlSheet;
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kMap = "策划脚本/clientConfig/language.xml";
+const std::string kMapXlsx = "策划脚本/clientConfig/language.xlsx";
+const std::string kList = "工具库文件/LuaConfig.txt";
+const std::string kItems = "策划脚本/items.xml";
+const std::string kItemsXlsx = "策划脚本/items.xlsx";
+
+std::string table(const std::string& name) { return "工具库文件/client_csv_config/" + name + ".csv"; }
+
+std::string error(const std::string& where, const std::string& message) { return where + ": error: " + message + "\n"; }
+std::string warning(const std::string& where, const std::string& message) {
+  return where + ": warning: " + message + "\n";
+}
+std::string summary(MessageLanguage language, int errors, int warnings) {
+  if (language == MessageLanguage::Chinese) {
+    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告\n";
+  }
+  const auto counted = [](int count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+  };
+  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
+}
+
+// An .xlsx cell: markup written as given when it starts with "<c", else an inline string.
+std::string xlsxCell(const std::string& cell, std::size_t column, std::size_t row) {
+  if (cell.starts_with("<c")) return cell;
+  const std::string ref = std::string(1, static_cast<char>('A' + column)) + std::to_string(row);
+  return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + testkit::xmlEscape(cell) + "</t></is></c>";
+}
+
+// A data worksheet as dataSheet lays it out (title, headers, type row, data), zipped.
+testkit::XlsxSheet xlsxSheet(const std::string& name, const std::vector<std::string>& headers,
+                             const std::vector<std::vector<std::string>>& data) {
+  std::vector<std::vector<std::string>> rows = {{"标题"}, headers, {"string"}};
+  rows.insert(rows.end(), data.begin(), data.end());
+  std::string xml;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    xml += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (std::size_t c = 0; c < rows[r].size(); ++c) xml += xlsxCell(rows[r][c], c, r + 1);
+    xml += "</row>";
+  }
+  return testkit::XlsxSheet{name, xml};
+}
+
+std::string xlsxOf(const std::vector<testkit::XlsxSheet>& sheets, const std::string& styles = "") {
+  return testkit::zipArchive(testkit::xlsxItems(sheets, {}, styles));
+}
+
+// The mapping workbook as .xlsx, rows as mappingXml writes them.
+std::string mappingXlsx(const std::vector<testing::MappingRow>& rows) {
+  std::vector<std::vector<std::string>> data;
+  for (const testing::MappingRow& row : rows) data.push_back({"1", row.sheet, row.keyHeader, row.valueHeader, row.tableName});
+  testkit::XlsxSheet sheet = xlsxSheet("language", {"id", "sheet", "key", "value", "file"}, data);
+  return xlsxOf({sheet});
+}
+
+const std::vector<std::vector<XmlCell>> kItemRows = {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁盾"}}};
+const std::vector<std::vector<std::string>> kItemRowsXlsx = {{"1001", "木剑"}, {"1002", "铁盾"}};
+
+std::string itemsXml() { return workbookXml({dataSheet("道具", {"id", "名称"}, kItemRows)}); }
+std::string itemsXlsx() { return xlsxOf({xlsxSheet("道具", {"id", "名称"}, kItemRowsXlsx)}); }
+
+Files project(const std::string& listed, std::string items) {
+  return {{kMap, mappingXml({{"道具", "id", "名称", "item"}})},
+          {kList, listed.substr(std::string("策划脚本/").size()) + ":道具\n"},
+          {listed, std::move(items)}};
+}
+
+// Sets a file's last write `secondsAgo` before now and gives it as the tool reads it.
+std::int64_t agedBy(const ProjectDir& dir, const std::string& path, int secondsAgo) {
+  const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(secondsAgo);
+  std::filesystem::last_write_time(dir.at(path), when);
+  std::int64_t seconds = 0;
+  EXPECT_TRUE(lastWriteTime(dir.at(path).string(), seconds).ok()) << path;
+  return seconds;
+}
+
+struct Case {
+  const char* name;
+  Files files;
+  // Run after the files are written; gives the expected standard output in a language.
+  std::function<std::string(const ProjectDir&, MessageLanguage)> out;
+  int status = 0;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> all;
+  {
+    Files files = project(kItems, itemsXml());
+    files.emplace_back(kItemsXlsx, itemsXlsx());
+    all.push_back({"a twin saved as .xlsx beside the listed .xml, newer", files,
+                   [](const ProjectDir& dir, MessageLanguage l) {
+                     const std::int64_t read = agedBy(dir, kItems, 7200);
+                     const std::int64_t twin = agedBy(dir, kItemsXlsx, 60);
+                     return warning(kList + ":1", workbookTwinMessage(l, kItems, kItemsXlsx, false, TwinAge::TwinNewer,
+                                                                      localMinuteText(read), localMinuteText(twin))) +
+                            summary(l, 0, 1);
+                   }});
+  }
+  {
+    Files files = project(kItemsXlsx, itemsXlsx());
+    files.emplace_back(kItems, itemsXml());
+    all.push_back({"the XML twin of a listed .xlsx, saved at one time", files,
+                   [](const ProjectDir& dir, MessageLanguage l) {
+                     const std::int64_t read = agedBy(dir, kItemsXlsx, 600);
+                     const std::int64_t twin = agedBy(dir, kItems, 599);
+                     return warning(kList + ":1", workbookTwinMessage(l, kItemsXlsx, kItems, false, TwinAge::Alike,
+                                                                      localMinuteText(read), localMinuteText(twin))) +
+                            summary(l, 0, 1);
+                   }});
+  }
+  {
+    Files files = project(kItems, itemsXml());
+    files.emplace_back(kItemsXlsx, itemsXml());
+    all.push_back({"a .xlsx that is XML inside is no twin", files,
+                   [](const ProjectDir&, MessageLanguage l) { return summary(l, 0, 0); }});
+  }
+  {
+    Files files = project(kItems, itemsXml());
+    files.emplace_back("策划脚本/items.xlsm", itemsXlsx());
+    all.push_back({"a .xlsm twin, the listed one newer", files,
+                   [](const ProjectDir& dir, MessageLanguage l) {
+                     const std::int64_t read = agedBy(dir, kItems, 60);
+                     const std::int64_t twin = agedBy(dir, "策划脚本/items.xlsm", 86400);
+                     return warning(kList + ":1", workbookTwinMessage(l, kItems, "策划脚本/items.xlsm", false,
+                                                                      TwinAge::ReadNewer, localMinuteText(read),
+                                                                      localMinuteText(twin))) +
+                            summary(l, 0, 1);
+                   }});
+  }
+  {
+    Files files = project(kItems, itemsXml());
+    files.emplace_back(kMapXlsx, mappingXlsx({{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "skill"}}));
+    all.push_back({"an old language.xml shadows the new language.xlsx", files,
+                   [](const ProjectDir& dir, MessageLanguage l) {
+                     const std::int64_t read = agedBy(dir, kMap, 86400 * 3);
+                     const std::int64_t twin = agedBy(dir, kMapXlsx, 30);
+                     return warning(kMap, workbookTwinMessage(l, kMap, kMapXlsx, true, TwinAge::TwinNewer,
+                                                             localMinuteText(read), localMinuteText(twin))) +
+                            summary(l, 0, 1);
+                   }});
+  }
+  {
+    // A new first worksheet in the mapping workbook: only it is read, and nothing is exported.
+    testkit::XlsxSheet notes = xlsxSheet("说明", {"这是映射表"}, {});
+    std::string mapping = testkit::zipArchive(testkit::xlsxItems(
+        {notes, xlsxSheet("language", {"id", "sheet", "key", "value", "file"}, {{"1", "道具", "id", "名称", "item"}})}));
+    Files files = project(kItems, itemsXml());
+    files[0] = {kMapXlsx, std::move(mapping)};
+    all.push_back({"a new first worksheet in language.xlsx", files,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kMapXlsx + ":说明", mappingOnOtherSheetMessage(l, "说明", "language")) +
+                            summary(l, 1, 0);
+                   },
+                   1});
+  }
+  {
+    // The data worksheet renamed: its table stays frozen at its old text; a mapping whose
+    // table was never written is a worksheet still to come.
+    Files files = project(kItems, workbookXml({dataSheet("道具表", {"id", "名称"}, kItemRows)}));
+    files[0].second = mappingXml({{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "skill"}});
+    files.emplace_back(table("item"), "Key,Value\n1001,木剑\n");
+    all.push_back({"a renamed data worksheet, and one still to come", files,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return warning(kList + ":1", listSheetMissingMessage(l, kItems, "道具", std::nullopt)) +
+                            error(kMap + ":language!B4",
+                                  mappingSheetGoneMessage(l, "道具", "item", table("item"), std::nullopt)) +
+                            warning(kMap + ":language!B5", mappingSheetMissingMessage(l, "技能", std::nullopt)) +
+                            summary(l, 1, 2);
+                   },
+                   1});
+  }
+  {
+    // A trailing space in the list's worksheet name: said at the line, with the mapped name.
+    Files files = project(kItems, itemsXml());
+    files[1].second = "items.xml:道具 \n";
+    all.push_back({"a list line whose worksheet differs from the mapped one by a space", files,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return warning(kList + ":1",
+                                    listSheetUnmappedMessage(l, "道具 ", SheetHint{"道具", NearMatch{false, true, false, false}})) +
+                            warning(kMap + ":language!B4", mappingSheetMissingMessage(l, "道具", std::nullopt)) +
+                            summary(l, 0, 2);
+                   }});
+  }
+  return all;
+}
+
+TEST(CheckHabitsEndToEnd, FindingsInBothLanguages) {
+  for (const Case& c : cases()) {
+    for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Chinese}) {
+      ProjectDir dir;
+      testing::makeProjectTrees(dir);
+      for (const auto& [path, bytes] : c.files) dir.write(path, bytes);
+      const std::string expected = c.out(dir, language);
+      const std::string lang = language == MessageLanguage::English ? "en" : "zh";
+      const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {"check", "--lang", lang});
+      ASSERT_TRUE(run.failure.empty()) << c.name << ": " << run.failure;
+      EXPECT_EQ(testing::withPosixReasons(run.out), expected) << c.name << " (" << lang << ")";
+      EXPECT_EQ(run.err, "") << c.name;
+      EXPECT_EQ(run.exitStatus, c.status) << c.name << " (" << lang << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace langexport
