@@ -85,10 +85,15 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     if (looked.row < kFirstDataPosition || looked.row >= sheet.rows.size()) continue;
     const CellLook& look = looked.look;
     const bool number = look.type == CellType::Number || look.type == CellType::DateTime;
-    if (look.type != CellType::Error && !number) continue;
+    if (look.type != CellType::Error && !number && !look.formulaWithoutResult) continue;
     const Row& row = sheet.rows[looked.row];
     const PlacedCell placed = placeOf(row, looked.cell);
     if (placed.cell == nullptr || columns.count(placed.column) == 0) continue;
+    if (look.formulaWithoutResult) {
+      found.push_back(findingAtCell(kFormulaWithoutResult, formulaWithoutResultMessage(language), file, sheet.name,
+                                    row.number, placed.column));
+      continue;
+    }
     if (look.type == CellType::Error) {
       found.push_back(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
                                     row.number, placed.column));

@@ -77,6 +77,8 @@ inline constexpr FindingKind kAllFindingKinds[] = {
      "清单里的工作簿中已经没有映射的工作表，它的表一直保留旧内容。"},
     {"list-sheet-unmapped", Severity::Warning, "The workbook list names a worksheet that differs from a mapped one only in spaces, case or width.",
      "清单写的工作表名和映射的工作表名只差空格、大小写或全半角。"},
+    {"formula-without-result", Severity::Error, "A key or value is a formula whose result the file does not store, so the table gets an empty text.",
+     "键或值是公式，文件里却没有保存它的结果，表里会得到空文字。"},
 };
 
 inline constexpr std::size_t kFindingKindCount = sizeof(kAllFindingKinds) / sizeof(kAllFindingKinds[0]);
@@ -132,6 +134,7 @@ inline constexpr const FindingKind& kKeyMerged = findingKind("key-merged");
 inline constexpr const FindingKind& kWorkbookTwin = findingKind("workbook-twin");
 inline constexpr const FindingKind& kMappingSheetGone = findingKind("mapping-sheet-gone");
 inline constexpr const FindingKind& kListSheetUnmapped = findingKind("list-sheet-unmapped");
+inline constexpr const FindingKind& kFormulaWithoutResult = findingKind("formula-without-result");
 
 // A finding of this kind with its message; the caller fills in where it stands.
 inline Finding findingOf(const FindingKind& kind, std::string message) {

@@ -463,6 +463,15 @@ std::string workbookTwinMessage(MessageLanguage language, std::string_view readF
                                  : "请删除不再编辑的那一个，并让这一行写另一个的文件名");
 }
 
+std::string formulaWithoutResultMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "this cell holds a formula whose result the file does not store (a script wrote the formula alone), so "
+              "the table gets an empty text; open the workbook in Excel or LibreOffice and save it, which stores the "
+              "results, or type the text in place of the formula" :
+              "这个单元格是公式，但文件里没有保存它的结果（脚本只写了公式），表里会得到空文字；请用 Excel 或 LibreOffice "
+              "打开这个工作簿再保存一次（保存时会存下结果），或直接输入文字代替公式");
+}
+
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText) {
   return (language == MessageLanguage::English ?
               "the cell shows the formula error " + e(errorText) + " in Excel, and the table gets the text " +

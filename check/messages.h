@@ -104,6 +104,8 @@ std::string workbookTwinMessage(MessageLanguage language, std::string_view readF
 // Cells the game gets otherwise than Excel shows them.
 // `errorText`: the error value the cell holds (#REF!, #N/A, ...).
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText);
+// A formula cell whose file stores no result (a script wrote the formula alone).
+std::string formulaWithoutResultMessage(MessageLanguage language);
 // `count` cells of a column hold numbers Excel shows as `kind`; the first of them shows
 // `shown` (empty when not worked out) and gives the table `tableText`.
 std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kind, std::string_view shown,

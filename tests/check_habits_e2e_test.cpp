@@ -217,6 +217,34 @@ std::vector<Case> cases() {
                             summary(l, 0, 2);
                    }});
   }
+  {
+    // Formulas a script wrote without their results; an empty stored result is none.
+    const auto formula = [](const std::string& f) { return XmlCell{"", 0, testkit::DataType::None, 0, "", f}; };
+    XmlCell emptyResult{"", 0, testkit::DataType::String, 0, "", "=\"\""};
+    Files xml = project(kItems, workbookXml({dataSheet("道具", {"id", "名称"},
+                                                       {{{"1001"}, formula("=\"木\"&\"剑\"")},
+                                                        {{"1002"}, emptyResult},
+                                                        {{"1003"}, formula("=VLOOKUP(A6,Sheet2!A:B,2,0)")}})}));
+    all.push_back({"formulas without a stored result", xml,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItems + ":道具!B4", formulaWithoutResultMessage(l)) +
+                            error(kItems + ":道具!B6", formulaWithoutResultMessage(l)) + summary(l, 2, 0);
+                   },
+                   1});
+    Files xlsx = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"},
+                                                       {{"1001", "<c r=\"B4\" t=\"str\"><f>\"木\"&amp;\"剑\"</f></c>"},
+                                                        {"1002", "<c r=\"B5\" t=\"str\"><f>\"\"</f><v></v></c>"},
+                                                        {"1003", "<c r=\"B6\"><f t=\"shared\" si=\"0\"/></c>"},
+                                                        {"1004", "<c r=\"B7\" t=\"str\"><f>HYPERLINK(\"x\")</f><v/></c>"},
+                                                        {"<c r=\"A8\"><f>1+1</f></c>"}})}));
+    all.push_back({"formulas without a stored result, in an .xlsx", xlsx,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItemsXlsx + ":道具!B4", formulaWithoutResultMessage(l)) +
+                            error(kItemsXlsx + ":道具!B6", formulaWithoutResultMessage(l)) +
+                            error(kItemsXlsx + ":道具!A8", formulaWithoutResultMessage(l)) + summary(l, 3, 0);
+                   },
+                   1});
+  }
   return all;
 }
 

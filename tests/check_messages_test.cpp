@@ -92,6 +92,7 @@ std::vector<KindMessages> everyMessage() {
                        [](L l) { return workbookTwinMessage(l, kNasty, kNasty, false, TwinAge::Alike, "a", "a"); }}},
       {kMappingSheetGone, {[](L l) { return mappingSheetGoneMessage(l, kNasty, kNasty, kNasty, std::nullopt); },
                            [=](L l) { return mappingSheetGoneMessage(l, kNasty, "item", "t", SheetHint{kNasty, difference}); }}},
+      {kFormulaWithoutResult, {[](L l) { return formulaWithoutResultMessage(l); }}},
       {kListSheetUnmapped, {[=](L l) { return listSheetUnmappedMessage(l, kNasty, SheetHint{kNasty, difference}); }}},
   };
 }

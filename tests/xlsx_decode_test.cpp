@@ -343,9 +343,9 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"1\"><v>0.5</v></c><c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
-      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/></row>"
+      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/><c r=\"F2\"><f>1+1</f></c></row>"
       "<row r=\"4\" hidden=\"true\"><c r=\"A4\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C4\" s=\"3\"><v>123</v></c>"
-      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c></row>"
+      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c><c r=\"E4\" t=\"str\"><f>A1&amp;B1</f></c></row>"
       // Start tags read once and then taken again by their bytes keep what they say of hidden.
       "<row r=\"5\" spans=\"1:2\" hidden=\"1\"><c r=\"A5\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"6\" spans=\"1:2\" hidden=\"1\"><c r=\"A6\" t=\"s\"><v>0</v></c></row>"
@@ -364,7 +364,8 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
     styles.shownAs.push_back(numberLookOf(code));
   }
   const std::string expected =
-      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 2.1:Number:00000:0 2.2:Error::0 "
+      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
+      "2.3:String::0:f "
       "rows 1 2 3 4 6 columns 2+2 merges 5-7:0-0";
   for (const bool quick : {true, false}) {
     WorksheetContext context{shared, styles, false};

@@ -23,11 +23,14 @@ struct CellLook {
   std::string_view numberFormat;
   NumberLook shownAs = NumberLook::Plain;  // numberLookOf(numberFormat), worked out once per style
   std::int64_t mergeDown = 0;              // further rows the cell spans; 0 when none
+  // A formula whose result the file does not store (scripts write formulas without one):
+  // the table gets an empty text. Set at the cell's start, cleared when its Data comes.
+  bool formulaWithoutResult = false;
 
   // Whether the cell shows otherwise than the table gets it: an error, a date, a number its
   // format shows otherwise. Only such cells are kept, so that a sheet of plain numbers keeps none.
   bool shownOtherwise() const {
-    return type == CellType::Error || type == CellType::DateTime ||
+    return type == CellType::Error || type == CellType::DateTime || formulaWithoutResult ||
            (type == CellType::Number && shownAs != NumberLook::Plain);
   }
   // Whether there is anything to keep: the common text or number cell has nothing to say.

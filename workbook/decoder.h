@@ -203,6 +203,7 @@ inline void closeCell(Decoder& d) {
 // read or replayed; `type` is what it says (keepLooks only: else String).
 inline void openData(Decoder& d, CellType type) {
   d.cellLook.type = type;
+  d.cellLook.formulaWithoutResult = false;  // the Data is the formula's result
   // The last Data of a cell gives its text, so each one starts afresh.
   d.valueView = {};
   d.value.clear();

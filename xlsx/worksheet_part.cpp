@@ -41,6 +41,8 @@ struct CellRead {
   std::string value;     // the <v> text
   std::string inline_;   // the <is> text, runs joined, phonetic runs left out
   bool hasInline = false;
+  bool hasFormula = false;
+  bool hasValue = false;  // a <v>, empty or not
 };
 
 // The list a depth-2 element of the worksheet holds, for looks.
@@ -71,8 +73,10 @@ struct WorksheetReader {
 bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLooks; }
 
 // A cell joining the open row: its look, when it is not a text's.
-void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value) {
-  const CellLook look = cellLookOf(type, style, value, r.context.styles);
+void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value,
+                  bool formulaWithoutResult) {
+  CellLook look = cellLookOf(type, style, value, r.context.styles);
+  look.formulaWithoutResult = formulaWithoutResult;
   if (!look.shownOtherwise()) return;
   r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), chunkRowSize(r.cells), look});
 }
@@ -149,6 +153,8 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   r.cell.value.clear();
   r.cell.inline_.clear();
   r.cell.hasInline = false;
+  r.cell.hasFormula = false;
+  r.cell.hasValue = false;
   return true;
 }
 
@@ -212,7 +218,7 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
   const std::string& value = c.type == "inlineStr" && c.hasInline ? c.inline_ : c.value;
   std::string_view text;
   if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
-  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value);
+  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value, c.hasFormula && !c.hasValue);
   if (r.keep) *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   r.inside = Inside::Row;
   return true;
@@ -253,7 +259,7 @@ bool takeQuickRow(WorksheetReader& r) {
     } else {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
-    if (looks) noteCellLook(r, c.type, c.style, c.value);
+    if (looks) noteCellLook(r, c.type, c.style, c.value, c.formulaWithoutResult);
     *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   }
   closeRow(r);
@@ -285,10 +291,12 @@ bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
     case Inside::Cell:
       if (hasLocalName(name, "v")) {
         r.inside = Inside::Value;
+        r.cell.hasValue = true;
       } else if (hasLocalName(name, "is")) {
         r.inside = Inside::InlineString;
         r.cell.hasInline = true;
       } else {
+        if (hasLocalName(name, "f")) r.cell.hasFormula = true;
         r.skipDepth = depth;  // the formula, and anything else
       }
       return true;
