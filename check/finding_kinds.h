@@ -79,6 +79,14 @@ inline constexpr FindingKind kAllFindingKinds[] = {
      "清单写的工作表名和映射的工作表名只差空格、大小写或全半角。"},
     {"formula-without-result", Severity::Error, "A key or value is a formula whose result the file does not store, so the table gets an empty text.",
      "键或值是公式，文件里却没有保存它的结果，表里会得到空文字。"},
+    {"number-digits-lost", Severity::Warning, "Numbers of a column are too long for Excel, which keeps 15 digits.",
+     "某一列的数字太长，Excel 只保留 15 位有效数字。"},
+    {"number-not-as-shown", Severity::Warning, "Numbers of a column reach the table otherwise than Excel shows them.",
+     "某一列的数字写进表里的样子和 Excel 显示的不同。"},
+    {"boolean-as-number", Severity::Warning, "Cells of a column hold TRUE or FALSE, which the table gets as 1 or 0.",
+     "某一列的单元格是 TRUE 或 FALSE，表里得到的是 1 或 0。"},
+    {"line-break-glues-words", Severity::Warning, "Line breaks in values of a column stand between words, which the table glues together.",
+     "某一列的值里的换行夹在两个单词之间，表里会把它们连在一起。"},
 };
 
 inline constexpr std::size_t kFindingKindCount = sizeof(kAllFindingKinds) / sizeof(kAllFindingKinds[0]);
@@ -135,6 +143,10 @@ inline constexpr const FindingKind& kWorkbookTwin = findingKind("workbook-twin")
 inline constexpr const FindingKind& kMappingSheetGone = findingKind("mapping-sheet-gone");
 inline constexpr const FindingKind& kListSheetUnmapped = findingKind("list-sheet-unmapped");
 inline constexpr const FindingKind& kFormulaWithoutResult = findingKind("formula-without-result");
+inline constexpr const FindingKind& kNumberDigitsLost = findingKind("number-digits-lost");
+inline constexpr const FindingKind& kNumberNotAsShown = findingKind("number-not-as-shown");
+inline constexpr const FindingKind& kBooleanAsNumber = findingKind("boolean-as-number");
+inline constexpr const FindingKind& kLineBreakGluesWords = findingKind("line-break-glues-words");
 
 // A finding of this kind with its message; the caller fills in where it stands.
 inline Finding findingOf(const FindingKind& kind, std::string message) {

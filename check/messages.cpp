@@ -525,6 +525,62 @@ std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kin
   return message;
 }
 
+namespace {
+
+// "3 cells of this column ..., the first of them here: " before a column's finding; nothing for one.
+std::string firstOfCount(MessageLanguage language, std::int64_t count, const char* english, const char* chinese) {
+  if (count <= 1) return {};
+  return (language == MessageLanguage::English ? n(count) + " cells of this column " + english + ", the first of them here: "
+                                               : "这一列有 " + n(count) + " 个单元格" + chinese + "，第一个在这里：");
+}
+
+}  // namespace
+
+std::string numberDigitsLostMessage(MessageLanguage language, std::string_view tableText, std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers too long for Excel", "的数字太长") +
+         (language == MessageLanguage::English ?
+              "the number " + q(tableText) +
+                  " is too long for Excel, which keeps only 15 digits and shows it in exponent form, so the table "
+                  "gets " + q(tableText) + " and not the digits typed; type long ids as text: format the column as "
+                  "Text, then type them again (or type ' before each)" :
+              "数字 " + q(tableText) + " 对 Excel 来说太长，Excel 只保留 15 位有效数字并用科学计数法显示，表里得到的是 " +
+                  q(tableText) + "，而不是输入的那些数字；较长的编号请作为文本输入：把这一列的单元格格式设为\"文本\"，再重新输入"
+                  "（或在每个前面加 '）");
+}
+
+std::string numberNotAsShownMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                    std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers shown otherwise than the table gets them", "的数字显示得和表里不同") +
+         (language == MessageLanguage::English ?
+              "Excel shows this number as " + e(shown) + ", but the table gets " + q(tableText) +
+                  "; round it in its formula (ROUND), or format the cell as Text and type it as the game should get it" :
+              "Excel 将此数字显示为 " + e(shown) + "，但表中得到的是 " + q(tableText) +
+                  "；请在公式里用 ROUND 取整，或将单元格格式设为\"文本\"，再按游戏应得到的样子输入");
+}
+
+std::string booleanAsNumberMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                   std::int64_t count) {
+  return firstOfCount(language, count, "hold TRUE or FALSE", "是 TRUE 或 FALSE") +
+         (language == MessageLanguage::English ?
+              "Excel shows " + e(shown) + " here, but the table gets " + q(tableText) +
+                  "; if the game should get the word, type it with ' before it ('" + e(shown) +
+                  "), else type 1 or 0" :
+              "Excel 在这里显示 " + e(shown) + "，但表中得到的是 " + q(tableText) + "；如果游戏应得到这个词，请在前面加 ' 输入（'" +
+                  e(shown) + "），否则直接输入 1 或 0");
+}
+
+std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_view value, std::string_view tableText,
+                                       std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count > 1 ? n(count) + " values of this column glue words at a line break, the first of them here: " : "") +
+           "the value " + q(value) + " has a line break (Alt+Enter) between two words, and the table drops line "
+           "breaks, so the game gets " + q(tableText) + "; put a space before or after the line break";
+  }
+  return (count > 1 ? "这一列有 " + n(count) + " 个值的换行夹在两个单词之间，第一个在这里：" : "") + "值 " + q(value) +
+         " 的两个单词之间有换行（Alt+Enter），而表里会去掉换行，游戏得到的是 " + q(tableText) +
+         "；请在换行的前面或后面加一个空格";
+}
+
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count) {
   if (language == MessageLanguage::English) {

@@ -110,6 +110,18 @@ std::string formulaWithoutResultMessage(MessageLanguage language);
 // `shown` (empty when not worked out) and gives the table `tableText`.
 std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kind, std::string_view shown,
                                         std::string_view tableText, std::int64_t count);
+// `count` cells of a column hold numbers too long for Excel; the first gives the table `tableText`.
+std::string numberDigitsLostMessage(MessageLanguage language, std::string_view tableText, std::int64_t count);
+// `count` cells of a column hold numbers that Excel shows otherwise; the first shows `shown`
+// and gives the table `tableText`.
+std::string numberNotAsShownMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                    std::int64_t count);
+// `count` cells of a column hold booleans; the first shows `shown` (TRUE, FALSE) and gives `tableText`.
+std::string booleanAsNumberMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                   std::int64_t count);
+// `count` values of a column glue words at a line break; the first is `value`, which the table gets as `tableText`.
+std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_view value, std::string_view tableText,
+                                       std::int64_t count);
 // `count` hidden rows, Excel rows firstRow..lastRow, write lines.
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count);

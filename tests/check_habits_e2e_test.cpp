@@ -245,6 +245,43 @@ std::vector<Case> cases() {
                    },
                    1});
   }
+  {
+    // Texts unlike what Excel shows: long ids, a sum's binary digits, TRUE, Alt+Enter between words.
+    const auto number = [](const std::string& text) { return XmlCell{text, 0, testkit::DataType::Number}; };
+    const auto boolean = [](const std::string& text) { return XmlCell{text, 0, testkit::DataType::Boolean}; };
+    Files xml = project(kItems, workbookXml({dataSheet("道具", {"id", "名称"},
+                                                       {{number("12345678901234567"), {"木剑"}},
+                                                        {number("1E+20"), {"铁盾"}},
+                                                        {{"1001"}, number("0.30000000000000004")},
+                                                        {{"1002"}, boolean("1")},
+                                                        {{"1003"}, {"Young one\nyou have"}},
+                                                        {{"1004"}, {"第一行\n第二行"}},
+                                                        {{"1005"}, {"Hello \nworld"}},
+                                                        {{"1006"}, number("0.1")},
+                                                        {{"1007"}, boolean("0")},
+                                                        {{"1008"}, {"HP+5\nAttack"}}})}));
+    const auto found = [](const std::string& file) {
+      return [file](const ProjectDir&, MessageLanguage l) {
+        return warning(file + ":道具!B8", lineBreakGluesWordsMessage(l, "Young one\nyou have", "Young oneyou have", 2)) +
+               warning(file + ":道具!A4", numberDigitsLostMessage(l, "12345678901234567", 2)) +
+               warning(file + ":道具!B6", numberNotAsShownMessage(l, "0.3", "0.30000000000000004", 1)) +
+               warning(file + ":道具!B7", booleanAsNumberMessage(l, "TRUE", "1", 2)) + summary(l, 0, 4);
+      };
+    };
+    all.push_back({"texts unlike what Excel shows", xml, found(kItems)});
+    Files xlsx = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"},
+                                                       {{"<c r=\"A4\"><v>12345678901234567</v></c>", "木剑"},
+                                                        {"<c r=\"A5\" t=\"n\"><v>1E+20</v></c>", "铁盾"},
+                                                        {"1001", "<c r=\"B6\"><f>0.1+0.2</f><v>0.30000000000000004</v></c>"},
+                                                        {"1002", "<c r=\"B7\" t=\"b\"><v>1</v></c>"},
+                                                        {"1003", "Young one\nyou have"},
+                                                        {"1004", "第一行\n第二行"},
+                                                        {"1005", "Hello \nworld"},
+                                                        {"1006", "<c r=\"B11\"><v>0.1</v></c>"},
+                                                        {"1007", "<c r=\"B12\" t=\"b\"><v>0</v></c>"},
+                                                        {"1008", "HP+5\nAttack"}})}));
+    all.push_back({"texts unlike what Excel shows, in an .xlsx", xlsx, found(kItemsXlsx)});
+  }
   return all;
 }
 

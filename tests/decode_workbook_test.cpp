@@ -487,8 +487,8 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
   const std::string input = workbook(styles + "<Worksheet ss:Name=\"S\"><Table>" + rows + "</Table></Worksheet>" +
                                      "<Worksheet ss:Name=\"T\"><Table>" + rows + "</Table></Worksheet>");
   const std::string expected =
-      // The Boolean and the text cells show as the table gets them: not kept.
-      "0.0:Number:0%:0 1.0:Number:0%:0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
+      // The text cells show as the table gets them: not kept. The Boolean shows TRUE or FALSE.
+      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
       "3.0:DateTime:@:0 rows 1 columns 2+2 4+1 merges 3-5:1-2";
   const SheetFilter onlyS = [](std::string_view name) { return name == "S"; };
   for (const DecodeOptions options : {DecodeOptions{true, true, true}, DecodeOptions{false, false, true}}) {

@@ -364,7 +364,7 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
     styles.shownAs.push_back(numberLookOf(code));
   }
   const std::string expected =
-      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
+      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
       "2.3:String::0:f "
       "rows 1 2 3 4 6 columns 2+2 merges 5-7:0-0";
   for (const bool quick : {true, false}) {

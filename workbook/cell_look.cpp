@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace langexport {
 namespace {
@@ -114,7 +116,60 @@ std::string grouped(std::string_view whole) {
   return out;
 }
 
+// The parts of a number's text: sign, digits before the point, digits after it, exponent.
+struct NumberParts {
+  std::size_t integerDigits = 0;  // significant: leading zeros left out
+  bool exponent = false;
+};
+
+bool readNumberParts(std::string_view text, NumberParts& out) {
+  std::size_t k = 0;
+  if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+  const std::size_t start = k;
+  bool leading = true;
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
+    if (text[k] != '0') leading = false;
+    if (!leading) ++out.integerDigits;
+  }
+  std::size_t digits = k - start;
+  if (k < text.size() && text[k] == '.') {
+    const std::size_t fraction = ++k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    digits += k - fraction;
+  }
+  if (digits == 0) return false;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+    const std::size_t exponent = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k == exponent) return false;
+    out.exponent = true;
+  }
+  return k == text.size();
+}
+
 }  // namespace
+
+NumberText numberTextOf(std::string_view text) {
+  NumberParts parts;
+  if (!readNumberParts(text, parts)) return NumberText::AsShown;
+  if (parts.exponent || parts.integerDigits > 15) return NumberText::DigitsLost;
+  return numberAsShown(text) == text ? NumberText::AsShown : NumberText::NotAsShown;
+}
+
+std::string numberAsShown(std::string_view text) {
+  NumberParts parts;
+  if (!readNumberParts(text, parts)) return {};
+  const std::string copy(text);
+  char shown[40];
+  const int n = std::snprintf(shown, sizeof shown, "%.15g", std::strtod(copy.c_str(), nullptr));
+  std::string out(shown, static_cast<std::size_t>(n > 0 ? n : 0));
+  for (char& c : out) {
+    if (c == 'e') c = 'E';
+  }
+  return out;
+}
 
 bool isDateFormatCode(std::string_view code) {
   for (std::size_t k = 0; k < code.size(); ++k) {

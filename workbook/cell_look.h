@@ -13,6 +13,14 @@ namespace langexport {
 // The kind of value a cell holds, as its file says (a text cell is String).
 enum class CellType : std::uint8_t { String, Number, DateTime, Boolean, Error };
 
+// What Excel makes of a number's stored text in the General format: Excel keeps 15
+// significant digits and shows a number rounded to them.
+enum class NumberText : std::uint8_t {
+  AsShown,     // the text is what Excel shows (or no number at all)
+  DigitsLost,  // more than 15 digits before the point, or exponent form: a long id Excel cannot keep
+  NotAsShown,  // differs from the number rounded to 15 significant digits (0.30000000000000004)
+};
+
 // How a number format shows a number, when not as the number itself.
 enum class NumberLook : std::uint8_t { Plain, Percent, Fraction, Date, LeadingZeros, Thousands };
 
@@ -26,15 +34,20 @@ struct CellLook {
   // A formula whose result the file does not store (scripts write formulas without one):
   // the table gets an empty text. Set at the cell's start, cleared when its Data comes.
   bool formulaWithoutResult = false;
+  NumberText numberText = NumberText::AsShown;  // of a Number cell, worked out from its text
 
   // Whether the cell shows otherwise than the table gets it: an error, a date, a number its
   // format shows otherwise. Only such cells are kept, so that a sheet of plain numbers keeps none.
   bool shownOtherwise() const {
-    return type == CellType::Error || type == CellType::DateTime || formulaWithoutResult ||
-           (type == CellType::Number && shownAs != NumberLook::Plain);
+    return type == CellType::Error || type == CellType::DateTime || type == CellType::Boolean ||
+           formulaWithoutResult ||
+           (type == CellType::Number && (shownAs != NumberLook::Plain || numberText != NumberText::AsShown));
   }
   // Whether there is anything to keep: the common text or number cell has nothing to say.
   bool any() const { return shownOtherwise() || mergeDown > 0; }
+  // Whether the cell must be read by the event loop for its look: it has one to keep, or it is
+  // a number, whose text decides (numberTextOf) once it has been read.
+  bool readForLook() const { return any() || type == CellType::Number; }
 };
 
 // A kept cell's look, for a cell shownOtherwise: the cell is the `cell`-th (0-based, in saved
@@ -66,6 +79,13 @@ struct SheetLooks {
   std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
 };
+
+// What Excel makes of the stored number text `text` (numberText above).
+NumberText numberTextOf(std::string_view text);
+
+// `text` as Excel shows a number in the General format, to 15 significant digits (%.15g,
+// exponent as Excel writes it); empty when it is no number.
+std::string numberAsShown(std::string_view text);
 
 // Whether a number format code shows a date or a time: a d, m, y, h or s outside quoted
 // text, escapes and brackets (AM/PM and A/P do not count), or an elapsed-time bracket

@@ -159,7 +159,8 @@ inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
 }
 
 // A kept cell's look, when there is anything to keep; before the cell is stored.
-inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
+inline void noteLook(Decoder& d, const Cell& cell, CellLook look) {
+  if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
   if (!look.any()) return;
   if (look.shownOtherwise()) {
     d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});

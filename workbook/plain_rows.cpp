@@ -62,7 +62,7 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
   const std::string_view cellName = x.name();
   if (x.closesAtOnce()) {
     // The event loop takes the empty cell's end from here.
-    if (length != firstGt + 1 || d.cellLook.any()) return false;
+    if (length != firstGt + 1 || d.cellLook.readForLook()) return false;
     keepHeadBytes(head, p, length);
     head.kind = HeadKind::EmptyCell;
     head.cell = d.cell;
@@ -72,8 +72,9 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
   if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (d.place != Place::Data) return false;
-  // Cells with a look to keep (the check's numbers, errors, merges) are read by the event loop alone.
-  const bool kept = !x.closesAtOnce() && x.pos() == at + length && !d.cellLook.any();
+  // Cells with a look to keep (the check's numbers, errors, merges) are read by the event loop alone,
+  // and so are numbers, whose look their text decides.
+  const bool kept = !x.closesAtOnce() && x.pos() == at + length && !d.cellLook.readForLook();
   if (kept) {
     const std::string_view dataName = x.name();
     keepHeadBytes(head, p, length);
