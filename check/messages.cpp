@@ -1,5 +1,6 @@
 #include "check/messages.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "check/reason_text.h"
@@ -363,6 +364,26 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
               "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
+}
+
+std::string forbiddenCharacterMessage(MessageLanguage language, std::uint32_t codePoint, std::string_view cell) {
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(codePoint));
+  const bool control = codePoint < 0x20;
+  if (language == MessageLanguage::English) {
+    return std::string("this cell holds the character ") + shown +
+           (control ? " (a control character, as CHAR() or text pasted from elsewhere leaves)" : "") +
+           ", which XML does not allow, so the workbook cannot be decoded from this cell on: nothing from here on is "
+           "exported, and the tables of this worksheet keep their old text; remove it: type the cell's text again" +
+           (control ? ", or write =CLEAN(" + e(cell) + ") in an empty cell, copy that cell and paste it over " + e(cell) +
+                          " as values (Paste Special, Values)"
+                    : std::string());
+  }
+  return std::string("这个单元格里有字符 ") + shown + (control ? "（控制字符，由 CHAR() 或从别处粘贴的文字带入）" : "") +
+         "，XML 不允许这个字符，因此工作簿从这个单元格起无法解码：从这里开始的内容都不会被导出，这个工作表的表保留旧内容；"
+         "请删掉它：重新输入这个单元格的文字" +
+         (control ? "，或在一个空单元格里写 =CLEAN(" + e(cell) + ")，复制该单元格，再用“选择性粘贴 → 数值”粘贴回 " + e(cell)
+                  : std::string());
 }
 
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {

@@ -85,6 +85,9 @@ std::string listSheetMissingMessage(MessageLanguage language, std::string_view w
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
+// The same finding where decoding stopped at the cell `cell` (e.g. "B5"), which holds the
+// character `codePoint` that XML does not allow (a control character, U+FFFE, U+FFFF, half a pair).
+std::string forbiddenCharacterMessage(MessageLanguage language, std::uint32_t codePoint, std::string_view cell);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 // A zipped workbook that failed in one of its parts or in the archive: `where` is the part, its

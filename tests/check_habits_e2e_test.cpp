@@ -282,7 +282,71 @@ std::vector<Case> cases() {
                                                         {"1008", "HP+5\nAttack"}})}));
     all.push_back({"texts unlike what Excel shows, in an .xlsx", xlsx, found(kItemsXlsx)});
   }
+  {
+    // A control character (CHAR(7), ESC) in a cell: both formats stop decoding there alike.
+    Files xml = project(kItems, workbookXml({dataSheet("道具", {"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁\a盾"}}})}));
+    const std::size_t bell = xml[2].second.find('\a');
+    xml[2].second.replace(bell, 1, "&#7;");
+    all.push_back({"a control character in a cell", xml,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItems + ":道具!B5", forbiddenCharacterMessage(l, 7, "B5")) + summary(l, 1, 0);
+                   },
+                   1});
+    Files shared = project(kItemsXlsx, testkit::zipArchive(testkit::xlsxItems(
+                                           {xlsxSheet("道具", {"id", "名称"},
+                                                      {{"1001", "木剑"}, {"1002", "<c r=\"B5\" t=\"s\"><v>0</v></c>"}})},
+                                           {"<t>铁_x0007_盾</t>"})));
+    all.push_back({"a control character in a shared string of an .xlsx", shared,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItemsXlsx + ":道具!B5", forbiddenCharacterMessage(l, 7, "B5")) + summary(l, 1, 0);
+                   },
+                   1});
+    Files inlined = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"}, {{"1001", "木剑"}, {"1002", "铁_x001B_盾"}})}));
+    all.push_back({"ESC in an inline string of an .xlsx", inlined,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItemsXlsx + ":道具!B5", forbiddenCharacterMessage(l, 0x1B, "B5")) + summary(l, 1, 0);
+                   },
+                   1});
+    Files nonCharacter = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"}, {{"1001", "木剑_xFFFE_"}})}));
+    all.push_back({"U+FFFE in an .xlsx", nonCharacter,
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return error(kItemsXlsx + ":道具!B4", forbiddenCharacterMessage(l, 0xFFFE, "B4")) + summary(l, 1, 0);
+                   },
+                   1});
+  }
   return all;
+}
+
+// The export of a worksheet with a control character keeps its tables' old text in both
+// formats; numbers are written as the XML Spreadsheet 2003 twin holds them.
+TEST(CheckHabitsEndToEnd, RunWritesWhatTheTwinHolds) {
+  const std::string old = "Key,Value\nold,text\n";
+  Files xml = project(kItems, workbookXml({dataSheet("道具", {"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"1002"}, {"铁&#7;盾"}}})}));
+  xml[2].second.replace(xml[2].second.find("&amp;#7;"), 8, "&#7;");
+  Files xlsx = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"}, {{"1001", "木剑"}, {"1002", "铁_x0007_盾"}})}));
+  for (const Files& files : {xml, xlsx}) {
+    ProjectDir dir;
+    testing::makeProjectTrees(dir);
+    for (const auto& [path, bytes] : files) dir.write(path, bytes);
+    dir.write(table("item"), old);
+    const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {});
+    EXPECT_EQ(run.exitStatus, 1) << files[2].first << ": " << run.out;
+    EXPECT_EQ(dir.read(table("item")), old) << files[2].first;
+  }
+  const std::string styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+  Files numbers = project(kItemsXlsx, xlsxOf({xlsxSheet("道具", {"id", "名称"},
+                                                        {{"1001", "<c r=\"B4\"><v>1.23456789e+22</v></c>"},
+                                                         {"1002", "<c r=\"B5\" s=\"1\"><v>2958466</v></c>"},
+                                                         {"1003", "<c r=\"B6\" s=\"1\"><v>-700000</v></c>"},
+                                                         {"1004", "<c r=\"B7\" s=\"1\"><v>46024</v></c>"}})},
+                                              styles));
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  for (const auto& [path, bytes] : numbers) dir.write(path, bytes);
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {});
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(dir.read(table("item")),
+            "Key,Value\n1001,1.23456789E+22\n1002,2958466\n1003,-700000\n1004,2026-01-02T00:00:00.000\n");
 }
 
 TEST(CheckHabitsEndToEnd, FindingsInBothLanguages) {

@@ -129,9 +129,11 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   InflateAhead worksheets(archive, worksheetEntries, declared >= options.inflateAheadFrom);
 
   std::vector<std::string_view> sharedStrings;
+  std::vector<ForbiddenItem> forbiddenItems;
   if (sharedStringsRel) {
     if (DecodeFailure f = inflateNamed(archive, sharedStringsRel->target, true, part, found); !f.ok()) return f;
-    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows);
+    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows,
+                                                &forbiddenItems);
         !f.ok()) {
       return f;
     }
@@ -147,6 +149,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;
+  context.forbiddenItems = &forbiddenItems;
   std::size_t taken = 0;  // of worksheetEntries
   CellChunkFill cells;
   for (const SheetEntry& entry : book.sheets) {

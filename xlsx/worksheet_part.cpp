@@ -158,6 +158,16 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   return true;
 }
 
+// The character XML 1.0 forbids that shared string `item` holds; -1 when none.
+std::int32_t forbiddenItemCharacter(const WorksheetContext& context, std::size_t item) {
+  if (context.forbiddenItems == nullptr) return -1;
+  for (const ForbiddenItem& forbidden : *context.forbiddenItems) {
+    if (forbidden.item == item) return forbidden.character;
+    if (forbidden.item > item) break;
+  }
+  return -1;
+}
+
 // A cell's text kept in the workbook's text store, only for a worksheet whose rows are kept.
 std::string_view stored(WorksheetReader& r, std::string_view text) {
   return r.keep ? keepText(r.book, text) : std::string_view{};
@@ -182,13 +192,20 @@ bool cellText(WorksheetReader& r, std::string_view type, std::int64_t style, std
                                           std::to_string(r.context.sharedStrings.size()) + ")");
       return false;
     }
+    if (const std::int32_t c = forbiddenItemCharacter(r.context, static_cast<std::size_t>(index)); c >= 0) {
+      failure = failAt(r, cellOffset, forbiddenEscapeReason(c));
+      return false;
+    }
     text = r.context.sharedStrings[static_cast<std::size_t>(index)];
     return true;
   }
   if (type == "inlineStr" || type == "str") {
     if (mayHoldCharEscape(value)) {
       r.unescaped.assign(value);
-      decodeCharEscapes(r.unescaped);
+      if (const std::int32_t c = decodeCharEscapes(r.unescaped); c >= 0) {
+        failure = failAt(r, cellOffset, forbiddenEscapeReason(c));
+        return false;
+      }
       value = r.unescaped;
     }
     text = stored(r, value);
@@ -209,7 +226,7 @@ bool cellText(WorksheetReader& r, std::string_view type, std::int64_t style, std
     text = stored(r, r.scratch);
     return true;
   }
-  text = stored(r, value);
+  text = stored(r, type.empty() || type == "n" ? numberTextAsStored(value, r.scratch) : value);
   return true;
 }
 
@@ -239,7 +256,15 @@ bool takeQuickRow(WorksheetReader& r) {
     if (c.type.size() != 1) continue;  // none, or any but "d" and "s"
     if (c.type[0] == 'd') return false;
     // readQuickRow read the number of each shared string (-1 when none it reads).
-    if (c.type[0] == 's' && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
+    if (c.type[0] == 's' && !c.value.empty() &&
+        (static_cast<std::uint64_t>(c.shared) >= strings ||
+         forbiddenItemCharacter(r.context, static_cast<std::size_t>(c.shared)) >= 0)) {
+      return false;
+    }
+  }
+  // A formula's text result may escape a character XML forbids: the event path says so.
+  for (const QuickCell& c : r.quick.cells) {
+    if (c.type == "str" && mayHoldCharEscape(c.value)) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
@@ -255,7 +280,7 @@ bool takeQuickRow(WorksheetReader& r) {
     if (c.type.size() == 1 && c.type[0] == 's') {
       if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
     } else if (c.type.empty() && !r.context.styles.dateStyle(c.style)) {
-      text = keepText(r.book, c.value);  // a number as stored, as cellText gives it
+      text = keepText(r.book, numberTextAsStored(c.value, r.scratch));  // a number as cellText gives it
     } else {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
