@@ -68,16 +68,15 @@ std::string resultLine(MessageLanguage language, const LocalTime& now, const Run
   std::string seconds = std::to_string(hundredths / 100) + ".";
   appendTwoDigits(seconds, static_cast<int>(hundredths % 100));
   if (language == MessageLanguage::Chinese) {
+    // The export's own problems, named as such: not the check's errors and warnings after it.
     return timePrefix(now) + "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) +
-           " 行，" + std::to_string(summary.problems) + " 个问题，用时 " + seconds + " 秒\n";
+           " 行，用时 " + seconds + " 秒；导出问题 " + std::to_string(summary.problems) + " 个\n";
   }
   std::string out = timePrefix(now) + "exported ";
   appendCount(out, summary.tables, "table", "tables");
   out += ", ";
   appendCount(out, summary.rows, "row", "rows");
-  out += ", ";
-  appendCount(out, summary.problems, "problem", "problems");
-  return out + " in " + seconds + " s\n";
+  return out + " in " + seconds + " s; export problems: " + std::to_string(summary.problems) + "\n";
 }
 
 std::string abandonedLine(MessageLanguage language, const LocalTime& now) {

@@ -133,28 +133,28 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
   struct Save {
     std::vector<std::vector<XmlCell>> data;
     std::string table;
-    std::string resultLine;  // after the time stamp, without the time taken
+    std::string resultLine;  // after the time stamp, before the time taken
     std::string checkOutput;
   };
   const std::vector<Save> saves = {
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\n",
-       "exported 1 table, 2 rows, 0 problems",
+       "exported 1 table, 2 rows",
        summary(0, 0)},
       // A duplicate key is new: it is shown once.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\nitem_1,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        kItems + ":道具!A6: error: " + duplicate + "\n" + summary(1, 0)},
       // Still there after the next save: only counted.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        summary(1, 0)},
       // Mended: said once where it was.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_3"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_3,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        "fixed: " + kItems + ":道具!A6: duplicate-key\n" + summary(0, 0)},
   };
   int runs = 1;
@@ -167,7 +167,7 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
     const std::string err = tool->err().substr(errBefore.size());
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(^\[\d\d:\d\d:\d\d\] 策划脚本/items\.xml changed\n)"))) << err;
     EXPECT_TRUE(std::regex_match(lastLine(err), std::regex(R"(\[\d\d:\d\d:\d\d\] )" + save.resultLine +
-                                                           R"( in \d+\.\d\d s\n)")))
+                                                           R"( in \d+\.\d\d s; export problems: 0\n)")))
         << err;
     EXPECT_EQ(tool->out().substr(outBefore.size()), save.checkOutput);
   }
