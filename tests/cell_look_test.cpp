@@ -90,7 +90,9 @@ TEST(CellLook, NumberTextsBesideWhatExcelShows) {
       {"12345678901234567", NumberText::DigitsLost, "1.23456789012346E+16"},
       {"1.234567890123457e+16", NumberText::DigitsLost, "1.23456789012346E+16"},
       {"1E+20", NumberText::DigitsLost, "1E+20"},
-      {"1e-05", NumberText::DigitsLost, "1E-05"},
+      {"1e-05", NumberText::AsShown, "1E-05"},           // small numbers: Excel shows the exponent too
+      {"5.3542667370758412E-2", NumberText::NotAsShown, "0.0535426673707584"},
+      {"1E+3", NumberText::DigitsLost, "1000"},
       {"0.30000000000000004", NumberText::NotAsShown, "0.3"},
       {"123.45678901234567", NumberText::NotAsShown, "123.456789012346"},
       {"1.0", NumberText::NotAsShown, "1"},

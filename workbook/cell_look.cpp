@@ -119,7 +119,7 @@ std::string grouped(std::string_view whole) {
 // The parts of a number's text: sign, digits before the point, digits after it, exponent.
 struct NumberParts {
   std::size_t integerDigits = 0;  // significant: leading zeros left out
-  bool exponent = false;
+  bool largeExponent = false;     // an exponent without a minus: 1E+20, as long ids end up
 };
 
 bool readNumberParts(std::string_view text, NumberParts& out) {
@@ -140,11 +140,12 @@ bool readNumberParts(std::string_view text, NumberParts& out) {
   if (digits == 0) return false;
   if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
     ++k;
+    const bool negative = k < text.size() && text[k] == '-';
     if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
     const std::size_t exponent = k;
     while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
     if (k == exponent) return false;
-    out.exponent = true;
+    out.largeExponent = !negative;
   }
   return k == text.size();
 }
@@ -154,8 +155,13 @@ bool readNumberParts(std::string_view text, NumberParts& out) {
 NumberText numberTextOf(std::string_view text) {
   NumberParts parts;
   if (!readNumberParts(text, parts)) return NumberText::AsShown;
-  if (parts.exponent || parts.integerDigits > 15) return NumberText::DigitsLost;
-  return numberAsShown(text) == text ? NumberText::AsShown : NumberText::NotAsShown;
+  if (parts.largeExponent || parts.integerDigits > 15) return NumberText::DigitsLost;
+  // The exponent's letter aside: the table gets it as "E" (as XML Spreadsheet 2003 holds it).
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c == 'e') c = 'E';
+  }
+  return numberAsShown(text) == upper ? NumberText::AsShown : NumberText::NotAsShown;
 }
 
 std::string numberAsShown(std::string_view text) {

@@ -17,7 +17,7 @@ enum class CellType : std::uint8_t { String, Number, DateTime, Boolean, Error };
 // significant digits and shows a number rounded to them.
 enum class NumberText : std::uint8_t {
   AsShown,     // the text is what Excel shows (or no number at all)
-  DigitsLost,  // more than 15 digits before the point, or exponent form: a long id Excel cannot keep
+  DigitsLost,  // more than 15 digits before the point, or a positive exponent: a long id Excel cannot keep
   NotAsShown,  // differs from the number rounded to 15 significant digits (0.30000000000000004)
 };
 
