@@ -158,10 +158,12 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   std::int64_t runRows = 0;
   const auto endRun = [&] {
     if (runRows > 0) {
+      const std::int64_t first = sheet.rows[runStart].number;
+      const std::int64_t last = sheet.rows[runEnd - 1].number;
       found.push_back(findingAtCell(kHiddenRow,
-                                    hiddenRowsMessage(language, sheet.rows[runStart].number,
-                                                      sheet.rows[runEnd - 1].number, runRows),
-                                    file, sheet.name, sheet.rows[runStart].number, -1));
+                                    looks.autoFilter ? filteredRowsMessage(language, first, last, runRows)
+                                                     : hiddenRowsMessage(language, first, last, runRows),
+                                    file, sheet.name, first, -1));
     }
     runRows = 0;
   };

@@ -623,6 +623,21 @@ std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, s
          " 行）会被导出到表中；请取消隐藏（选中其上下的行，右键，取消隐藏）以查看游戏会得到的内容，如果它们不是给游戏用的，请删除";
 }
 
+std::string filteredRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                                std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count == 1 ? "Excel row " + n(firstRow) + " is filtered out (AutoFilter), but it is"
+                       : "these " + n(count) + " rows filtered out (AutoFilter; Excel rows " + n(firstRow) + " to " +
+                             n(lastRow) + ") are") +
+           " exported to the tables all the same; clear the filter (Data, Clear) to see every row the game gets, or "
+           "delete the rows that are not meant for the game";
+  }
+  return (count == 1 ? "Excel 第 " + n(firstRow) + " 行被筛选（自动筛选）隐藏了，但它"
+                     : "这 " + n(count) + " 个被筛选（自动筛选）隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
+                           " 行）") +
+         "照样会导出到表中；请清除筛选（数据 → 清除筛选）查看游戏会得到的所有行，不给游戏用的行请删除";
+}
+
 std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header) {
   if (language == MessageLanguage::English) {
     return std::string("the ") + (role == HeaderRole::Key ? "key" : "value") + " column " + q(header) +

@@ -128,6 +128,9 @@ std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_vie
 // `count` hidden rows, Excel rows firstRow..lastRow, write lines.
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count);
+// The same, for rows a filter (AutoFilter) hides.
+std::string filteredRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                                std::int64_t count);
 std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header);
 // The key cell lies under the merged cell `mergedCell`; `value` is the row's value.
 std::string keyMergedMessage(MessageLanguage language, std::string_view mergedCell, std::string_view value);

@@ -30,6 +30,7 @@ using testing::mappingXml;
 using testing::ProjectDir;
 using testing::workbookXml;
 using testing::XmlCell;
+using testing::XmlRow;
 using testing::XmlSheet;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -313,6 +314,29 @@ std::vector<Case> cases() {
                      return error(kItemsXlsx + ":道具!B4", forbiddenCharacterMessage(l, 0xFFFE, "B4")) + summary(l, 1, 0);
                    },
                    1});
+  }
+  {
+    // Rows a filter hides are named as filtered, with the filter to clear.
+    std::vector<XmlRow> rows = {{{"标题"}}, {{"id"}, {"名称"}}, {{"string"}}, {{"1001"}, {"木剑"}}};
+    for (const char* key : {"1002", "1003"}) {
+      XmlRow hidden{{key}, {"旧"}};
+      hidden.attributes = " ss:Hidden=\"1\"";
+      rows.push_back(hidden);
+    }
+    std::string book = workbookXml({XmlSheet{"道具", rows}});
+    book.replace(book.find("</Table>"), 8,
+                 "</Table><AutoFilter x:Range=\"R2C1:R6C2\" xmlns=\"urn:schemas-microsoft-com:office:excel\"/>");
+    all.push_back({"rows a filter hides", project(kItems, book),
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return warning(kItems + ":道具!5:5", filteredRowsMessage(l, 5, 6, 2)) + summary(l, 0, 1);
+                   }});
+    testkit::XlsxSheet sheet = xlsxSheet("道具", {"id", "名称"}, {{"1001", "木剑"}});
+    sheet.sheetData += "<row r=\"5\" hidden=\"1\"><c r=\"A5\"><v>1002</v></c><c r=\"B5\" t=\"inlineStr\"><is><t>旧</t></is></c></row>";
+    sheet.after = "<autoFilter ref=\"A2:B5\"/>";
+    all.push_back({"rows a filter hides, in an .xlsx", project(kItemsXlsx, xlsxOf({sheet})),
+                   [](const ProjectDir&, MessageLanguage l) {
+                     return warning(kItemsXlsx + ":道具!5:5", filteredRowsMessage(l, 5, 5, 1)) + summary(l, 0, 1);
+                   }});
   }
   return all;
 }

@@ -78,6 +78,7 @@ struct SheetLooks {
   std::vector<MergedArea> merges;           // merges over more than one row (and, in .xlsx, any merge)
   std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
+  bool autoFilter = false;                  // the sheet has a filter (AutoFilter): its hidden rows are filtered out
 };
 
 // What Excel makes of the stored number text `text` (numberText above).

@@ -124,6 +124,7 @@ void decodeStartTag(Decoder& d) {
       if (!hasLocalName(name, "Worksheet")) return skipElement(d);
       return openSheet(d, sheetName(d));
     case Place::Sheet:
+      if (d.keepLooks && hasLocalName(name, "AutoFilter")) noteAutoFilter(d);
       if (!hasLocalName(name, "Table")) return skipElement(d);
       return openTable(d);
     case Place::Table: {

@@ -128,6 +128,11 @@ inline void noteColumns(Decoder& d, std::int64_t index, std::int64_t span, bool 
 
 inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 
+// The worksheet has an AutoFilter (keepLooks only): the rows it hides are filtered out.
+inline void noteAutoFilter(Decoder& d) {
+  if (d.keepSheet) d.sheet.looks.autoFilter = true;
+}
+
 // A row begins; `index` is its Index attribute, 0 when it has none or an unusable one.
 // A row without one stands one below the previous row of the worksheet. `hidden` is read
 // only when keepLooks.

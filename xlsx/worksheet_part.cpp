@@ -298,6 +298,7 @@ bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   switch (r.inside) {
     case Inside::Sheet:
       if (depth == 2 && hasLocalName(name, "sheetData")) r.inside = Inside::SheetData;
+      if (depth == 2 && notingLooks(r) && hasLocalName(name, "autoFilter")) r.sheet.looks.autoFilter = true;
       if (depth == 2 && notingLooks(r)) {
         r.listing = hasLocalName(name, "cols") ? Listing::Columns
                     : hasLocalName(name, "mergeCells") ? Listing::Merges
