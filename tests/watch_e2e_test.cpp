@@ -21,6 +21,7 @@
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -177,6 +178,23 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
 // A save as Excel makes it: a lock file, the new workbook written in parts under a temporary
 // name, the old one renamed away, the new one renamed over it, the old one removed. The steps
 // come a little apart, as Excel's do, yet well within the quiet interval.
+// "Save As .xlsx" beside the listed .xml: the twin is said once, when the save makes it, and
+// not again when a later save changes the files' times (which its message shows).
+TEST_F(WatchE2e, ATwinIsSaidOnceWhenASaveMakesIt) {
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const std::string twinWords = "holds the same workbook in the other format";
+  const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+  dir.write("策划脚本/items.xlsx", testkit::zipArchive(testkit::xlsxItems({testkit::XlsxSheet{"道具", rows}})));
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
+  EXPECT_EQ(occurrences(tool->out(), twinWords), 1) << streams(*tool);
+  const std::string outBefore = tool->out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the times that count as one
+  dir.write(kItems, itemsBook({{{"item_1"}, {"铜剑"}}}));
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(3));
+  EXPECT_EQ(tool->out().substr(outBefore.size()), summary(0, 1)) << streams(*tool);
+  stop();
+}
+
 TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
   ASSERT_NO_FATAL_FAILURE(startWatch());
   const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
