@@ -111,6 +111,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
       reportDecodeFailure(pass, load.path, loaded.buffer.bytes(), load.decoded, kDecodeFailed);
     }
     noteUncertainSheets(pass, name);
+    // The worksheet it stopped in is not known to be missing either, whatever the list calls it.
+    if (failure.inSheet) noteSheetUncertain(pass, failure.sheetName);
   }
 
   for (const Sheet& sheet : book.sheets) noteSheetNameMet(pass, sheet.name);
