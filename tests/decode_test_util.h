@@ -49,6 +49,9 @@ inline std::string looksPicture(const Sheet& sheet) {
   for (const LookedCell& looked : sheet.looks.cells) {
     s << looked.row << '.' << looked.cell << ':' << kTypes[static_cast<int>(looked.look.type)] << ':'
       << looked.look.numberFormat << ':' << looked.look.mergeDown << (looked.look.formulaWithoutResult ? ":f" : "")
+      << (looked.look.numberText == NumberText::DigitsLost   ? ":lost"
+          : looked.look.numberText == NumberText::NotAsShown ? ":unlike"
+                                                             : "")
       << ' ';
   }
   s << "rows";

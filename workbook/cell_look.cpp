@@ -152,7 +152,34 @@ bool readNumberParts(std::string_view text, NumberParts& out) {
 
 }  // namespace
 
+// Whether `text` is a number %.15g writes back as it stands: an optional minus, an integer
+// part without leading zeros, and a fraction without trailing zeros, 15 significant digits at
+// most, at least 0.0001 and below 1e15. Most numbers are; this needs no conversion.
+bool isShownAsWritten(std::string_view text) {
+  std::size_t k = text.starts_with('-') ? 1 : 0;
+  const std::size_t integer = k;
+  while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+  const std::size_t integerDigits = k - integer;
+  if (integerDigits == 0 || (integerDigits > 1 && text[integer] == '0')) return false;
+  std::size_t significant = text[integer] == '0' ? 0 : integerDigits;
+  if (k < text.size()) {
+    if (text[k] != '.' || k + 1 == text.size() || text.back() == '0') return false;
+    std::size_t leadingZeros = 0;
+    for (++k; k < text.size(); ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      if (significant == 0 && text[k] == '0') {
+        ++leadingZeros;
+      } else {
+        ++significant;
+      }
+    }
+    if (integerDigits == 1 && text[integer] == '0' && leadingZeros > 3) return false;  // below 0.0001
+  }
+  return significant <= 15;
+}
+
 NumberText numberTextOf(std::string_view text) {
+  if (isShownAsWritten(text)) return NumberText::AsShown;
   NumberParts parts;
   if (!readNumberParts(text, parts)) return NumberText::AsShown;
   if (parts.largeExponent || parts.integerDigits > 15) return NumberText::DigitsLost;

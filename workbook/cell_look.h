@@ -45,9 +45,6 @@ struct CellLook {
   }
   // Whether there is anything to keep: the common text or number cell has nothing to say.
   bool any() const { return shownOtherwise() || mergeDown > 0; }
-  // Whether the cell must be read by the event loop for its look: it has one to keep, or it is
-  // a number, whose text decides (numberTextOf) once it has been read.
-  bool readForLook() const { return any() || type == CellType::Number; }
 };
 
 // A kept cell's look, for a cell shownOtherwise: the cell is the `cell`-th (0-based, in saved

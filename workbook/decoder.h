@@ -177,6 +177,18 @@ inline void noteLook(Decoder& d, const Cell& cell, CellLook look) {
   }
 }
 
+// A replayed number cell's look, worked out from its text, when it shows otherwise than the
+// table gets it; before the cell is stored (kept sheets only). The only look a replayed cell has.
+inline void noteNumberLook(Decoder& d, std::string_view value, std::string_view numberFormat) {
+  CellLook look;
+  look.type = CellType::Number;
+  look.numberFormat = numberFormat;
+  look.numberText = numberTextOf(value);
+  if (look.numberText != NumberText::AsShown) {
+    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
+  }
+}
+
 // A whole cell of the current row, read at once: what its start tags say, and its text. Such
 // a cell has no look to keep (those are read by the event loop).
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
