@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/watch_paths.h"
+#include "diff/change_lines.h"
 
 namespace langexport {
 namespace {
@@ -67,16 +68,22 @@ std::string resultLine(MessageLanguage language, const LocalTime& now, const Run
   const std::int64_t hundredths = (std::max<std::int64_t>(elapsedNanoseconds, 0) + 5'000'000) / 10'000'000;
   std::string seconds = std::to_string(hundredths / 100) + ".";
   appendTwoDigits(seconds, static_cast<int>(hundredths % 100));
-  if (language == MessageLanguage::Chinese) {
-    // The export's own problems, named as such: not the check's errors and warnings after it.
-    return timePrefix(now) + "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) +
-           " 行，用时 " + seconds + " 秒；导出问题 " + std::to_string(summary.problems) + " 个\n";
+  const bool chinese = language == MessageLanguage::Chinese;
+  std::string out = timePrefix(now);
+  // The export's own problems, named as such: not the check's errors and warnings after it.
+  if (chinese) {
+    out += "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) + " 行，用时 " +
+           seconds + " 秒；导出问题 " + std::to_string(summary.problems) + " 个";
+  } else {
+    out += "exported ";
+    appendCount(out, summary.tables, "table", "tables");
+    out += ", ";
+    appendCount(out, summary.rows, "row", "rows");
+    out += " in " + seconds + " s; export problems: " + std::to_string(summary.problems);
   }
-  std::string out = timePrefix(now) + "exported ";
-  appendCount(out, summary.tables, "table", "tables");
-  out += ", ";
-  appendCount(out, summary.rows, "row", "rows");
-  return out + " in " + seconds + " s; export problems: " + std::to_string(summary.problems) + "\n";
+  // What the export changed, appended: the line before it reads as ever.
+  if (!summary.changes.empty()) out += (chinese ? "；改动：" : "; changed: ") + changeSummaries(summary.changes, language);
+  return out + "\n";
 }
 
 std::string abandonedLine(MessageLanguage language, const LocalTime& now) {
