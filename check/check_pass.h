@@ -60,6 +60,7 @@ struct SheetFindings {
     kRowKeyLineBreak = 8,
     kRowValueComma = 16,  // only the first of its column: one finding says how many there are
     kRowKeyMerged = 32,   // an empty key under a merged cell, in place of kRowEmptyKey
+    kRowValueGluedWords = 64,  // only the first of its column, as kRowValueComma
   };
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
@@ -68,6 +69,7 @@ struct SheetFindings {
     std::vector<std::uint32_t> rows;  // positions of the data rows with findings
     std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
     std::int64_t valueCommas = 0;     // values of the column holding a comma, when this mapping checks them
+    std::int64_t valueGluedWords = 0; // values of the column whose line breaks glue words, likewise
   };
   std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
   std::vector<OfMapping> mappings;

@@ -8,6 +8,7 @@
 #include "check/check_pass.h"
 #include "check/reason_text.h"
 #include "check/table_clashes.h"
+#include "check/workbook_twins.h"
 #include "platform/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
@@ -110,6 +111,9 @@ bool checkMappingWorkbook(CheckPass& pass) {
     return false;
   }
 
+  if (std::optional<std::string> twin = workbookTwinText(pass.language, file, pass.buffer.bytes(), true)) {
+    report(pass, findingAtFile(kWorkbookTwin, std::move(*twin), file));
+  }
   const Sheet& sheet = book.sheets.front();
   setMappingSheet(pass, sheet.name);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.

@@ -1,5 +1,6 @@
 #include "check/messages.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "check/reason_text.h"
@@ -277,6 +278,29 @@ std::string mappingSheetMissingMessage(MessageLanguage language, std::string_vie
                   " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
+std::string mappingSheetGoneMessage(MessageLanguage language, std::string_view sheet, std::string_view table,
+                                    std::string_view tableFile, const std::optional<SheetHint>& hint) {
+  const std::string list(kWorkbookListPath);
+  return (language == MessageLanguage::English ?
+              "no workbook selected through " + list + " holds a worksheet " + q(sheet) + " any more, so table " +
+                  e(table) + " (" + e(tableFile) +
+                  ") keeps its old text and no edit reaches the game; if the worksheet was renamed, write its new "
+                  "name here and in " + list + " (names must match exactly)" + sheetHintText(language, hint) :
+              list + " 选中的工作簿中已经没有名为 " + q(sheet) + " 的工作表，因此表 " + e(table) + "（" + e(tableFile) +
+                  "）一直保留旧内容，任何修改都不会进入游戏；如果工作表改了名，请在此处和 " + list +
+                  " 中写上新名称（必须完全一致）" + sheetHintText(language, hint));
+}
+
+std::string listSheetUnmappedMessage(MessageLanguage language, std::string_view sheet, const SheetHint& hint) {
+  return (language == MessageLanguage::English ?
+              "no mapping row names worksheet " + q(sheet) + ", so this line selects nothing; the mapping names " +
+                  q(hint.name) + ", which differs only in " + differenceList(language, hint.difference) +
+                  ": write the worksheet name in this line exactly as " + q(hint.name) :
+              "没有映射行写工作表 " + q(sheet) + "，所以这一行什么都不会选中；映射表写的是 " + q(hint.name) + "，只在" +
+                  differenceList(language, hint.difference) + "上不同：请把这一行的工作表名写成与 " + q(hint.name) +
+                  " 完全相同");
+}
+
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
   return (language == MessageLanguage::English ?
@@ -354,6 +378,26 @@ std::string decodeFailedMessage(MessageLanguage language, std::string_view reaso
               "工作簿在此处无法解码（文件第 " + n(xmlLine) + " 行）：" + why +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
+}
+
+std::string forbiddenCharacterMessage(MessageLanguage language, std::uint32_t codePoint, std::string_view cell) {
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(codePoint));
+  const bool control = codePoint < 0x20;
+  if (language == MessageLanguage::English) {
+    return std::string("this cell holds the character ") + shown +
+           (control ? " (a control character, as CHAR() or text pasted from elsewhere leaves)" : "") +
+           ", which XML does not allow, so the workbook cannot be decoded from this cell on: nothing from here on is "
+           "exported, and the tables of this worksheet keep their old text; remove it: type the cell's text again" +
+           (control ? ", or write =CLEAN(" + e(cell) + ") in an empty cell, copy that cell and paste it over " + e(cell) +
+                          " as values (Paste Special, Values)"
+                    : std::string());
+  }
+  return std::string("这个单元格里有字符 ") + shown + (control ? "（控制字符，由 CHAR() 或从别处粘贴的文字带入）" : "") +
+         "，XML 不允许这个字符，因此工作簿从这个单元格起无法解码：从这里开始的内容都不会被导出，这个工作表的表保留旧内容；"
+         "请删掉它：重新输入这个单元格的文字" +
+         (control ? "，或在一个空单元格里写 =CLEAN(" + e(cell) + ")，复制该单元格，再用“选择性粘贴 → 数值”粘贴回 " + e(cell)
+                  : std::string());
 }
 
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {
@@ -444,6 +488,47 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
               "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
 }
 
+std::string workbookTwinMessage(MessageLanguage language, std::string_view readFile, std::string_view twinFile,
+                                bool mappingWorkbook, TwinAge age, std::string_view readTime,
+                                std::string_view twinTime) {
+  if (language == MessageLanguage::English) {
+    std::string text = e(twinFile) + " beside " + e(readFile) +
+                       " holds the same workbook in the other format, but only " + e(readFile) +
+                       (mappingWorkbook ? " is read as the mapping workbook; " : " is exported; ");
+    if (age == TwinAge::TwinNewer) {
+      text += e(twinFile) + " is newer (saved " + e(twinTime) + ", " + e(readFile) + " " + e(readTime) +
+              "), so its edits do not reach the game; ";
+    } else if (age == TwinAge::ReadNewer) {
+      text += e(readFile) + " is newer (saved " + e(readTime) + ", " + e(twinFile) + " " + e(twinTime) + "); ";
+    } else {
+      text += "both look saved at one time (" + e(readTime) + "), as after a checkout; ";
+    }
+    return text + (mappingWorkbook ? "delete the one you no longer edit (language.xml is read when both are there)"
+                                   : "delete the one you no longer edit, and let this line name the other");
+  }
+  std::string text = e(readFile) + " 旁边的 " + e(twinFile) + " 是同一个工作簿的另一种格式，但只有 " + e(readFile) +
+                     (mappingWorkbook ? " 会被读作映射表；" : " 会被导出；");
+  if (age == TwinAge::TwinNewer) {
+    text += e(twinFile) + " 更新（保存于 " + e(twinTime) + "，" + e(readFile) + " 保存于 " + e(readTime) +
+            "），它的修改不会进入游戏；";
+  } else if (age == TwinAge::ReadNewer) {
+    text += e(readFile) + " 更新（保存于 " + e(readTime) + "，" + e(twinFile) + " 保存于 " + e(twinTime) + "）；";
+  } else {
+    text += "两者看起来是同时保存的（" + e(readTime) + "），像是刚检出的文件；";
+  }
+  return text + (mappingWorkbook ? "请删除不再编辑的那一个（两者都在时读取 language.xml）"
+                                 : "请删除不再编辑的那一个，并让这一行写另一个的文件名");
+}
+
+std::string formulaWithoutResultMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "this cell holds a formula whose result the file does not store (a script wrote the formula alone), so "
+              "the table gets an empty text; open the workbook in Excel or LibreOffice and save it, which stores the "
+              "results, or type the text in place of the formula" :
+              "这个单元格是公式，但文件里没有保存它的结果（脚本只写了公式），表里会得到空文字；请用 Excel 或 LibreOffice "
+              "打开这个工作簿再保存一次（保存时会存下结果），或直接输入文字代替公式");
+}
+
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText) {
   return (language == MessageLanguage::English ?
               "the cell shows the formula error " + e(errorText) + " in Excel, and the table gets the text " +
@@ -497,6 +582,62 @@ std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kin
   return message;
 }
 
+namespace {
+
+// "3 cells of this column ..., the first of them here: " before a column's finding; nothing for one.
+std::string firstOfCount(MessageLanguage language, std::int64_t count, const char* english, const char* chinese) {
+  if (count <= 1) return {};
+  return (language == MessageLanguage::English ? n(count) + " cells of this column " + english + ", the first of them here: "
+                                               : "这一列有 " + n(count) + " 个单元格" + chinese + "，第一个在这里：");
+}
+
+}  // namespace
+
+std::string numberDigitsLostMessage(MessageLanguage language, std::string_view tableText, std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers too long for Excel", "的数字太长") +
+         (language == MessageLanguage::English ?
+              "the number " + q(tableText) +
+                  " is too long for Excel, which keeps only 15 digits and shows it in exponent form, so the table "
+                  "gets " + q(tableText) + " and not the digits typed; type long ids as text: format the column as "
+                  "Text, then type them again (or type ' before each)" :
+              "数字 " + q(tableText) + " 对 Excel 来说太长，Excel 只保留 15 位有效数字并用科学计数法显示，表里得到的是 " +
+                  q(tableText) + "，而不是输入的那些数字；较长的编号请作为文本输入：把这一列的单元格格式设为\"文本\"，再重新输入"
+                  "（或在每个前面加 '）");
+}
+
+std::string numberNotAsShownMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                    std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers shown otherwise than the table gets them", "的数字显示得和表里不同") +
+         (language == MessageLanguage::English ?
+              "Excel shows this number as " + e(shown) + ", but the table gets " + q(tableText) +
+                  "; round it in its formula (ROUND), or format the cell as Text and type it as the game should get it" :
+              "Excel 将此数字显示为 " + e(shown) + "，但表中得到的是 " + q(tableText) +
+                  "；请在公式里用 ROUND 取整，或将单元格格式设为\"文本\"，再按游戏应得到的样子输入");
+}
+
+std::string booleanAsNumberMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                   std::int64_t count) {
+  return firstOfCount(language, count, "hold TRUE or FALSE", "是 TRUE 或 FALSE") +
+         (language == MessageLanguage::English ?
+              "Excel shows " + e(shown) + " here, but the table gets " + q(tableText) +
+                  "; if the game should get the word, type it with ' before it ('" + e(shown) +
+                  "), else type 1 or 0" :
+              "Excel 在这里显示 " + e(shown) + "，但表中得到的是 " + q(tableText) + "；如果游戏应得到这个词，请在前面加 ' 输入（'" +
+                  e(shown) + "），否则直接输入 1 或 0");
+}
+
+std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_view value, std::string_view tableText,
+                                       std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count > 1 ? n(count) + " values of this column glue words at a line break, the first of them here: " : "") +
+           "the value " + q(value) + " has a line break (Alt+Enter) between two words, and the table drops line "
+           "breaks, so the game gets " + q(tableText) + "; put a space before or after the line break";
+  }
+  return (count > 1 ? "这一列有 " + n(count) + " 个值的换行夹在两个单词之间，第一个在这里：" : "") + "值 " + q(value) +
+         " 的两个单词之间有换行（Alt+Enter），而表里会去掉换行，游戏得到的是 " + q(tableText) +
+         "；请在换行的前面或后面加一个空格";
+}
+
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count) {
   if (language == MessageLanguage::English) {
@@ -516,6 +657,21 @@ std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, s
   }
   return "这 " + n(count) + " 个隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
          " 行）会被导出到表中；请取消隐藏（选中其上下的行，右键，取消隐藏）以查看游戏会得到的内容，如果它们不是给游戏用的，请删除";
+}
+
+std::string filteredRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                                std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count == 1 ? "Excel row " + n(firstRow) + " is filtered out (AutoFilter), but it is"
+                       : "these " + n(count) + " rows filtered out (AutoFilter; Excel rows " + n(firstRow) + " to " +
+                             n(lastRow) + ") are") +
+           " exported to the tables all the same; clear the filter (Data, Clear) to see every row the game gets, or "
+           "delete the rows that are not meant for the game";
+  }
+  return (count == 1 ? "Excel 第 " + n(firstRow) + " 行被筛选（自动筛选）隐藏了，但它"
+                     : "这 " + n(count) + " 个被筛选（自动筛选）隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
+                           " 行）") +
+         "照样会导出到表中；请清除筛选（数据 → 清除筛选）查看游戏会得到的所有行，不给游戏用的行请删除";
 }
 
 std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header) {

@@ -8,6 +8,7 @@
 
 #include "workbook/cell_address.h"
 #include "check/check_pass.h"
+#include "check/glued_words.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
 #include "text/escape.h"
@@ -128,6 +129,10 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
   }
 }
 
+bool hasLineBreak(std::string_view text) {
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
+
 bool isEdgeSpace(std::string_view text, bool atEnd) {
   if (text.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(atEnd ? text.back() : text.front());
@@ -227,6 +232,10 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
     if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;
     }
+    if (rules.valueComma && hasLineBreak(texts.value) && lineBreakGluesWords(texts.value) &&
+        noted.valueGluedWords++ == 0) {
+      found |= SheetFindings::kRowValueGluedWords;
+    }
     if (found != 0) {
       noted.rows.push_back(static_cast<std::uint32_t>(r));
       noted.found.push_back(static_cast<std::uint8_t>(found));
@@ -262,6 +271,11 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   }
   if ((found & SheetFindings::kRowValueComma) != 0) {
     at(kValueComma, valueCommaMessage(pass.language, texts.value, mapping.valueCommas), columns.valueColumn);
+  }
+  if ((found & SheetFindings::kRowValueGluedWords) != 0) {
+    at(kLineBreakGluesWords,
+       lineBreakGluesWordsMessage(pass.language, texts.value, cleanValue(texts.value), mapping.valueGluedWords),
+       columns.valueColumn);
   }
 }
 

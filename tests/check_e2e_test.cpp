@@ -216,7 +216,7 @@ std::vector<Case> cases() {
     XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"1"}, {"道具"}, {"id"}, {"名称"}, {"item"}}}};
     files[0].second = workbookXml({notes, mapping});
     all.push_back({"mappings on a worksheet that is not the first", files,
-                   warning(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(0, 1), 0});
+                   error(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(1, 0), 1});
   }
   {
     auto files = project(itemsOk);
@@ -250,17 +250,16 @@ std::vector<Case> cases() {
     NearMatch caseAndWidth{true, false, false, true};
     all.push_back({"worksheet names nearly right, and a full-width colon", files,
                    warning(kList + ":4", listLineFullWidthColonMessage(kEn, "items.xml：商店")) +
+                       warning(kList + ":3", listSheetUnmappedMessage(kEn, "道具 ", SheetHint{"道具", spaceOnly})) +
+                       warning(kList + ":5", listSheetUnmappedMessage(kEn, "ＳＫＩＬＬ A",
+                                                                      SheetHint{"skill a", caseAndWidth})) +
+                       warning(kList + ":6", listSheetUnmappedMessage(kEn, "技能 ", SheetHint{"技能", spaceOnly})) +
                        warning(kList + ":2", listSheetMissingMessage(kEn, kItems, "skill a",
-                                                                     SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "道具 ",
-                                                                     SheetHint{"道具", spaceOnly})) +
-                       warning(kList + ":5", listSheetMissingMessage(kEn, kItems, "ＳＫＩＬＬ A",
                                                                      SheetHint{"Skill　A", caseAndWidth})) +
                        warning(kMap + ":language!B5",
                                mappingSheetMissingMessage(kEn, "skill a", SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kMap + ":language!B6",
-                               mappingSheetMissingMessage(kEn, "技能", SheetHint{"技能 ", spaceOnly})) +
-                       summary(0, 6),
+                       warning(kMap + ":language!B6", mappingSheetMissingMessage(kEn, "技能", std::nullopt)) +
+                       summary(0, 7),
                    0});
   }
   {
@@ -301,11 +300,9 @@ std::vector<Case> cases() {
                      summary(1, 0),
                  1});
   {
-    // Decode failures in Chinese, wholly: the reason too, and "here" only where there is one.
+    // Decode failures in Chinese, wholly: the reason too, and "here" only where there is one (a cell).
     std::string badCell = itemsOk;
     badCell.insert(badCell.find("铁盾"), "\x01");
-    const auto line = static_cast<std::int64_t>(std::count(badCell.begin(), badCell.find("铁盾") + badCell.begin(), '\n') + 1);
-    const std::string n = std::to_string(line);
     auto files = project(badCell, {{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "item"}});
     files[1].second = "items.xml:道具\nempty.xml:技能\nnames.txt:技能\nbroken.xlsx:技能\n";
     files.emplace_back("策划脚本/empty.xml", "");
@@ -317,10 +314,7 @@ std::vector<Case> cases() {
                          "请在 Excel 中打开它，另存为\"Excel 工作簿 (.xlsx)\"或\"XML 电子表格 2003\"") +
                        error("策划脚本/empty.xml",
                              "该文件是空的，可能还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次") +
-                       error(kItems + ":道具!B5", "工作簿在此处无法解码（文件第 " + n +
-                                                      " 行）：无效字符 U+0001；从这里开始的内容都不会被导出；请在 Excel "
-                                                      "中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），再另存为"
-                                                      "\"XML 电子表格 2003\"") +
+                       error(kItems + ":道具!B5", forbiddenCharacterMessage(MessageLanguage::Chinese, 0x01, "B5")) +
                        error("策划脚本/names.txt",
                              "该文件是纯文本（是 CSV 文件？），不是工作簿；请在 Excel 中打开它，另存为 .xlsx") +
                        "4 个错误，0 个警告\n",

@@ -484,13 +484,21 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
       "<Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Boolean\">1</Data></Cell></Row>"
       "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell ss:MergeDown=\"2\" ss:MergeAcross=\"1\"/>"
       "<Cell ss:StyleID=\"q&amp;\"><Data ss:Type=\"Error\">#N/A</Data></Cell></Row>"
-      "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>";
+      "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>"
+      // Numbers whose text decides: the same heads again and again, replayed after the first.
+      "<Row><Cell><Data ss:Type=\"Number\">1001</Data></Cell></Row>"
+      "<Row><Cell><Data ss:Type=\"Number\">0.30000000000000004</Data></Cell></Row>"
+      "<Row><Cell><Data ss:Type=\"Number\">12345678901234567</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.0</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.5</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.50</Data></Cell></Row>";
   const std::string input = workbook(styles + "<Worksheet ss:Name=\"S\"><Table>" + rows + "</Table></Worksheet>" +
                                      "<Worksheet ss:Name=\"T\"><Table>" + rows + "</Table></Worksheet>");
   const std::string expected =
-      // The Boolean and the text cells show as the table gets them: not kept.
-      "0.0:Number:0%:0 1.0:Number:0%:0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
-      "3.0:DateTime:@:0 rows 1 columns 2+2 4+1 merges 3-5:1-2";
+      // The text cells show as the table gets them: not kept. The Boolean shows TRUE or FALSE.
+      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
+      "3.0:DateTime:@:0 5.0:Number:@:0:unlike 6.0:Number:@:0:lost 7.0:Number::0:unlike 9.0:Number::0:unlike "
+      "rows 1 columns 2+2 4+1 merges 3-5:1-2";
   const SheetFilter onlyS = [](std::string_view name) { return name == "S"; };
   for (const DecodeOptions options : {DecodeOptions{true, true, true}, DecodeOptions{false, false, true}}) {
     Workbook book;

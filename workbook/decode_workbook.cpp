@@ -95,6 +95,8 @@ bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
       const StyleFormat style = formatOfStyle(d.styleFormats, attributeText(d, a));
       look.numberFormat = style.format;
       look.shownAs = style.shownAs;
+    } else if (d.keepLooks && hasLocalName(a.name, "Formula")) {
+      look.formulaWithoutResult = true;  // until a Data element gives the result
     } else if (d.keepLooks && hasLocalName(a.name, "MergeDown")) {
       look.mergeDown = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
     } else if (hasLocalName(a.name, "Index")) {
@@ -132,6 +134,7 @@ void decodeStartTag(Decoder& d) {
       if (!hasLocalName(name, "Worksheet")) return skipElement(d);
       return openSheet(d, sheetName(d));
     case Place::Sheet:
+      if (d.keepLooks && hasLocalName(name, "AutoFilter")) noteAutoFilter(d);
       if (!hasLocalName(name, "Table")) return skipElement(d);
       return openTable(d);
     case Place::Table: {

@@ -130,6 +130,11 @@ inline void noteColumns(Decoder& d, std::int64_t index, std::int64_t span, bool 
 
 inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 
+// The worksheet has an AutoFilter (keepLooks only): the rows it hides are filtered out.
+inline void noteAutoFilter(Decoder& d) {
+  if (d.keepSheet) d.sheet.looks.autoFilter = true;
+}
+
 // A row begins; `index` is its Index attribute, 0 when it has none or an unusable one.
 // A row without one stands one below the previous row of the worksheet. `hidden` is read
 // only when keepLooks.
@@ -179,7 +184,8 @@ inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
 }
 
 // A kept cell's look, when there is anything to keep; before the cell is stored.
-inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
+inline void noteLook(Decoder& d, const Cell& cell, CellLook look) {
+  if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
   if (!look.any()) return;
   if (look.shownOtherwise()) {
     d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
@@ -188,6 +194,18 @@ inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
     const std::int64_t column = columnJoining(d, cell);
     d.sheet.looks.merges.push_back(MergedArea{d.rowNumber, clampedAdd(d.rowNumber, look.mergeDown), column,
                                               clampedAdd(column, std::max<std::int64_t>(cell.mergeAcross, 0))});
+  }
+}
+
+// A replayed number cell's look, worked out from its text, when it shows otherwise than the
+// table gets it; before the cell is stored (kept sheets only). The only look a replayed cell has.
+inline void noteNumberLook(Decoder& d, std::string_view value, std::string_view numberFormat) {
+  CellLook look;
+  look.type = CellType::Number;
+  look.numberFormat = numberFormat;
+  look.numberText = numberTextOf(value);
+  if (look.numberText != NumberText::AsShown) {
+    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
   }
 }
 
@@ -223,6 +241,7 @@ inline void closeCell(Decoder& d) {
 // read or replayed; `type` is what it says (keepLooks only: else String).
 inline void openData(Decoder& d, CellType type) {
   d.cellLook.type = type;
+  d.cellLook.formulaWithoutResult = false;  // the Data is the formula's result
   // The last Data of a cell gives its text, so each one starts afresh.
   d.valueView = {};
   d.value.clear();

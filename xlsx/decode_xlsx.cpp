@@ -144,11 +144,13 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   InflateAhead worksheets(archive, worksheetEntries, declared >= options.inflateAheadFrom);
 
   std::vector<std::string_view> sharedStrings;
+  std::vector<ForbiddenItem> forbiddenItems;
   if (sharedStringsEntry) {
     if (const ZipFailure read = readEntry(archive, *sharedStringsEntry, part); !read.ok()) {
       return archiveFailure(sharedStringsRel->target, read.reason);
     }
-    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows);
+    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows,
+                                            &forbiddenItems);
         !f.ok()) {
       return f;
     }
@@ -164,6 +166,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;
+  context.forbiddenItems = &forbiddenItems;
   std::size_t taken = 0;  // of worksheetEntries
   CellChunkFill cells;
   for (const SheetEntry& entry : book.sheets) {

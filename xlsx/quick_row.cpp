@@ -282,9 +282,11 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
   if (closed) return true;
   // A value comes far more often than a formula, which is looked for only when it does not.
   if (!c.take("<v>")) {
-    if (c.take("<f") && !formula(c)) return false;
+    const bool hasFormula = c.take("<f");
+    if (hasFormula && !formula(c)) return false;
     if (!c.take("<v>")) {
-      c.take("<v/>");
+      const bool emptyValue = c.take("<v/>");
+      out.formulaWithoutResult = hasFormula && !emptyValue;
       return c.take("</c>");
     }
   }

@@ -22,6 +22,7 @@ struct QuickCell {
   std::string_view value;     // the <v> text, which is its own text (nothing to resolve)
   std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
+  bool formulaWithoutResult = false;  // an <f> and no <v> (an empty <v/> is a result)
 };
 
 // How many row start tags readQuickRow remembers (below).
