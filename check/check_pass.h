@@ -12,6 +12,7 @@
 
 #include "check/check_project.h"
 #include "check/cell_looks.h"
+#include "check/column_declaration.h"
 #include "check/duplicate_keys.h"
 #include "check/finding.h"
 #include "check/finding_kinds.h"
@@ -32,6 +33,8 @@ struct MappingRowPlace {
   SheetMapping mapping;
   std::int64_t excelRow = 0;
   std::int64_t columns[kMappingCells] = {};  // column of each cell taken by ordinal
+  ColumnDeclaration declaration;             // what cell 5 says of the value column
+  std::int64_t declarationColumn = -1;       // where cell 5 stands; -1 for none
 };
 
 // One mapping exported from one worksheet: where its keys come from, for duplicate keys.
