@@ -9,10 +9,13 @@ int runCheck(const CommandLine& line, const Startup& startup) {
   const MessageLanguage language = line.language.value_or(startup.language);
   FindingPrinter printer = consoleFindingPrinter(language, line.json ? FindingForm::Json : FindingForm::Text);
   // Each finding is printed as it is found: the check keeps none.
-  checkProject(language, [&printer](const Finding& finding) {
-    countFinding(printer, finding);
-    printFinding(printer, finding, findingLine(printer, finding));
-  });
+  checkProject(
+      language,
+      [&printer](const Finding& finding) {
+        countFinding(printer, finding);
+        printFinding(printer, finding, findingLine(printer, finding));
+      },
+      [&printer](const GroupCoverage& coverage) { printCoverage(coverageLine(printer, coverage)); });
   printCounts(printer);
   return printer.errors > 0 ? 1 : 0;
 }

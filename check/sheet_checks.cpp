@@ -8,6 +8,7 @@
 
 #include "workbook/cell_address.h"
 #include "check/check_pass.h"
+#include "check/edge_space.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
 #include "text/escape.h"
@@ -128,28 +129,6 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
   }
 }
 
-bool isEdgeSpace(std::string_view text, bool atEnd) {
-  if (text.empty()) return false;
-  const unsigned char c = static_cast<unsigned char>(atEnd ? text.back() : text.front());
-  if (c == ' ' || c == '\t') return true;
-  // The ideographic space (U+3000) and the no-break space (U+00A0) look like nothing in a cell too.
-  const std::string_view ideographic = "\xE3\x80\x80";
-  const std::string_view noBreak = "\xC2\xA0";
-  return atEnd ? (text.ends_with(ideographic) || text.ends_with(noBreak))
-               : (text.starts_with(ideographic) || text.starts_with(noBreak));
-}
-
-// Most keys neither begin nor end with a byte that can start or end a space: one look at each
-// end settles them before the full test.
-bool hasEdgeSpace(std::string_view text) {
-  if (text.empty()) return false;
-  const auto first = static_cast<unsigned char>(text.front());
-  const auto last = static_cast<unsigned char>(text.back());
-  const bool maybeFirst = first == ' ' || first == '\t' || first == 0xE3 || first == 0xC2;
-  const bool maybeLast = last == ' ' || last == '\t' || last == 0x80 || last == 0xA0;
-  return (maybeFirst && isEdgeSpace(text, false)) || (maybeLast && isEdgeSpace(text, true));
-}
-
 // A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
 // ahead, so that they are in cache when the row's turn comes.
 constexpr std::size_t kPrefetchRows = 4;
@@ -265,6 +244,24 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   }
 }
 
+// The language groups of the worksheet's mappings, each checked over its data rows.
+std::vector<TranslationFindings> checkTranslations(const CheckPass& pass, const Sheet& sheet,
+                                                   const std::vector<SheetMapping>& mappings,
+                                                   const std::vector<SheetFindings::OfMapping>& found) {
+  std::vector<ColumnPositions> columns;
+  std::vector<const ColumnDeclaration*> declarations;
+  for (std::size_t k = 0; k < mappings.size(); ++k) {
+    columns.push_back(found[k].columns);
+    const MappingRowPlace* row = mappingRowFor(pass, sheet.name, k);
+    declarations.push_back(row != nullptr ? &row->declaration : nullptr);
+  }
+  std::vector<TranslationFindings> groups;
+  for (const TranslationGroup& group : translationGroups(mappings, columns, declarations)) {
+    groups.push_back(checkTranslationGroup(group, sheet));
+  }
+  return groups;
+}
+
 }  // namespace
 
 SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, std::string_view file,
@@ -332,6 +329,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
                                   file, sheet.name, row, -1));
   }
+  found.translations = checkTranslations(pass, sheet, mappings, found.mappings);
   found.looks = cellLookFindings(pass.language, file, sheet, mapped);
   return found;
 }
@@ -343,6 +341,10 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
     for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
       reportRow(pass, file, sheet, mapping, mapping.rows[k], mapping.found[k]);
     }
+  }
+  for (const TranslationFindings& group : found.translations) {
+    reportTranslationFindings(pass.language, file, sheet, group, [&pass](const Finding& finding) { report(pass, finding); });
+    if (group.group.columns.size() > 1) addCoverage(pass, coverageOf(file, sheet.name, group));
   }
   for (const Finding& finding : found.looks) report(pass, finding);
   for (const SheetFindings::KeyRows& rows : found.keyRows) {
