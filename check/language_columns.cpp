@@ -44,6 +44,24 @@ std::string foldedLanguageName(std::string_view text) {
 
 namespace {
 
+// Whether `name` folded is `word` (folded already), stopping at the first character that
+// differs: a header is held against every name of the table.
+bool foldsTo(std::string_view name, std::string_view word) {
+  std::string one;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const Utf8Step step = utf8StepAt(name, i);
+    char32_t c = lowerCase(halfWidth(bracketFolded(step.codePoint)));
+    if (c == '_') c = '-';
+    one.clear();
+    appendUtf8(one, c);
+    if (word.substr(at, one.size()) != one) return false;
+    at += one.size();
+    i += step.length;
+  }
+  return at == word.size();
+}
+
 // `word` folded already.
 std::optional<std::size_t> languageOfFolded(std::string_view word) {
   if (word.empty()) return std::nullopt;
@@ -53,7 +71,7 @@ std::optional<std::size_t> languageOfFolded(std::string_view word) {
       const std::size_t bar = names.find('|');
       const std::string_view name = names.substr(0, bar);
       names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
-      if (foldedLanguageName(name) == word) return k;
+      if (foldsTo(name, word)) return k;
     }
   }
   return std::nullopt;

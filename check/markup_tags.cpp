@@ -86,7 +86,8 @@ void readMarkup(std::string_view text, TextMarkup& out) {
   }
   if (out.tags.empty()) return;
   // The nesting: a closing tag closes the innermost open tag of its name.
-  std::vector<std::uint8_t> open;
+  std::vector<std::uint8_t>& open = out.open;
+  open.clear();
   for (const MarkupTag& t : out.tags) {
     auto count = std::find_if(out.counts.begin(), out.counts.end(), [&](const TagCount& c) { return c.tag == t.tag; });
     if (count == out.counts.end()) {

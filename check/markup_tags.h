@@ -63,6 +63,7 @@ struct TagCount {
 struct TextMarkup {
   std::vector<MarkupTag> tags;     // in the text's order
   std::vector<TagCount> counts;    // sorted by tag
+  std::vector<std::uint8_t> open;  // scratch: the tags open while reading
 };
 
 // Whether the text holds `<` or `[`: most texts do not, and are settled by this look alone.

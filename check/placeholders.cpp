@@ -86,6 +86,8 @@ PlaceholderAt printfAt(std::string_view text, std::size_t at) {
   }
   found.length = text.substr(lengthStart, p - lengthStart);
   if (p >= text.size() || !isConversion(text[p])) return none;
+  // A letter right after it makes a word of prose ("50%off", "+20%Gold"), not a placeholder.
+  if (p + 1 < text.size() && isLetter(text[p + 1])) return none;
   found.conversion = text[p] == 'i' ? 'd' : text[p];
   found.written = text.substr(at, p + 1 - at);
   return PlaceholderAt{p + 1 - at, false, found};

@@ -24,8 +24,9 @@ struct PlaceholderFormRow {
 };
 
 // What is a placeholder. Not one: `%%`, `{{` and `}}` (the formats' own escapes), a lone `{`
-// or `}`, `{}`, a brace holding anything but a number or a name (`{ 0 }`, `{名字}`), and `%`
-// followed by a space (`50% off`), which printf would read but no translator means.
+// or `}`, `{}`, a brace holding anything but a number or a name (`{ 0 }`, `{名字}`), `%`
+// followed by a space (`50% off`), which printf would read but no translator means, and a
+// conversion followed by an ASCII letter (`50%off`, `+20%Gold`): a word, not a placeholder.
 inline constexpr PlaceholderFormRow kPlaceholderForms[] = {
     {PlaceholderForm::BraceIndex, "{0} {1:N0} {2,5} {12}", "an argument by number, as C# and Unity's string.Format take it",
      "按序号取参数（C#、Unity 的 string.Format）"},

@@ -157,7 +157,7 @@ struct RowRules {
 // noted as RowFinding bits; addSheetFindings writes their messages.
 void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string_view file, const Sheet& sheet,
                    std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules,
-                   std::vector<std::uint64_t>& keyHashes) {
+                   std::vector<std::uint64_t>& keyHashes, std::vector<std::uint8_t>* valueLooks) {
   // Rows of a table outside the table folder are dropped, so their keys land nowhere.
   const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
   if (keysCount) {
@@ -203,6 +203,8 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
       if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
     }
+    // A language group's column: what its check needs of the value, while the text is at hand.
+    if (valueLooks != nullptr) valueLooks->push_back(textLook(texts.value));
     if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;
     }
@@ -244,22 +246,16 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   }
 }
 
-// The language groups of the worksheet's mappings, each checked over its data rows.
-std::vector<TranslationFindings> checkTranslations(const CheckPass& pass, const Sheet& sheet,
-                                                   const std::vector<SheetMapping>& mappings,
-                                                   const std::vector<SheetFindings::OfMapping>& found) {
-  std::vector<ColumnPositions> columns;
+// The language groups of the worksheet's mappings, where their columns were found.
+std::vector<TranslationGroup> translationGroupsOf(const CheckPass& pass, const Sheet& sheet,
+                                                  const std::vector<SheetMapping>& mappings,
+                                                  const std::vector<ColumnPositions>& columns) {
   std::vector<const ColumnDeclaration*> declarations;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
-    columns.push_back(found[k].columns);
     const MappingRowPlace* row = mappingRowFor(pass, sheet.name, k);
     declarations.push_back(row != nullptr ? &row->declaration : nullptr);
   }
-  std::vector<TranslationFindings> groups;
-  for (const TranslationGroup& group : translationGroups(mappings, columns, declarations)) {
-    groups.push_back(checkTranslationGroup(group, sheet));
-  }
-  return groups;
+  return translationGroups(mappings, columns, declarations);
 }
 
 }  // namespace
@@ -281,9 +277,18 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   std::optional<std::size_t> movedTo;
   std::vector<std::string> movedHeaders;
   std::set<std::array<std::string_view, 3>> mappingsSeen;
+  std::vector<ColumnPositions> positions;
+  for (const SheetMapping& mapping : mappings) positions.push_back(columnsOf(sheet, mapping));
+  const std::vector<TranslationGroup> groups = translationGroupsOf(pass, sheet, mappings, positions);
+  // Each language column's looks, noted by the first mapping that reads it.
+  std::map<std::int64_t, std::vector<std::uint8_t>> looksOf;
+  for (const TranslationGroup& group : groups) {
+    for (const std::int64_t column : group.positions) looksOf[column];
+  }
+  std::set<std::int64_t> looksNoted;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
-    const ColumnPositions columns = columnsOf(sheet, mapping);
+    const ColumnPositions columns = positions[k];
     found.mappings.emplace_back().columns = columns;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
     // A mapping row repeated word for word is its own finding: the doubled keys and headers
@@ -315,8 +320,10 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
     rules.emptyKey = columns.keyColumn >= 0 && columns.valueColumn >= 0 &&
                      columnPairs.emplace(columns.keyColumn, columns.valueColumn).second;
     rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
+    const auto looks = looksOf.find(columns.valueColumn);
+    const bool noteLooks = looks != looksOf.end() && looksNoted.insert(columns.valueColumn).second;
     checkDataRows(stage, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
-                  found.hashesByColumn[columns.keyColumn]);
+                  found.hashesByColumn[columns.keyColumn], noteLooks ? &looks->second : nullptr);
   }
   if (movedTo) {
     std::string quoted;
@@ -329,7 +336,13 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
                                   file, sheet.name, row, -1));
   }
-  found.translations = checkTranslations(pass, sheet, mappings, found.mappings);
+  for (const TranslationGroup& group : groups) {
+    GroupLooks looks;
+    for (const std::int64_t column : group.positions) looks.columns.push_back(&looksOf[column]);
+    const auto hashes = found.hashesByColumn.find(group.keyColumn);
+    if (group.keyColumn >= 0 && hashes != found.hashesByColumn.end()) looks.keyHashes = &hashes->second;
+    found.translations.push_back(checkTranslationGroup(group, sheet, &looks));
+  }
   found.looks = cellLookFindings(pass.language, file, sheet, mapped);
   return found;
 }

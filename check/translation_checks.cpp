@@ -1,10 +1,13 @@
 #include "check/translation_checks.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <tuple>
 
 #include "check/edge_space.h"
 #include "check/finding_kinds.h"
+#include "check/group_row_texts.h"
 #include "check/language_columns.h"
 #include "check/language_groups.h"
 #include "check/markup_tags.h"
@@ -37,6 +40,59 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
     if (c.kind->code == code) return c.check;
   }
   return 0;
+}
+
+namespace {
+
+
+// Whether any byte of the eight in `word` is `byte`: the zero-byte test on their difference.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+inline std::uint64_t holdsByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & (kOnes << 7);
+}
+
+}  // namespace
+
+// Eight bytes at a time: texts of names and lines are mostly a few words long.
+std::uint8_t textMarks(std::string_view text) {
+  std::uint64_t placeholders = 0;
+  std::uint64_t markup = 0;
+  const auto look = [&](std::uint64_t word) {
+    placeholders |= holdsByte(word, '{') | holdsByte(word, '%') | holdsByte(word, '\\');
+    markup |= holdsByte(word, '<') | holdsByte(word, '[');
+  };
+  const char* bytes = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    std::uint64_t word;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&word, bytes + i, sizeof word);
+      look(word);
+    }
+    // The last piece as the eight bytes that end the text, some of them looked at already.
+    if (i < n) {
+      std::memcpy(&word, bytes + n - 8, sizeof word);
+      look(word);
+    }
+  } else {
+    // A short text gathered into a word, zero bytes (no mark) after it.
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+    look(word);
+  }
+  return static_cast<std::uint8_t>((placeholders != 0 ? kMayHoldPlaceholders : 0) | (markup != 0 ? kMayHoldMarkup : 0));
+}
+
+std::uint8_t textLook(std::string_view text) {
+  std::uint8_t look = static_cast<std::uint8_t>(textMarks(text) << 1);
+  if (!text.empty() && ((text.front() != '\n' && text.front() != '\r') || !cleansToNothing(text))) look |= kLookHasText;
+  if (hasEdgeSpace(text)) {
+    if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;
+    if (isEdgeSpace(text, true)) look |= kLookEndsWithSpace;
+  }
+  return look;
 }
 
 std::vector<TranslationGroup> translationGroups(const std::vector<SheetMapping>& mappings,
@@ -73,6 +129,7 @@ std::vector<TranslationGroup> translationGroups(const std::vector<SheetMapping>&
     const bool anyMax = std::any_of(group.columns.begin(), group.columns.end(),
                                     [](const TranslationColumn& c) { return c.maxWidth >= 0; });
     if (group.columns.size() < 2 && !anyMax) continue;
+    for (const TranslationColumn& column : group.columns) group.positions.push_back(column.column);
     for (std::size_t c = 0; c < group.columns.size(); ++c) {
       if (group.columns[c].source && !group.sourceDeclared) {
         group.reference = c;
@@ -169,8 +226,9 @@ bool samePlaceholders(const TextPlaceholders& a, const TextPlaceholders& b) {
 
 // One data row's texts of a group, read once per row, and the reference's readings.
 struct RowReading {
-  std::vector<std::string_view> texts;
-  std::vector<bool> has;
+  std::array<RowTexts, kMostGroupColumns> row;
+  std::array<std::string_view, kMostGroupColumns> texts;
+  std::array<std::uint8_t, kMostGroupColumns> looks;  // textLook of each text
   std::string_view key;
   TextPlaceholders referencePlaceholders;
   TextMarkup referenceMarkup;
@@ -180,14 +238,20 @@ struct RowReading {
   std::string scratchOther;
 };
 
+constexpr std::uint8_t kLookEnds = kLookStartsWithSpace | kLookEndsWithSpace;
+constexpr std::uint8_t kLookMarks = (kMayHoldPlaceholders | kMayHoldMarkup) << 1;
+
+bool hasText(std::uint8_t look) { return (look & kLookHasText) != 0; }
+
 void readRow(const TranslationGroup& group, const Row& row, RowReading& reading) {
-  reading.texts.resize(group.columns.size());
-  reading.has.resize(group.columns.size());
-  for (std::size_t c = 0; c < group.columns.size(); ++c) {
-    const RowTexts texts = rowTexts(row, ColumnPositions{group.keyColumn, group.columns[c].column});
-    if (c == 0) reading.key = texts.key;
+  const std::size_t n = group.columns.size();
+  groupRowTexts(row, group.keyColumn, std::span<const std::int64_t>(group.positions.data(), n),
+                std::span<RowTexts>(reading.row.data(), n));
+  reading.key = reading.row[0].key;
+  for (std::size_t c = 0; c < n; ++c) {
+    const RowTexts& texts = reading.row[c];
     reading.texts[c] = texts.value;
-    reading.has[c] = !cleansToNothing(texts.value);
+    reading.looks[c] = textLook(texts.value);
   }
 }
 
@@ -198,8 +262,9 @@ std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& 
   const std::string_view reference = reading.texts[group.reference];
   const std::string_view text = reading.texts[c];
   std::uint8_t faults = 0;
-  const bool placeholdersMay = mayHoldPlaceholders(reference) || mayHoldPlaceholders(text);
-  const bool markupMay = mayHoldMarkup(reference) || mayHoldMarkup(text);
+  const std::uint8_t marks = static_cast<std::uint8_t>((reading.looks[group.reference] | reading.looks[c]) >> 1);
+  const bool placeholdersMay = (marks & kMayHoldPlaceholders) != 0;
+  const bool markupMay = (marks & kMayHoldMarkup) != 0;
   if ((placeholdersMay || markupMay) && !referenceRead) {
     readPlaceholders(reference, reading.referencePlaceholders);
     readMarkup(reference, reading.referenceMarkup);
@@ -217,9 +282,7 @@ std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& 
     readMarkup(text, reading.markup);
     if (reading.referenceMarkup.counts != reading.markup.counts) faults |= kCheckMarkup;
   }
-  if (isEdgeSpace(reference, false) != isEdgeSpace(text, false) || isEdgeSpace(reference, true) != isEdgeSpace(text, true)) {
-    faults |= kCheckEdgeSpace;
-  }
+  if (((reading.looks[group.reference] ^ reading.looks[c]) & kLookEnds) != 0) faults |= kCheckEdgeSpace;
   if (group.sourceDeclared) {
     stripped(reference, true, reading.scratch);
     stripped(text, true, reading.scratchOther);
@@ -233,42 +296,102 @@ std::uint8_t offFor(const TranslationGroup& group, std::size_t c) {
   return static_cast<std::uint8_t>(group.columns[c].off | group.columns[group.reference].off);
 }
 
+// Whether the row's looks leave anything to compare beyond whether each text is there: a
+// placeholder or tag may stand in one, the ends differ, a width or the source is to be read.
+bool worthReading(const TranslationGroup& group, const std::array<std::uint8_t, kMostGroupColumns>& looks,
+                  bool widths) {
+  if (widths || group.sourceDeclared) return true;
+  const std::uint8_t reference = looks[group.reference];
+  if (!hasText(reference)) return false;
+  for (std::size_t c = 0; c < group.columns.size(); ++c) {
+    if (!hasText(looks[c])) continue;
+    if (((reference | looks[c]) & kLookMarks) != 0 || ((reference ^ looks[c]) & kLookEnds) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-TranslationFindings checkTranslationGroup(const TranslationGroup& group, const Sheet& sheet) {
+TranslationFindings checkTranslationGroup(const TranslationGroup& group, const Sheet& sheet, const GroupLooks* looks) {
   TranslationFindings found;
   found.group = group;
   const std::size_t columns = group.columns.size();
   found.missing.assign(columns, 0);
   found.firstMissing.assign(columns, {});
   found.withText.assign(columns, 0);
+  const bool widths = std::any_of(group.columns.begin(), group.columns.end(),
+                                  [](const TranslationColumn& c) { return c.maxWidth >= 0; });
+  // Looks not noted for every data row are not used: the rows are read instead.
+  const std::size_t dataRows = sheet.rows.size() > kFirstDataPosition ? sheet.rows.size() - kFirstDataPosition : 0;
+  if (looks != nullptr) {
+    const bool whole = std::all_of(looks->columns.begin(), looks->columns.end(),
+                                   [&](const std::vector<std::uint8_t>* c) { return c != nullptr && c->size() == dataRows; }) &&
+                       looks->columns.size() == columns &&
+                       (looks->keyHashes == nullptr || looks->keyHashes->size() == dataRows);
+    if (!whole) looks = nullptr;
+  }
   RowReading reading;
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
-    readRow(group, sheet.rows[r], reading);
-    const bool keyed = group.keyColumn >= 0 && !cleansToNothing(reading.key);
+    bool keyed = false;
+    bool read = looks == nullptr;
+    if (looks != nullptr) {
+      const std::size_t at = r - kFirstDataPosition;
+      std::uint8_t any = 0;
+      std::uint8_t every = 0xFF;
+      for (std::size_t c = 0; c < columns; ++c) {
+        const std::uint8_t look = (*looks->columns[c])[at];
+        reading.looks[c] = look;
+        any |= look;
+        every &= look;
+      }
+      keyed = looks->keyHashes != nullptr && (*looks->keyHashes)[at] != 0;
+      // Most rows: every language has text, none a placeholder or tag, and their ends agree.
+      if (!widths && !group.sourceDeclared && (every & kLookHasText) != 0 && (any & kLookMarks) == 0 &&
+          ((any ^ every) & kLookEnds) == 0) {
+        ++found.referenceRows;
+        if (keyed) {
+          ++found.keys;
+          for (std::size_t c = 0; c < columns; ++c) ++found.withText[c];
+        }
+        continue;
+      }
+      if (worthReading(group, reading.looks, widths)) {
+        readRow(group, sheet.rows[r], reading);
+        read = true;
+      }
+    } else {
+      readRow(group, sheet.rows[r], reading);
+      keyed = group.keyColumn >= 0 && (textLook(reading.key) & kLookHasText) != 0;
+    }
     if (keyed) {
       ++found.keys;
-      for (std::size_t c = 0; c < columns; ++c) found.withText[c] += reading.has[c] ? 1 : 0;
+      for (std::size_t c = 0; c < columns; ++c) found.withText[c] += hasText(reading.looks[c]) ? 1 : 0;
     }
     std::uint8_t rowFaults = 0;
-    for (std::size_t c = 0; c < columns; ++c) {
+    for (std::size_t c = 0; c < columns && read; ++c) {
       const TranslationColumn& column = group.columns[c];
-      if (column.maxWidth >= 0 && reading.has[c] && (column.off & kCheckTooLong) == 0 &&
+      if (column.maxWidth >= 0 && hasText(reading.looks[c]) && (column.off & kCheckTooLong) == 0 &&
           widthShown(reading.texts[c], reading.scratch) > column.maxWidth) {
         rowFaults |= kCheckTooLong;
       }
     }
-    if (reading.has[group.reference]) {
+    if (hasText(reading.looks[group.reference])) {
       ++found.referenceRows;
       bool referenceRead = false;
       for (std::size_t c = 0; c < columns; ++c) {
         if (c == group.reference) continue;
         const std::uint8_t off = offFor(group, c);
-        if (!reading.has[c]) {
+        if (!hasText(reading.looks[c])) {
           if ((off & kCheckMissing) != 0) continue;
           if (found.missing[c]++ < static_cast<std::int64_t>(kListedMissingRows)) {
             found.firstMissing[c].push_back(static_cast<std::uint32_t>(r));
           }
+          continue;
+        }
+        // Neither text may hold a placeholder or a tag, and their ends agree: nothing to compare.
+        const std::uint8_t reference = reading.looks[group.reference];
+        if (!read || (((reference | reading.looks[c]) & kLookMarks) == 0 && ((reference ^ reading.looks[c]) & kLookEnds) == 0 &&
+                      !group.sourceDeclared)) {
           continue;
         }
         rowFaults = static_cast<std::uint8_t>(rowFaults | (faultsOf(group, c, reading, referenceRead) & ~off));
@@ -397,9 +520,9 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
   const ReferenceCell reference{group.columns[ref].header, cellOf(g, ref, number)};
   const auto columnsAtFault = [&](std::uint8_t check) {
     std::vector<std::size_t> at;
-    if (!reading.has[ref]) return at;
+    if (!hasText(reading.looks[ref])) return at;
     for (std::size_t c = 0; c < group.columns.size(); ++c) {
-      if (c == ref || !reading.has[c] || (offFor(group, c) & check) != 0) continue;
+      if (c == ref || !hasText(reading.looks[c]) || (offFor(group, c) & check) != 0) continue;
       bool referenceRead = false;
       if ((faultsOf(group, c, reading, referenceRead) & check) != 0) at.push_back(c);
     }
@@ -412,7 +535,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
       std::vector<std::size_t> at;
       std::vector<LanguageCell> empty;
       for (std::size_t c = 0; c < group.columns.size(); ++c) {
-        if (!listedMissing[c] || reading.has[c] || !reading.has[ref]) continue;
+        if (!listedMissing[c] || hasText(reading.looks[c]) || !hasText(reading.looks[ref])) continue;
         empty.push_back(LanguageCell{group.columns[c].header, at.empty() ? std::string() : cellOf(g, c, number)});
         at.push_back(c);
       }
@@ -425,7 +548,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
       std::vector<WidthFault> faults;
       for (std::size_t c = 0; c < group.columns.size(); ++c) {
         const TranslationColumn& column = group.columns[c];
-        if (column.maxWidth < 0 || !reading.has[c] || (column.off & kCheckTooLong) != 0) continue;
+        if (column.maxWidth < 0 || !hasText(reading.looks[c]) || (column.off & kCheckTooLong) != 0) continue;
         const std::int64_t width = widthShown(reading.texts[c], reading.scratch);
         if (width <= column.maxWidth) continue;
         faults.push_back(WidthFault{column.header, at.empty() ? std::string() : cellOf(g, c, number), width, column.maxWidth});
@@ -519,7 +642,7 @@ void reportTranslationFindings(MessageLanguage language, std::string_view file, 
     for (; next < listed.size() && listed[next] <= position; ++next) {
       const std::uint8_t checks = listed[next] == position ? found.found[k] : 0;
       reportRowChecks(g, listed[next], checks, reading, begun);
-      for (std::size_t c = 0; c < columns; ++c) listedOf[c] += begun[c] && !reading.has[c] ? 1 : 0;
+      for (std::size_t c = 0; c < columns; ++c) listedOf[c] += begun[c] && !hasText(reading.looks[c]) ? 1 : 0;
     }
     if (k < found.rows.size() && (next == 0 || listed[next - 1] != position)) {
       reportRowChecks(g, position, found.found[k], reading, none);

@@ -34,6 +34,23 @@ enum TranslationCheck : std::uint8_t {
 // The bit of the check whose finding kind has `code`; 0 for none.
 std::uint8_t translationCheckOfCode(std::string_view code);
 
+// What one look over a text tells: whether it may hold a placeholder or an escape
+// (kMayHoldPlaceholders: a `{`, `%` or `\`) and whether a tag (kMayHoldMarkup: a `<` or
+// `[`). Most texts hold neither, and are compared by their ends alone. Its plain twins are
+// mayHoldPlaceholders and mayHoldMarkup.
+inline constexpr std::uint8_t kMayHoldPlaceholders = 1;
+inline constexpr std::uint8_t kMayHoldMarkup = 2;
+std::uint8_t textMarks(std::string_view text);
+
+// What the group checks need of a value text at first: whether it holds text, its marks,
+// and white space at its ends, one byte. The worksheet stage notes it for each data row of a
+// group's columns while it reads the row anyway, so that the group check reads again only
+// the rows where something may differ.
+inline constexpr std::uint8_t kLookHasText = 1;
+inline constexpr std::uint8_t kLookStartsWithSpace = 8;
+inline constexpr std::uint8_t kLookEndsWithSpace = 16;
+std::uint8_t textLook(std::string_view text);  // kLookHasText | marks << 1 | the ends
+
 // One language column of a group.
 struct TranslationColumn {
   std::int64_t column = -1;
@@ -52,6 +69,7 @@ struct TranslationGroup {
   std::vector<TranslationColumn> columns;  // each value column once, in column order
   std::size_t reference = 0;               // its place in columns
   bool sourceDeclared = false;
+  std::vector<std::int64_t> positions;     // the columns' positions, in the same order
 };
 
 // The groups of a worksheet: its mappings, where their columns were found, and each
@@ -77,8 +95,17 @@ struct TranslationFindings {
   std::vector<std::int64_t> withText;
 };
 
-// Checks `group` over the data rows of `sheet`.
-TranslationFindings checkTranslationGroup(const TranslationGroup& group, const Sheet& sheet);
+// What the worksheet stage noted of a group's data rows: for each column (in the group's
+// order) the textLook of each data row, and each data row's key hash (0: no key).
+struct GroupLooks {
+  std::vector<const std::vector<std::uint8_t>*> columns;
+  const std::vector<std::uint64_t>* keyHashes = nullptr;
+};
+
+// Checks `group` over the data rows of `sheet`; with `looks`, rows whose looks show nothing
+// to compare are not read again (the same findings either way).
+TranslationFindings checkTranslationGroup(const TranslationGroup& group, const Sheet& sheet,
+                                          const GroupLooks* looks = nullptr);
 
 // Writes the findings `found` noted, their messages from the rows of `sheet` (still loaded),
 // in row order, each to `report`; then the columns whose translation has not begun and the

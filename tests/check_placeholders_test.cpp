@@ -63,6 +63,10 @@ TEST(Placeholders, EachFormAndWhatIsNone) {
       {"%1$", ""},
       {"%0$s", ""},  // no position 0: the 0 is a flag, then "$" is no conversion
       {"%y", ""},
+      {"50%off", ""},
+      {"+20%Gold", ""},
+      {"%s个%d", "F%s F%d"},
+      {"%d%%", "F%d"},
       // Escapes written as two characters; an escaped backslash is none.
       {"a\\nb\\nc\\t", " n2 t1"},
       {"a\\\\nb", ""},
@@ -114,7 +118,7 @@ TEST(Placeholders, MayHoldIsTrueWhereverOneIs) {
 
 TEST(Placeholders, SpansCoverEachPlaceholder) {
   std::string out;
-  const std::string_view text = "a{0}b%%c%sd{{e";
+  const std::string_view text = "a{0}b%%c%s d{{e";
   forEachPlaceholderSpan(text, [&](std::size_t begin, std::size_t end) {
     out.append("[").append(text.substr(begin, end - begin)).append("]");
   });

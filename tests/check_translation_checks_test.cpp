@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "check/finding_format.h"
+#include "check/group_row_texts.h"
+#include "check/markup_tags.h"
+#include "check/placeholders.h"
 
 namespace langexport {
 namespace {
@@ -185,6 +188,56 @@ TEST(TranslationChecks, WidthOverTheDeclaredMax) {
   EXPECT_EQ(got[0], "text-too-long@ui.xml:界面!B4: 中文 is 8 wide, over its max of 7; shorten the text (wide characters "
                     "count 2, placeholders and tags nothing)");
   EXPECT_EQ(got[1].substr(0, got[1].find(": ")), "text-too-long@ui.xml:界面!C5");
+}
+
+TEST(TranslationChecks, TextMarksMatchTheirPlainTwins) {
+  const std::string pieces = "ab{}%\\<[]> 中\x80";
+  std::uint64_t state = 29;
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(round % 17);
+    for (int k = 0; k < length; ++k) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      text += pieces[(state >> 33) % pieces.size()];
+    }
+    const std::uint8_t marks = textMarks(text);
+    ASSERT_EQ((marks & kMayHoldPlaceholders) != 0, mayHoldPlaceholders(text)) << text;
+    ASSERT_EQ((marks & kMayHoldMarkup) != 0, mayHoldMarkup(text)) << text;
+  }
+}
+
+// One walk for every column gives what rowTexts gives for each: rows with gaps, spans,
+// Index going back, empty and line-break-only texts.
+TEST(TranslationChecks, GroupRowTextsIsRowTextsForEachColumn) {
+  const std::vector<std::string_view> texts = {"", "\n", "a", "b", "\r\n"};
+  std::uint64_t state = 7;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % below;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    Row row;
+    std::vector<Cell> cells;
+    const std::size_t count = next(9);
+    for (std::size_t k = 0; k < count; ++k) {
+      Cell cell{texts[next(texts.size())], 0, 0};
+      if (next(4) == 0) cell.index = static_cast<std::int64_t>(next(8) + 1);
+      if (next(6) == 0) cell.mergeAcross = static_cast<std::int64_t>(next(3));
+      cells.push_back(cell);
+    }
+    row.cells = cells;
+    const std::int64_t key = static_cast<std::int64_t>(next(4)) - 1;
+    std::vector<std::int64_t> columns = {static_cast<std::int64_t>(next(8)), static_cast<std::int64_t>(next(8)),
+                                         static_cast<std::int64_t>(next(8))};
+    std::vector<RowTexts> got(columns.size());
+    groupRowTexts(row, key, columns, got);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const RowTexts want = rowTexts(row, ColumnPositions{key, columns[c]});
+      ASSERT_EQ(got[c].key.data(), want.key.data()) << round;
+      ASSERT_EQ(got[c].value.data(), want.value.data()) << round;
+      ASSERT_EQ(got[c].value.size(), want.value.size()) << round;
+    }
+  }
 }
 
 TEST(TranslationChecks, GroupsNeedTwoColumnsOrAMax) {

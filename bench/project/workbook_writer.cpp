@@ -170,7 +170,8 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t 
             name = marked(std::move(name));
           }
           cell = textCell(c.pos, name);
-          if (r.permille(30)) {
+          // Rich text puts words of its own in; a text in three languages stays plain.
+          if (r.permille(30) && !sheet.languages) {
             cell.type = DataType::Rich;
             cell.text = richMarkup(r, cell.text);
           }
