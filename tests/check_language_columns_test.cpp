@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,28 @@ TEST(LanguageColumns, CaseWidthSpacesStemsAndOtherHeaders) {
       {"", "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(codeOf(c.header), c.found) << c.header;
+}
+
+// The designer guide's table lists every language with every name the check knows it by.
+TEST(LanguageColumns, TheDesignerGuideListsTheTable) {
+  std::ifstream guide(std::string(LANGEXPORT_SOURCE_DIR) + "/docs/designer-guide.zh.md", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(guide)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  for (const LanguageEntry& entry : kLanguages) {
+    std::string row = "| `";
+    row.append(entry.code).append("` | ");
+    std::string_view names = entry.names;
+    bool first = true;
+    while (!names.empty()) {
+      const std::size_t bar = names.find('|');
+      if (!first) row.append("、");
+      row.append("`").append(names.substr(0, bar)).append("`");
+      first = false;
+      names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+    }
+    row.append(" |\n");
+    EXPECT_NE(text.find(row), std::string::npos) << row;
+  }
 }
 
 TEST(LanguageColumns, NamedWordsAreWhole) {
