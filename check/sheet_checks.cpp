@@ -283,7 +283,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   // Each language column's looks, noted by the first mapping that reads it.
   std::map<std::int64_t, std::vector<std::uint8_t>> looksOf;
   for (const TranslationGroup& group : groups) {
-    for (const std::int64_t column : group.positions) looksOf[column];
+    for (const std::int64_t column : group.positions) looksOf[column].reserve(sheet.rows.size());
   }
   std::set<std::int64_t> looksNoted;
   for (std::size_t k = 0; k < mappings.size(); ++k) {

@@ -243,7 +243,8 @@ constexpr std::uint8_t kLookMarks = (kMayHoldPlaceholders | kMayHoldMarkup) << 1
 
 bool hasText(std::uint8_t look) { return (look & kLookHasText) != 0; }
 
-void readRow(const TranslationGroup& group, const Row& row, RowReading& reading) {
+// `withLooks`: work out each text's look too (else the worksheet stage's stand in reading.looks).
+void readRow(const TranslationGroup& group, const Row& row, RowReading& reading, bool withLooks = true) {
   const std::size_t n = group.columns.size();
   groupRowTexts(row, group.keyColumn, std::span<const std::int64_t>(group.positions.data(), n),
                 std::span<RowTexts>(reading.row.data(), n));
@@ -251,7 +252,7 @@ void readRow(const TranslationGroup& group, const Row& row, RowReading& reading)
   for (std::size_t c = 0; c < n; ++c) {
     const RowTexts& texts = reading.row[c];
     reading.texts[c] = texts.value;
-    reading.looks[c] = textLook(texts.value);
+    if (withLooks) reading.looks[c] = textLook(texts.value);
   }
 }
 
@@ -356,7 +357,7 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
         continue;
       }
       if (worthReading(group, reading.looks, widths)) {
-        readRow(group, sheet.rows[r], reading);
+        readRow(group, sheet.rows[r], reading, false);
         read = true;
       }
     } else {
