@@ -50,7 +50,7 @@ PlaceholderAt braceAt(std::string_view text, std::size_t at) {
   }
   if (p >= text.size() || text[p] != '}') return none;
   found.written = text.substr(at, p + 1 - at);
-  return PlaceholderAt{p + 1 - at, false, found};
+  return PlaceholderAt{p + 1 - at, false, 0, found};
 }
 
 bool isConversion(char c) {
@@ -90,7 +90,7 @@ PlaceholderAt printfAt(std::string_view text, std::size_t at) {
   if (p + 1 < text.size() && isLetter(text[p + 1])) return none;
   found.conversion = text[p] == 'i' ? 'd' : text[p];
   found.written = text.substr(at, p + 1 - at);
-  return PlaceholderAt{p + 1 - at, false, found};
+  return PlaceholderAt{p + 1 - at, false, 0, found};
 }
 
 }  // namespace
@@ -109,47 +109,30 @@ bool mayHoldPlaceholders(std::string_view text) {
 PlaceholderAt placeholderAt(std::string_view text, std::size_t at) {
   const char c = text[at];
   const char next = at + 1 < text.size() ? text[at + 1] : '\0';
-  if ((c == '%' || c == '{' || c == '}' || c == '\\') && next == c) return PlaceholderAt{2, true, {}};
+  if ((c == '%' || c == '{' || c == '}' || c == '\\') && next == c) return PlaceholderAt{2, true, 0, {}};
+  if (c == '\\' && (next == 'n' || next == 't')) return PlaceholderAt{2, true, next, {}};
   if (c == '{') return braceAt(text, at);
   if (c == '%') return printfAt(text, at);
   return PlaceholderAt{};
 }
 
-namespace {
-
-bool byNameOrder(const Placeholder& a, const Placeholder& b) {
+bool placeholderOrder(const Placeholder& a, const Placeholder& b) {
   return std::tie(a.form, a.name, a.length, a.conversion) < std::tie(b.form, b.name, b.length, b.conversion);
 }
-
-}  // namespace
 
 void readPlaceholders(std::string_view text, TextPlaceholders& out) {
   out.byName.clear();
   out.inOrder.clear();
   out.newlineEscapes = 0;
   out.tabEscapes = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
-    if (c == '\\' && at + 1 < text.size() && (text[at + 1] == 'n' || text[at + 1] == 't')) {
-      ++(text[at + 1] == 'n' ? out.newlineEscapes : out.tabEscapes);
-      at += 2;
-      continue;
-    }
-    if (c != '{' && c != '%' && c != '}' && c != '\\') {
-      ++at;
-      continue;
-    }
-    const PlaceholderAt found = placeholderAt(text, at);
-    if (found.length == 0) {
-      ++at;
-      continue;
-    }
-    if (!found.isEscape) {
+  forEachPlaceholderAt(text, [&out](std::size_t, const PlaceholderAt& found) {
+    if (found.written != 0) {
+      ++(found.written == 'n' ? out.newlineEscapes : out.tabEscapes);
+    } else if (!found.isEscape) {
       (found.placeholder.form == PlaceholderForm::Printf ? out.inOrder : out.byName).push_back(found.placeholder);
     }
-    at += found.length;
-  }
-  std::sort(out.byName.begin(), out.byName.end(), byNameOrder);
+  });
+  std::sort(out.byName.begin(), out.byName.end(), placeholderOrder);
 }
 
 }  // namespace langexport

@@ -65,22 +65,24 @@ bool mayHoldPlaceholders(std::string_view text);
 // Reads the placeholders of `text` into `out` (emptied first, its memory kept).
 void readPlaceholders(std::string_view text, TextPlaceholders& out);
 
-// Calls `visit(begin, end)` with the byte span of each placeholder of `text`, in order:
-// what a width or a likeness of texts leaves out.
-template <typename Visit>
-void forEachPlaceholderSpan(std::string_view text, Visit visit);
+// The order byName is sorted in: by argument, as sameArgument compares them.
+bool placeholderOrder(const Placeholder& a, const Placeholder& b);
 
-// The placeholder starting at text[at] and its length in bytes (0 when none starts there;
-// an escape `%%`, `{{`, `}}` or `\\` is reported as its length with form unset, `isEscape`).
+// The placeholder starting at text[at] and its length in bytes (0 when none starts there).
+// An escape is reported as its length with `isEscape`: the formats' `%%`, `{{`, `}}`, `\\\\`,
+// and the written breaks `\\n`, `\\t` (`written` 'n' or 't': the client turns them into text).
 struct PlaceholderAt {
   std::size_t length = 0;
   bool isEscape = false;
+  char written = 0;
   Placeholder placeholder;
 };
 PlaceholderAt placeholderAt(std::string_view text, std::size_t at);
 
+// Calls `visit(at, found)` with each placeholder and escape of `text`, in order: the one
+// walk that readPlaceholders, a width and a likeness of texts take.
 template <typename Visit>
-void forEachPlaceholderSpan(std::string_view text, Visit visit) {
+void forEachPlaceholderAt(std::string_view text, Visit visit) {
   for (std::size_t at = 0; at < text.size();) {
     const char c = text[at];
     if (c != '{' && c != '%' && c != '}' && c != '\\') {
@@ -92,7 +94,7 @@ void forEachPlaceholderSpan(std::string_view text, Visit visit) {
       ++at;
       continue;
     }
-    if (!found.isEscape) visit(at, at + found.length);
+    visit(at, found);
     at += found.length;
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <tuple>
 
 #include "check/edge_space.h"
 #include "check/finding_kinds.h"
@@ -155,7 +154,8 @@ void stripped(std::string_view text, bool numbersAndLinks, std::string& out) {
     if (c == '{' || c == '}' || c == '%' || c == '\\') {
       const PlaceholderAt found = placeholderAt(text, i);
       if (found.length > 0) {
-        if (found.isEscape) out += c;
+        // A format's escape stands for its one character; a written break stays as written.
+        if (found.isEscape) out.append(found.written != 0 ? text.substr(i, 2) : text.substr(i, 1));
         i += found.length;
         continue;
       }
@@ -451,19 +451,15 @@ std::string sequence(const std::vector<Placeholder>& placeholders) {
   return out;
 }
 
-bool byArgument(const Placeholder& a, const Placeholder& b) {
-  return std::tie(a.form, a.name, a.length, a.conversion) < std::tie(b.form, b.name, b.length, b.conversion);
-}
-
 // The first placeholder one side has more often than the other, both sorted by argument.
 TokenDifference firstUnmatched(const std::vector<Placeholder>& reference, const std::vector<Placeholder>& text) {
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < reference.size() || j < text.size()) {
-    if (j == text.size() || (i < reference.size() && byArgument(reference[i], text[j]))) {
+    if (j == text.size() || (i < reference.size() && placeholderOrder(reference[i], text[j]))) {
       return TokenDifference{{}, {}, TokenFault::Lacks, std::string(reference[i].written), {}};
     }
-    if (i == reference.size() || byArgument(text[j], reference[i])) {
+    if (i == reference.size() || placeholderOrder(text[j], reference[i])) {
       return TokenDifference{{}, {}, TokenFault::Extra, std::string(text[j].written), {}};
     }
     ++i;
@@ -478,8 +474,8 @@ TokenDifference placeholderDifference(const TextPlaceholders& reference, const T
   }
   std::vector<Placeholder> a = reference.inOrder;
   std::vector<Placeholder> b = text.inOrder;
-  std::sort(a.begin(), a.end(), byArgument);
-  std::sort(b.begin(), b.end(), byArgument);
+  std::sort(a.begin(), a.end(), placeholderOrder);
+  std::sort(b.begin(), b.end(), placeholderOrder);
   if (!std::equal(a.begin(), a.end(), b.begin(), b.end(), sameArgument)) return firstUnmatched(a, b);
   return TokenDifference{{}, {}, TokenFault::Order, sequence(text.inOrder), sequence(reference.inOrder)};
 }

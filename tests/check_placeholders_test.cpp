@@ -116,13 +116,13 @@ TEST(Placeholders, MayHoldIsTrueWhereverOneIs) {
   for (std::string_view text : {"{0}", "%s", "\\n", "a{", "50%"}) EXPECT_TRUE(mayHoldPlaceholders(text)) << text;
 }
 
-TEST(Placeholders, SpansCoverEachPlaceholder) {
+TEST(Placeholders, TheWalkMeetsEachPlaceholderAndEscape) {
   std::string out;
-  const std::string_view text = "a{0}b%%c%s d{{e";
-  forEachPlaceholderSpan(text, [&](std::size_t begin, std::size_t end) {
-    out.append("[").append(text.substr(begin, end - begin)).append("]");
+  const std::string_view text = "a{0}b%%c%s \\nd{{e";
+  forEachPlaceholderAt(text, [&](std::size_t at, const PlaceholderAt& found) {
+    out.append(found.isEscape ? "(" : "[").append(text.substr(at, found.length)).append(found.isEscape ? ")" : "]");
   });
-  EXPECT_EQ(out, "[{0}][%s]");
+  EXPECT_EQ(out, "[{0}](%%)[%s](\\n)({{)");
 }
 
 }  // namespace
