@@ -74,16 +74,40 @@ bool mayHoldMarkup(std::string_view text) {
   return false;
 }
 
-void readMarkup(std::string_view text, TextMarkup& out) {
-  out.tags.clear();
-  out.counts.clear();
+namespace {
+
+// Calls `visit(tag)` with each tag of `text` in order; stops early when it returns false.
+template <typename Visit>
+bool forEachTag(std::string_view text, Visit visit) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     if (text[at] != '<' && text[at] != '[') continue;
     const MarkupTagAt found = markupTagAt(text, at);
     if (found.length == 0) continue;
-    out.tags.push_back(found.tag);
+    if (!visit(found.tag)) return false;
     at += found.length - 1;
   }
+  return true;
+}
+
+}  // namespace
+
+bool sameTagsInOrder(const TextMarkup& reference, std::string_view text) {
+  std::size_t k = 0;
+  const bool walked = forEachTag(text, [&](const MarkupTag& tag) {
+    if (k == reference.tags.size() || reference.tags[k].tag != tag.tag || reference.tags[k].role != tag.role) return false;
+    ++k;
+    return true;
+  });
+  return walked && k == reference.tags.size();
+}
+
+void readMarkup(std::string_view text, TextMarkup& out) {
+  out.tags.clear();
+  out.counts.clear();
+  forEachTag(text, [&out](const MarkupTag& tag) {
+    out.tags.push_back(tag);
+    return true;
+  });
   if (out.tags.empty()) return;
   // The nesting: a closing tag closes the innermost open tag of its name.
   std::vector<std::uint8_t>& open = out.open;

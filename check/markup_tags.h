@@ -72,6 +72,10 @@ bool mayHoldMarkup(std::string_view text);
 // Reads the tags of `text` into `out` (emptied first, its memory kept). Views into the text.
 void readMarkup(std::string_view text, TextMarkup& out);
 
+// Whether `text` holds the tags `reference` holds (readMarkup's), each the same tag in the
+// same role, in the same order: then their counts agree (attribute values may differ).
+bool sameTagsInOrder(const TextMarkup& reference, std::string_view text);
+
 // "<color>" or "[b]": a tag as a message names it.
 std::string_view tagDisplay(std::uint8_t tag, std::string& scratch);
 

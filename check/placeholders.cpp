@@ -116,6 +116,19 @@ PlaceholderAt placeholderAt(std::string_view text, std::size_t at) {
   return PlaceholderAt{};
 }
 
+bool samePlaceholdersWritten(std::string_view a, std::string_view b) {
+  std::size_t atA = 0;
+  std::size_t atB = 0;
+  std::size_t startA = 0;
+  std::size_t startB = 0;
+  for (;;) {
+    const PlaceholderAt x = nextPlaceholderAt(a, atA, startA);
+    const PlaceholderAt y = nextPlaceholderAt(b, atB, startB);
+    if (x.length == 0 || y.length == 0) return x.length == y.length;
+    if (a.substr(startA, x.length) != b.substr(startB, y.length)) return false;
+  }
+}
+
 bool placeholderOrder(const Placeholder& a, const Placeholder& b) {
   return std::tie(a.form, a.name, a.length, a.conversion) < std::tie(b.form, b.name, b.length, b.conversion);
 }

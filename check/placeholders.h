@@ -79,11 +79,11 @@ struct PlaceholderAt {
 };
 PlaceholderAt placeholderAt(std::string_view text, std::size_t at);
 
-// Calls `visit(at, found)` with each placeholder and escape of `text`, in order: the one
-// walk that readPlaceholders, a width and a likeness of texts take.
-template <typename Visit>
-void forEachPlaceholderAt(std::string_view text, Visit visit) {
-  for (std::size_t at = 0; at < text.size();) {
+// The next placeholder or escape of `text` from `at` on: `start` is where it stands, and `at`
+// moves past it; length 0 when none is left. The one walk that readPlaceholders, a width and a
+// likeness of texts take.
+inline PlaceholderAt nextPlaceholderAt(std::string_view text, std::size_t& at, std::size_t& start) {
+  while (at < text.size()) {
     const char c = text[at];
     if (c != '{' && c != '%' && c != '}' && c != '\\') {
       ++at;
@@ -94,9 +94,25 @@ void forEachPlaceholderAt(std::string_view text, Visit visit) {
       ++at;
       continue;
     }
-    visit(at, found);
+    start = at;
     at += found.length;
+    return found;
+  }
+  return PlaceholderAt{};
+}
+
+// Calls `visit(at, found)` with each placeholder and escape of `text`, in order.
+template <typename Visit>
+void forEachPlaceholderAt(std::string_view text, Visit visit) {
+  std::size_t at = 0;
+  std::size_t start = 0;
+  for (PlaceholderAt found = nextPlaceholderAt(text, at, start); found.length > 0; found = nextPlaceholderAt(text, at, start)) {
+    visit(start, found);
   }
 }
+
+// Whether both texts hold the same placeholders and escapes, written alike, in the same
+// order: then they agree in every way readPlaceholders compares (the converse need not hold).
+bool samePlaceholdersWritten(std::string_view a, std::string_view b);
 
 }  // namespace langexport

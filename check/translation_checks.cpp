@@ -257,21 +257,26 @@ void readRow(const TranslationGroup& group, const Row& row, RowReading& reading,
 }
 
 // Which checks column `c` fails against the reference in the row `reading` holds (the
-// reference has text there, column c too). `referenceRead` says whether the reference's
-// placeholders and markup were read already (for this row).
-std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& reading, bool& referenceRead) {
+// reference has text there, column c too). `referenceRead` says what of the reference was
+// read already for this row (kMayHoldPlaceholders, kMayHoldMarkup): each is read once, when
+// first needed.
+std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& reading, std::uint8_t& referenceRead) {
   const std::string_view reference = reading.texts[group.reference];
   const std::string_view text = reading.texts[c];
   std::uint8_t faults = 0;
   const std::uint8_t marks = static_cast<std::uint8_t>((reading.looks[group.reference] | reading.looks[c]) >> 1);
   const bool placeholdersMay = (marks & kMayHoldPlaceholders) != 0;
   const bool markupMay = (marks & kMayHoldMarkup) != 0;
-  if ((placeholdersMay || markupMay) && !referenceRead) {
-    readPlaceholders(reference, reading.referencePlaceholders);
-    readMarkup(reference, reading.referenceMarkup);
-    referenceRead = true;
-  }
-  if (placeholdersMay) {
+  const auto readReference = [&](std::uint8_t what) {
+    if ((referenceRead & what) != 0) return;
+    if (what == kMayHoldPlaceholders) readPlaceholders(reference, reading.referencePlaceholders);
+    if (what == kMayHoldMarkup) readMarkup(reference, reading.referenceMarkup);
+    referenceRead = static_cast<std::uint8_t>(referenceRead | what);
+  };
+  // Most translations write their placeholders and tags as the reference does: one walk of
+  // both says so, and only the others are read whole.
+  if (placeholdersMay && !samePlaceholdersWritten(reference, text)) {
+    readReference(kMayHoldPlaceholders);
     readPlaceholders(text, reading.placeholders);
     if (!samePlaceholders(reading.referencePlaceholders, reading.placeholders)) faults |= kCheckPlaceholders;
     if (reading.referencePlaceholders.newlineEscapes != reading.placeholders.newlineEscapes ||
@@ -279,7 +284,8 @@ std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& 
       faults |= kCheckEscapes;
     }
   }
-  if (markupMay) {
+  if (markupMay) readReference(kMayHoldMarkup);
+  if (markupMay && !sameTagsInOrder(reading.referenceMarkup, text)) {
     readMarkup(text, reading.markup);
     if (reading.referenceMarkup.counts != reading.markup.counts) faults |= kCheckMarkup;
   }
@@ -378,7 +384,7 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
     }
     if (hasText(reading.looks[group.reference])) {
       ++found.referenceRows;
-      bool referenceRead = false;
+      std::uint8_t referenceRead = 0;
       for (std::size_t c = 0; c < columns; ++c) {
         if (c == group.reference) continue;
         const std::uint8_t off = offFor(group, c);
@@ -520,7 +526,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
     if (!hasText(reading.looks[ref])) return at;
     for (std::size_t c = 0; c < group.columns.size(); ++c) {
       if (c == ref || !hasText(reading.looks[c]) || (offFor(group, c) & check) != 0) continue;
-      bool referenceRead = false;
+      std::uint8_t referenceRead = 0;
       if ((faultsOf(group, c, reading, referenceRead) & check) != 0) at.push_back(c);
     }
     return at;

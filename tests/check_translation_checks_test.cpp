@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -238,6 +239,43 @@ TEST(TranslationChecks, GroupRowTextsIsRowTextsForEachColumn) {
       ASSERT_EQ(got[c].value.size(), want.value.size()) << round;
     }
   }
+}
+
+// The quick looks that let a text go unread hold only where the full readings agree.
+TEST(TranslationChecks, WrittenAlikeMeansReadAlike) {
+  const std::vector<std::string_view> pieces = {"{0}", "{1:N0}", "%s", "%d", "%%", "\\n", "<b>", "</b>", "<color=red>",
+                                                "<color=#f00>", "[i]", "[/i]", "<br>", "x", " ", "{", "<"};
+  std::uint64_t state = 3;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % below;
+  };
+  int alike = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string a;
+    std::string b;
+    for (std::size_t k = next(5); k > 0; --k) a += pieces[next(pieces.size())];
+    for (std::size_t k = next(5); k > 0; --k) b += pieces[next(pieces.size())];
+    if (next(2) == 0) b = a;
+    TextPlaceholders pa;
+    TextPlaceholders pb;
+    readPlaceholders(a, pa);
+    readPlaceholders(b, pb);
+    if (samePlaceholdersWritten(a, b)) {
+      ++alike;
+      ASSERT_EQ(pa.byName.size(), pb.byName.size()) << a << " | " << b;
+      ASSERT_TRUE(std::equal(pa.inOrder.begin(), pa.inOrder.end(), pb.inOrder.begin(), pb.inOrder.end(), sameArgument));
+      ASSERT_EQ(pa.newlineEscapes, pb.newlineEscapes);
+    }
+    TextMarkup ma;
+    TextMarkup mb;
+    readMarkup(a, ma);
+    readMarkup(b, mb);
+    if (sameTagsInOrder(ma, b)) {
+      ASSERT_EQ(ma.counts, mb.counts) << a << " | " << b;
+    }
+  }
+  EXPECT_GT(alike, 10000);
 }
 
 TEST(TranslationChecks, GroupsNeedTwoColumnsOrAMax) {
