@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
+#include "check/byte_words.h"
 #include "check/edge_space.h"
 #include "check/finding_kinds.h"
 #include "check/group_row_texts.h"
@@ -44,13 +44,6 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
 namespace {
 
 
-// Whether any byte of the eight in `word` is `byte`: the zero-byte test on their difference.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-inline std::uint64_t holdsByte(std::uint64_t word, unsigned char byte) {
-  const std::uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & (kOnes << 7);
-}
-
 }  // namespace
 
 // Eight bytes at a time: texts of names and lines are mostly a few words long.
@@ -64,17 +57,10 @@ std::uint8_t textMarks(std::string_view text) {
   const char* bytes = text.data();
   const std::size_t n = text.size();
   if (n >= 8) {
-    std::uint64_t word;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::memcpy(&word, bytes + i, sizeof word);
-      look(word);
-    }
+    for (; i + 8 <= n; i += 8) look(wordAt(text, i));
     // The last piece as the eight bytes that end the text, some of them looked at already.
-    if (i < n) {
-      std::memcpy(&word, bytes + n - 8, sizeof word);
-      look(word);
-    }
+    if (i < n) look(wordAt(text, n - 8));
   } else {
     // A short text gathered into a word, zero bytes (no mark) after it.
     std::uint64_t word = 0;
