@@ -278,6 +278,55 @@ TEST(TranslationChecks, WrittenAlikeMeansReadAlike) {
   EXPECT_GT(alike, 10000);
 }
 
+// The worksheet stage's looks let rows go unread; what is found is the same as reading every row.
+TEST(TranslationChecks, LooksGiveTheFindingsOfReadingEveryRow) {
+  const std::vector<std::string> pieces = {"{0}", "%s", "%d", "\\n", "<b>", "</b>", "[i]", " ", "x", "文", "", "\n"};
+  std::uint64_t state = 11;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (state >> 33) % below;
+  };
+  for (const std::vector<std::string>& declarations :
+       {std::vector<std::string>{"", "", ""}, {"max=3", "", ""}, {"", "source", ""}}) {
+    std::vector<std::vector<std::string>> data;
+    for (int r = 0; r < 400; ++r) {
+      std::vector<std::string> row = {next(10) == 0 ? "" : numbered("k", static_cast<std::size_t>(r))};
+      for (int c = 0; c < 3; ++c) {
+        std::string text = "t";
+        for (std::size_t k = next(3); k > 0; --k) text += pieces[next(pieces.size())];
+        if (next(8) == 0) text.clear();
+        row.push_back(text);
+      }
+      data.push_back(row);
+    }
+    SheetOf sheet;
+    fill(sheet, kHeaders, data);
+    const TranslationGroup group = groupOf(declarations);
+    std::vector<std::vector<std::uint8_t>> looksOf(3);
+    std::vector<std::uint64_t> hashes;
+    for (std::size_t r = 3; r < sheet.sheet.rows.size(); ++r) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        const RowTexts texts = rowTexts(sheet.sheet.rows[r], ColumnPositions{0, static_cast<std::int64_t>(c + 1)});
+        looksOf[c].push_back(textLook(texts.value));
+        if (c == 0) hashes.push_back(cleansToNothing(texts.key) ? 0 : 1);
+      }
+    }
+    GroupLooks looks;
+    for (const auto& column : looksOf) looks.columns.push_back(&column);
+    looks.keyHashes = &hashes;
+    const TranslationFindings quick = checkTranslationGroup(group, sheet.sheet, &looks);
+    const TranslationFindings plain = checkTranslationGroup(group, sheet.sheet);
+    EXPECT_EQ(quick.rows, plain.rows);
+    EXPECT_EQ(quick.found, plain.found);
+    EXPECT_EQ(quick.missing, plain.missing);
+    EXPECT_EQ(quick.firstMissing, plain.firstMissing);
+    EXPECT_EQ(quick.referenceRows, plain.referenceRows);
+    EXPECT_EQ(quick.keys, plain.keys);
+    EXPECT_EQ(quick.withText, plain.withText);
+    EXPECT_FALSE(plain.rows.empty());
+  }
+}
+
 TEST(TranslationChecks, GroupsNeedTwoColumnsOrAMax) {
   std::vector<SheetMapping> mappings = {{"key", "名称_cn", "a"}, {"key", "描述_en", "b"}, {"key", "备注", "c"}};
   const std::vector<ColumnPositions> columns = {{0, 1}, {0, 2}, {0, 3}};
