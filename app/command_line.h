@@ -9,16 +9,16 @@
 
 namespace langexport {
 
-enum class CommandName { Export, Check, Watch, Help, Version };
+enum class CommandName { Export, Check, Diff, Watch, Help, Version };
 
 struct CommandLine {
   CommandName command = CommandName::Export;
-  bool json = false;                        // check: JSON Lines instead of text lines
-  std::optional<MessageLanguage> language;  // check, watch: --lang zh|en; else the system's
+  bool json = false;                        // check, diff: JSON Lines instead of text lines
+  std::optional<MessageLanguage> language;  // check, diff, watch: --lang zh|en; else the system's
   std::string error;                        // not empty: the one-line usage error (exit status 2)
 };
 
-// Reads the arguments after the program's name: an optional sub-command ("check", "watch"),
+// Reads the arguments after the program's name: an optional sub-command ("check", "diff", "watch"),
 // then its options. "-h"/"--help" and "--version" answer wherever they stand, unless an
 // argument before them was already not understood.
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 #include "workbook/cell_address.h"
 #include "workbook/next_column.h"
 #include "workbook/row_columns.h"

@@ -1,6 +1,6 @@
 #include "check/check_pass.h"
 
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 
 namespace langexport {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The texts of several value columns of one data row, with their key, in one walk over its
-// cells: for each column exactly what rowTexts (export/row_texts.h) gives for that column and
+// cells: for each column exactly what rowTexts (rules/row_texts.h) gives for that column and
 // the key column, which a language group would otherwise ask for once per column.
 #include <cstdint>
 #include <span>
 
-#include "export/row_texts.h"
+#include "rules/row_texts.h"
 
 namespace langexport {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 
 namespace langexport {
 

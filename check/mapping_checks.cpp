@@ -6,12 +6,13 @@
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/reason_text.h"
 #include "check/translation_messages.h"
 #include "check/table_clashes.h"
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "project/load_project.h"
@@ -60,6 +61,9 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
   for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
   const std::vector<TableNameClash> clashes = tableNameClashes(tables);
   auto clash = clashes.begin();
+  // Without the table folder every table fails: said once, not again for each sub-folder.
+  const bool tableFolderThere = tables.empty() || folderExists(std::string(kTableDir));
+  if (!tableFolderThere) report(pass, findingAtFile(kTableFolderMissing, tablesFolderMissingMessage(pass.language), kTableDir));
   std::map<std::string, bool> folderThere;  // each sub-folder asked about once
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
@@ -75,7 +79,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     };
     if (const std::optional<WindowsNameFault> fault = windowsNameFault(table)) {
       at(kTableNameUnusable, tableNameUnusableMessage(pass.language, table, *fault));
-    } else if (const std::string folder = subFolderOf(table); !folder.empty()) {
+    } else if (const std::string folder = subFolderOf(table); tableFolderThere && !folder.empty()) {
       const std::string path = std::string(kTableDir) + folder;
       auto there = folderThere.find(path);
       if (there == folderThere.end()) there = folderThere.emplace(path, folderExists(path)).first;
@@ -105,7 +109,8 @@ bool checkMappingWorkbook(CheckPass& pass) {
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
-      report(pass, findingAtFile(kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason), file));
+      report(pass, findingAtFile(kMappingWorkbookFailed,
+                                 mappingWorkbookFailedMessage(pass.language, reasonText(pass.language, reason)), file));
     }
     return false;
   }

@@ -14,6 +14,8 @@ namespace {
 // so that only the text shown is built: some run once per data row.
 std::string q(std::string_view text) { return quoted(text, EscapeMode::ReportLine, kQuotedTextMaxChars); }
 std::string e(std::string_view text) { return escaped(text, EscapeMode::ReportLine); }
+// A name (table, worksheet, list line) is quoted whole: cut, it would name something else.
+std::string qn(std::string_view name) { return quoted(name, EscapeMode::ReportLine); }
 std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
@@ -43,9 +45,9 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
 std::string sheetHintText(MessageLanguage language, const std::optional<SheetHint>& hint) {
   if (!hint) return {};
   return (language == MessageLanguage::English ?
-              "; did you mean worksheet " + q(hint->name) + "? It differs only in " +
+              "; did you mean worksheet " + qn(hint->name) + "? It differs only in " +
                   differenceList(language, hint->difference) + ": write both names exactly alike" :
-              "；是否是指工作表 " + q(hint->name) + "？它只在" + differenceList(language, hint->difference) +
+              "；是否是指工作表 " + qn(hint->name) + "？它只在" + differenceList(language, hint->difference) +
                   "上不同：请把两处名称写得完全相同");
 }
 
@@ -203,10 +205,10 @@ std::string duplicateHeaderMessage(MessageLanguage language, std::string_view he
 
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) +
+              "the table name " + qn(table) +
                   " leads outside " + std::string(kTableDir) +
                   "; write a plain name without \"..\", \"/\", \"\\\" or a drive" :
-              "表名 " + q(table) +
+              "表名 " + qn(table) +
                   " 指向 " + std::string(kTableDir) + " 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
@@ -215,32 +217,39 @@ std::string tableNameUnusableMessage(MessageLanguage language, std::string_view 
   std::string why;
   switch (fault.kind) {
     case WindowsNameFault::Character:
-      why = english ? "it holds the character " + q(fault.part) + ", which Windows refuses in file names"
-                    : "其中含有 Windows 文件名不允许的字符 " + q(fault.part);
+      why = english ? "it holds the character " + qn(fault.part) + ", which Windows refuses in file names"
+                    : "其中含有 Windows 文件名不允许的字符 " + qn(fault.part);
       break;
     case WindowsNameFault::DeviceName:
-      why = english ? q(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
-                    : q(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
+      why = english ? qn(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
+                    : qn(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
       break;
     case WindowsNameFault::TrailingDotOrSpace:
-      why = english ? q(fault.part) + " ends with a dot or a space, which Windows drops"
-                    : q(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
+      why = english ? qn(fault.part) + " ends with a dot or a space, which Windows drops"
+                    : qn(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
       break;
   }
-  return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
+  return (english ? "the table name " + qn(table) + " cannot be a file name on Windows: " + why +
                         "; there the table is not written, or not where it should be; use letters, digits, \"_\" "
                         "and \"-\" (and \"/\" between folders)" :
-                    "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
+                    "表名 " + qn(table) + " 不能用作 Windows 的文件名：" + why +
                         "；在 Windows 上该表写不进去，或写到别处；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
 }
 
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) + " puts the table in the folder " + e(folder) +
+              "the table name " + qn(table) + " puts the table in the folder " + e(folder) +
                   ", which does not exist, so the table cannot be written; create the folder, or correct the table "
                   "name" :
-              "表名 " + q(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
+              "表名 " + qn(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
                   "请创建该文件夹，或改正表名");
+}
+
+std::string tablesFolderMissingMessage(MessageLanguage language) {
+  return language == MessageLanguage::English ?
+             "the table folder " + std::string(kTableDir) +
+                 " does not exist, so no table can be written; create it (the tool never creates it)" :
+             "表格文件夹 " + std::string(kTableDir) + " 不存在，因此任何表都写不进去；请建好这个文件夹（工具不会自己建）";
 }
 
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank) {
@@ -261,31 +270,31 @@ std::string mappingSheetMissingMessage(MessageLanguage language, std::string_vie
                                        const std::optional<SheetHint>& hint) {
   const std::string list(kWorkbookListPath);
   return (language == MessageLanguage::English ?
-              "no workbook selected through " + list + " holds a worksheet " + q(sheet) +
+              "no workbook selected through " + list + " holds a worksheet " + qn(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in " + list +
                   " (names must match exactly)" + sheetHintText(language, hint) :
-              list + " 选中的工作簿中都没有名为 " + q(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
+              list + " 选中的工作簿中都没有名为 " + qn(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
                   " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
   return (language == MessageLanguage::English ?
-              "the table names " + q(table) + " and " + q(otherTable) + " (at " + e(otherLocation) +
+              "the table names " + qn(table) + " and " + qn(otherTable) + " (at " + e(otherLocation) +
                   ") name the same file, so one table overwrites the other; write both names the same way, or give "
                   "them different names" :
-              "表名 " + q(table) + " 与 " + q(otherTable) + "（位于 " + e(otherLocation) +
+              "表名 " + qn(table) + " 与 " + qn(otherTable) + "（位于 " + e(otherLocation) +
                   "）指向同一个文件，一个表会覆盖另一个；请把两处写成完全相同的名称，或改用不同的名称");
 }
 
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
                                        std::string_view otherSheet) {
   return (language == MessageLanguage::English ?
-              "only the first worksheet of the mapping workbook, " + q(firstSheet) +
-                  ", is read and it holds no mapping, but worksheet " + q(otherSheet) + " does; move worksheet " +
-                  q(otherSheet) + " to the front (drag its tab to the far left)" :
-              "映射表工作簿只读取第一个工作表 " + q(firstSheet) + "，其中没有映射，而工作表 " + q(otherSheet) +
-                  " 中有；请把工作表 " + q(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
+              "only the first worksheet of the mapping workbook, " + qn(firstSheet) +
+                  ", is read and it holds no mapping, but worksheet " + qn(otherSheet) + " does; move worksheet " +
+                  qn(otherSheet) + " to the front (drag its tab to the far left)" :
+              "映射表工作簿只读取第一个工作表 " + qn(firstSheet) + "，其中没有映射，而工作表 " + qn(otherSheet) +
+                  " 中有；请把工作表 " + qn(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
 }
 
 std::string staleTableMessage(MessageLanguage language) {
@@ -304,53 +313,69 @@ std::string workbookUnreadableMessage(MessageLanguage language, std::string_view
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " does not have the form \"file name:worksheet name\"; write the workbook's file name, a colon "
                   "and the worksheet name, or delete the line" :
-              "这一行 " + q(lineText) +
+              "这一行 " + qn(lineText) +
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
 std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " has a full-width colon \"：\" where the colon \":\" belongs, so it selects nothing; type the "
                   "colon with the input method in English mode" :
-              "这一行 " + q(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
+              "这一行 " + qn(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
                   "请在英文输入状态下输入冒号");
 }
 
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
-              "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
+              "the workbook " + e(workbookFile) + " holds no worksheet " + qn(sheet) +
                   "; correct the worksheet name in this line or in the workbook (names must match exactly)" +
                   sheetHintText(language, hint) :
-              "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
+              "工作簿 " + e(workbookFile) + " 中没有名为 " + qn(sheet) +
                   " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  const std::string why = e(reasonText(language, reason));
+  if (xmlLine <= 0) {
+    // No line and no cell: there is no "here" to point at.
+    return (language == MessageLanguage::English ?
+                "the workbook cannot be decoded: " + why + "; nothing of it is exported; " + kSaveAgainEnglish :
+                "工作簿无法解码：" + why + "；其中的内容都不会被导出；" + kSaveAgainChinese);
+  }
   return (language == MessageLanguage::English ?
-              "the workbook cannot be decoded here" + lineEnglish + ": " + e(reason) +
+              "the workbook cannot be decoded here (line " + n(xmlLine) + " of the file): " + why +
                   "; nothing from here on is exported; correct this cell in Excel (e.g. a character typed by "
                   "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"" :
-              "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
+              "工作簿在此处无法解码（文件第 " + n(xmlLine) + " 行）：" + why +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
 }
 
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  if (xmlLine <= 0) {
+    return (language == MessageLanguage::English ?
+                "the file ends in the middle of the XML, perhaps because it is still being saved; nothing of it is "
+                "exported; save the workbook again and run again" :
+                "文件在 XML 尚未结束时就已到末尾，可能是还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
+  }
   return (language == MessageLanguage::English ?
-              "the file ends here in the middle of the XML" + lineEnglish +
-                  ", perhaps because it is still being saved; nothing from here on is exported; save the workbook "
-                  "again and run again" :
-              "文件在此处" + lineChinese + "XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
+              "the file ends here in the middle of the XML (line " + n(xmlLine) +
+                  " of the file), perhaps because it is still being saved; nothing from here on is exported; save the "
+                  "workbook again and run again" :
+              "文件在此处（文件第 " + n(xmlLine) + " 行）XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
                   "请重新保存该工作簿，然后再运行一次");
+}
+
+std::string emptyWorkbookMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "the file is empty, perhaps because it is still being saved; nothing of it is exported; save the "
+              "workbook again and run again" :
+              "该文件是空的，可能还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
 }
 
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format) {
@@ -374,6 +399,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
                 ", but a workbook must be XML Spreadsheet 2003 in UTF-8";
       chinese = "该文件是编码为 " + q(format.encoding) + " 的文本，而工作簿必须是 UTF-8 编码的\"XML 电子表格 2003\"";
       break;
+    case FileKind::PlainText:
+      // Whatever its name ends in: Excel opens a CSV or other text file, and saves it as a workbook.
+      return (language == MessageLanguage::English ?
+                  "this file is plain text (a CSV file?), not a workbook; open it in Excel and save it as .xlsx" :
+                  "该文件是纯文本（是 CSV 文件？），不是工作簿；请在 Excel 中打开它，另存为 .xlsx");
+    case FileKind::Empty:
     case FileKind::LooksLikeXml:
       english = "this file cannot be read as XML Spreadsheet 2003";
       chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
@@ -385,7 +416,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
               : chinese + "；" + (xlsxWillDo ? kSaveAsXlsxChinese : kSaveAgainChinese));
 }
 
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where) {
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace) {
+  if (!atAPlace) {
+    return (language == MessageLanguage::English ?
+                "the .xlsx workbook cannot be decoded: " + e(where) + "; nothing of it is exported; " + kSaveAsXlsxEnglish :
+                ".xlsx 工作簿无法解码：" + e(where) + "；其中的内容都不会被导出；" + kSaveAsXlsxChinese);
+  }
   return (language == MessageLanguage::English ?
               "the .xlsx workbook cannot be decoded here: " + e(where) +
                   "; nothing from here on is exported; " + kSaveAsXlsxEnglish :
@@ -397,7 +433,7 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
                   kSaveAgainEnglish :
-              "无法读取映射表工作簿：" + e(reasonText(language, reason)) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
+              "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 

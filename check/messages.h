@@ -11,7 +11,7 @@
 #include "workbook/cell_look.h"
 #include "workbook/file_format.h"
 #include "check/near_match.h"
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 #include "platform/language.h"
 
 namespace langexport {
@@ -54,6 +54,8 @@ std::string tableNameOutsideMessage(MessageLanguage language, std::string_view t
 std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault);
 // `folder`: the table's folder as a path of the project, "/" at its end.
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder);
+// The table folder itself is not there: no table of the project can be written.
+std::string tablesFolderMissingMessage(MessageLanguage language);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
 // A worksheet name that is the wanted one but for differences Excel does not show.
 struct SheetHint {
@@ -76,15 +78,20 @@ std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_
 // `hint`: a worksheet of the workbook whose name is nearly the one the line names.
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint);
-// `xmlLine`: the line of the file where decoding stopped; 0 when not known.
+// `reason` in English, as the decoder gives it; `xmlLine`: the line of the file where decoding
+// stopped; 0 when there is none (the file holds no element), and then no "here" is named.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
+// A workbook file that holds nothing (but white space): perhaps still being saved.
+std::string emptyWorkbookMessage(MessageLanguage language);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 // A zipped workbook that failed in one of its parts or in the archive: `where` is the part, its
-// line and the reason, as describeDecodeFailure gives them.
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
+// line and the reason, as decodeFailureText gives them; `atAPlace` when that names a line or a
+// cell (else there is no "here").
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace);
+// `reason` already in the message's language (reasonText, decodeFailureText).
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
 

@@ -13,9 +13,9 @@
 #include "check/near_match.h"
 #include "text/escape.h"
 #include "config/paths.h"
-#include "config/sheet_layout.h"
-#include "export/sheet_export.h"
-#include "export/table_path.h"
+#include "rules/sheet_layout.h"
+#include "rules/header_search.h"
+#include "rules/table_path.h"
 
 namespace langexport {
 namespace {

@@ -12,7 +12,7 @@
 #include "check/markup_tags.h"
 #include "check/placeholders.h"
 #include "check/translation_messages.h"
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 #include "text/display_width.h"
 #include "text/utf8_step.h"
 #include "workbook/cell_address.h"

@@ -13,8 +13,8 @@
 #include "check/column_declaration.h"
 #include "check/coverage.h"
 #include "check/finding.h"
-#include "config/mapping_table.h"
-#include "export/row_texts.h"
+#include "rules/mapping_table.h"
+#include "rules/row_texts.h"
 #include "platform/language.h"
 #include "workbook/workbook.h"
 

@@ -7,7 +7,7 @@
 #include "check/sheet_hint.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "project/load_project.h"
 
 namespace langexport {

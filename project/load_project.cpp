@@ -1,7 +1,7 @@
 #include "project/load_project.h"
 
 #include "config/paths.h"
-#include "config/workbook_list.h"
+#include "rules/workbook_list.h"
 #include "project/decode_by_content.h"
 #include "project/decode_report.h"
 #include "platform/files.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "config/list_text.h"
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
-#include "project/problem.h"
+#include "rules/problem.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 

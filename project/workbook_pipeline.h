@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "project/load_project.h"
 #include "workbook/workbook.h"

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "check/finding_kinds.h"
 #include "check/translation_messages.h"
+#include "support/project_dir.h"
 #include "text/utf8_step.h"
 
 namespace langexport {
@@ -55,7 +59,8 @@ std::vector<KindMessages> everyMessage() {
       {kTableNameUnusable, {[](L l) { return tableNameUnusableMessage(l, "a\x01", {WindowsNameFault::Character, "\x01"}); },
                             [](L l) { return tableNameUnusableMessage(l, "con.x", {WindowsNameFault::DeviceName, "con.x"}); },
                             [](L l) { return tableNameUnusableMessage(l, "a./b", {WindowsNameFault::TrailingDotOrSpace, "a."}); }}},
-      {kTableFolderMissing, {[](L l) { return tableFolderMissingMessage(l, kNasty, kNasty); }}},
+      {kTableFolderMissing, {[](L l) { return tableFolderMissingMessage(l, kNasty, kNasty); },
+                             [](L l) { return tablesFolderMissingMessage(l); }}},
       {kShortMappingRow, {[](L l) { return shortMappingRowMessage(l, 4, false); },
                           [](L l) { return shortMappingRowMessage(l, 4, true); }}},
       {kMappingSheetMissing, {[](L l) { return mappingSheetMissingMessage(l, kNasty, std::nullopt); },
@@ -71,11 +76,15 @@ std::vector<KindMessages> everyMessage() {
       {kDecodeFailed, {[](L l) { return decodeFailedMessage(l, kNasty, 3375); },
                        [](L l) { return decodeFailedMessage(l, "unexpected end", 0); },
                        [](L l) { return decodeCutShortMessage(l, 12); },
-                       [](L l) { return decodeCutShortMessage(l, 0); }}},
+                       [](L l) { return decodeCutShortMessage(l, 0); },
+                       [](L l) { return emptyWorkbookMessage(l); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, true); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, false); }}},
       {kNotSpreadsheet, {[](L l) { return notSpreadsheetMessage(l, {FileKind::ZipArchive, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OleCompoundFile, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::Utf16Text, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OtherEncoding, kNasty}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::PlainText, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
       {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
       {kListUnreadable, {[](L l) { return listUnreadableMessage(l, kNasty); }}},
@@ -173,6 +182,29 @@ TEST(FindingKinds, EachHasOneCodeAndAOneLineSummaryInBothLanguages) {
   EXPECT_EQ(&kDuplicateKey, &kAllFindingKinds[0]);
 }
 
+// The designer guide's table of kinds (its check section) has a row for every kind, and
+// names no kind the list lacks.
+TEST(FindingKinds, EachHasItsRowInTheDesignerGuide) {
+  std::ifstream in(testing::utf8Path(LANGEXPORT_SOURCE_DIR) / "docs" / "designer-guide.zh.md", std::ios::binary);
+  ASSERT_TRUE(in) << "docs/designer-guide.zh.md";
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t table = guide.find("| 代码 | 意思 | 怎么改 |");
+  ASSERT_NE(table, std::string::npos);
+  const std::size_t tableEnd = guide.find("\n\n", table);
+  std::set<std::string> rows;
+  const std::string rowStart = "\n| `";
+  for (std::size_t at = guide.find(rowStart, table); at < tableEnd; at = guide.find(rowStart, at + 1)) {
+    const std::size_t code = at + rowStart.size();
+    rows.insert(guide.substr(code, guide.find('`', code) - code));
+  }
+  std::set<std::string> codes;
+  for (const FindingKind& kind : kAllFindingKinds) {
+    codes.insert(std::string(kind.code));
+    EXPECT_TRUE(rows.count(std::string(kind.code))) << "no row for " << kind.code << " in docs/designer-guide.zh.md";
+  }
+  for (const std::string& row : rows) EXPECT_TRUE(codes.count(row)) << "a row for no kind: " << row;
+}
+
 TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   using L = MessageLanguage;
   EXPECT_EQ(duplicateKeyMessage(L::English, "1001", "item_name", "策划脚本/道具表.xml:道具!A9"),
@@ -200,7 +232,7 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OleCompoundFile, ""})
                 .find("as \"Excel Workbook (.xlsx)\" or \"XML Spreadsheet 2003\""),
             std::string::npos);
-  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>")
+  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>", true)
                 .find("cannot be decoded here: xl/worksheets/sheet2.xml line 12: expected </v>; nothing from here on"),
             std::string::npos);
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),

@@ -22,6 +22,9 @@ TEST(CommandLine, ReadsCommandsAndOptions) {
       {"check as JSON in Chinese", {"check", "--json", "--lang", "zh"}, CommandName::Check, true, MessageLanguage::Chinese},
       {"language first", {"check", "--lang", "en", "--json"}, CommandName::Check, true, MessageLanguage::English},
       {"watch", {"watch", "--lang", "zh"}, CommandName::Watch, false, MessageLanguage::Chinese},
+      {"diff", {"diff"}, CommandName::Diff, false, std::nullopt},
+      {"diff as JSON in English", {"diff", "--json", "--lang", "en"}, CommandName::Diff, true, MessageLanguage::English},
+      {"help after diff", {"diff", "--help"}, CommandName::Help, false, std::nullopt},
       {"help", {"--help"}, CommandName::Help, false, std::nullopt},
       {"short help", {"-h"}, CommandName::Help, false, std::nullopt},
       {"help after a command", {"check", "-h"}, CommandName::Help, false, std::nullopt},
@@ -45,6 +48,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
       {{"check", "--lang", "fr"}, "langexport: --lang takes zh or en, not \"fr\" (see langexport --help)"},
       {{"check", "a\nb"}, "langexport: unknown argument \"a\\x0ab\" (see langexport --help)"},
       {{"check", "check"}, "langexport: unknown argument \"check\" (see langexport --help)"},
+      {{"diff", "check"}, "langexport: unknown argument \"check\" (see langexport --help)"},
+      {{"diff", "--lang", "de"}, "langexport: --lang takes zh or en, not \"de\" (see langexport --help)"},
+      {{"--lang", "en"}, "langexport: unknown argument \"--lang\" (see langexport --help)"},
       {{"x", "--help"}, "langexport: unknown argument \"x\" (see langexport --help)"},
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(parseCommandLine(args).error, error);

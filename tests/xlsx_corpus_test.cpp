@@ -3,6 +3,7 @@
 // causes; every quirk and producer file decodes, and a few cells of each read right.
 #include "xlsx/decode_xlsx.h"
 
+#include "project/decode_by_content.h"
 #include "tests/decode_test_util.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/shared_corpus.h"
@@ -34,8 +35,7 @@ struct Decoded {
 Decoded decodeFile(const fs::path& path) {
   Decoded d;
   d.bytes = testing::readFile(path);
-  const DecodeFailure failure =
-      isZipArchive(d.bytes) ? decodeXlsx(d.bytes, d.book) : decodeWorkbook(d.bytes, d.book);
+  const DecodeFailure failure = decodeByContent(d.bytes, d.book);
   d.error = testing::errorText(d.bytes, failure);
   return d;
 }

@@ -75,11 +75,6 @@ const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, st
 
 }  // namespace
 
-bool isZipArchive(std::string_view bytes) {
-  using namespace std::string_view_literals;
-  return bytes.starts_with("PK\x03\x04"sv);
-}
-
 DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
   std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};

@@ -1,4 +1,4 @@
-#include "export/table_path.h"
+#include "rules/table_path.h"
 
 #include "config/paths.h"
 
@@ -29,6 +29,12 @@ std::string tablePath(std::string_view tableName) {
   std::string path;
   path.reserve(kTableDir.size() + tableName.size() + 4);
   path.append(kTableDir).append(tableName).append(".csv");
+  return path;
+}
+
+std::string_view tableNameOf(std::string_view path) {
+  if (path.starts_with(kTableDir)) path.remove_prefix(kTableDir.size());
+  if (path.ends_with(".csv")) path.remove_suffix(4);
   return path;
 }
 
