@@ -12,10 +12,13 @@ int runCheck(const CommandLine& line, const Startup& startup) {
   FindingPrinter printer = consoleFindingPrinter(language, line.json ? FindingForm::Json : FindingForm::Text);
   // Each finding is printed as it is found: the check keeps none.
   const bool fitted = runsWithinMemory([&] {
-    checkProject(language, [&printer](const Finding& finding) {
-      countFinding(printer, finding);
-      printFinding(printer, finding, findingLine(printer, finding));
-    });
+    checkProject(
+        language,
+        [&printer](const Finding& finding) {
+          countFinding(printer, finding);
+          printFinding(printer, finding, findingLine(printer, finding));
+        },
+        [&printer](const GroupCoverage& coverage) { printCoverage(coverageLine(printer, coverage)); });
   });
   if (!fitted) {
     writeConsole(ConsoleStream::Out, notEnoughMemoryLine("checking the project"));

@@ -22,6 +22,8 @@ std::size_t addMappingRow(CheckPass& pass, MappingRowPlace place) {
 
 void setMappings(CheckPass& pass, MappingTable mappings) { pass.mappings = std::move(mappings); }
 
+void addCoverage(CheckPass& pass, GroupCoverage coverage) { pass.coverage.push_back(std::move(coverage)); }
+
 void setWorkbookList(CheckPass& pass, std::string text, std::set<std::string> selected) {
   pass.listText = std::move(text);
   pass.listLines = listLines(pass.listText);

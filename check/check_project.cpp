@@ -92,7 +92,7 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
   return formatLocation(where);
 }
 
-void checkProject(MessageLanguage language, const FindingSink& sink) {
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage) {
   CheckPass pass;
   startCheckPass(pass, language, sink);
   if (!checkMappingWorkbook(pass)) return;
@@ -114,6 +114,9 @@ void checkProject(MessageLanguage language, const FindingSink& sink) {
       },
       shape);
   checkAfterWorkbooks(pass);
+  if (coverage) {
+    for (const GroupCoverage& group : pass.coverage) coverage(group);
+  }
 }
 
 }  // namespace langexport

@@ -4,6 +4,7 @@
 // mistakes that the export passes over without a word. It writes nothing.
 #include <functional>
 
+#include "check/coverage.h"
 #include "check/finding.h"
 #include "check/messages.h"
 
@@ -18,6 +19,8 @@ using FindingSink = std::function<void(const Finding&)>;
 // workbooks in flight, the duplicate-key index (8 bytes a data row) and, at the end, the
 // candidates for duplicate keys and the first row of each of their keys, whatever the number
 // of findings.
-void checkProject(MessageLanguage language, const FindingSink& sink);
+// Then `coverage` is called with each language group's coverage, in the order the groups
+// were met.
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage = {});
 
 }  // namespace langexport

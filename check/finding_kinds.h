@@ -87,6 +87,20 @@ inline constexpr FindingKind kAllFindingKinds[] = {
      "某一列的单元格是 TRUE 或 FALSE，表里得到的是 1 或 0。"},
     {"line-break-glues-words", Severity::Warning, "Line breaks in values of a column stand between words, which the table glues together.",
      "某一列的值里的换行夹在两个单词之间，表里会把它们连在一起。"},
+    {"declaration-unknown", Severity::Warning, "A mapping row's declaration (the cell after the table name) holds a word it does not know.",
+     "映射行的声明（表名后面一格）里有认不出的词。"},
+    {"placeholder-mismatch", Severity::Error, "A translation's placeholders differ from those of its reference language.",
+     "译文的占位符与参照语言的不同。"},
+    {"markup-mismatch", Severity::Error, "A translation's rich-text tags differ from those of its reference language.",
+     "译文的富文本标签与参照语言的不同。"},
+    {"escape-mismatch", Severity::Warning, "A translation holds another number of \\n or \\t escapes than its reference language.",
+     "译文里 \\n 或 \\t 的个数与参照语言的不同。"},
+    {"edge-space-mismatch", Severity::Warning, "A translation starts or ends with white space otherwise than its reference language.",
+     "译文开头或结尾的空白与参照语言的不一致。"},
+    {"translation-missing", Severity::Warning, "A translation is empty where its reference language has text.",
+     "参照语言有文字，译文却是空的。"},
+    {"same-as-source", Severity::Warning, "A translation is the same as its declared source.", "译文与声明的源语言相同，没有翻译。"},
+    {"text-too-long", Severity::Error, "A text is wider than the max its mapping row declares.", "文字宽度超过了映射行声明的最长值。"},
 };
 
 inline constexpr std::size_t kFindingKindCount = sizeof(kAllFindingKinds) / sizeof(kAllFindingKinds[0]);
@@ -147,6 +161,14 @@ inline constexpr const FindingKind& kNumberDigitsLost = findingKind("number-digi
 inline constexpr const FindingKind& kNumberNotAsShown = findingKind("number-not-as-shown");
 inline constexpr const FindingKind& kBooleanAsNumber = findingKind("boolean-as-number");
 inline constexpr const FindingKind& kLineBreakGluesWords = findingKind("line-break-glues-words");
+inline constexpr const FindingKind& kDeclarationUnknown = findingKind("declaration-unknown");
+inline constexpr const FindingKind& kPlaceholderMismatch = findingKind("placeholder-mismatch");
+inline constexpr const FindingKind& kMarkupMismatch = findingKind("markup-mismatch");
+inline constexpr const FindingKind& kEscapeMismatch = findingKind("escape-mismatch");
+inline constexpr const FindingKind& kEdgeSpaceMismatch = findingKind("edge-space-mismatch");
+inline constexpr const FindingKind& kTranslationMissing = findingKind("translation-missing");
+inline constexpr const FindingKind& kSameAsSource = findingKind("same-as-source");
+inline constexpr const FindingKind& kTextTooLong = findingKind("text-too-long");
 
 // A finding of this kind with its message; the caller fills in where it stands.
 inline Finding findingOf(const FindingKind& kind, std::string message) {

@@ -7,6 +7,7 @@
 
 #include "check/check_pass.h"
 #include "check/reason_text.h"
+#include "check/translation_messages.h"
 #include "check/table_clashes.h"
 #include "check/workbook_twins.h"
 #include "platform/windows_names.h"
@@ -27,7 +28,11 @@ MappingRowPlace placeOf(const MappingSheetRow& seen) {
   place.mapping = SheetMapping{std::string(seen.keyHeader), std::string(seen.valueHeader), std::string(seen.table)};
   place.excelRow = seen.excelRow;
   std::size_t ordinal = 0;
-  for (RowColumns walk(*seen.row); walk.next() && ordinal < kMappingCells; ++ordinal) place.columns[ordinal] = walk.column();
+  for (RowColumns walk(*seen.row); walk.next() && ordinal <= kDeclarationCell; ++ordinal) {
+    if (ordinal < kMappingCells) place.columns[ordinal] = walk.column();
+    if (ordinal == kDeclarationCell) place.declarationColumn = walk.column();
+  }
+  place.declaration = readColumnDeclaration(seen.declaration);
   return place;
 }
 
@@ -129,6 +134,10 @@ bool checkMappingWorkbook(CheckPass& pass) {
     }
     const std::size_t at = addMappingRow(pass, placeOf(seen));
     const MappingRowPlace& place = pass.mappingRows[at];
+    if (!place.declaration.unknown.empty()) {
+      report(pass, findingAtCell(kDeclarationUnknown, declarationUnknownMessage(pass.language, place.declaration.unknown),
+                                 file, pass.mappingSheet, place.excelRow, place.declarationColumn));
+    }
     const std::array<std::string_view, 4> says = {seen.sheet, seen.keyHeader, seen.valueHeader, seen.table};
     const auto [first, isFirst] = firstRowOf.emplace(says, at);
     if (!isFirst) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/finding_kinds.h"
+#include "check/translation_messages.h"
 #include "support/project_dir.h"
 #include "text/utf8_step.h"
 
@@ -113,6 +114,33 @@ std::vector<KindMessages> everyMessage() {
                               [](L l) { return lineBreakGluesWordsMessage(l, "a\nb", "ab", 2); }}},
       {kFormulaWithoutResult, {[](L l) { return formulaWithoutResultMessage(l); }}},
       {kListSheetUnmapped, {[=](L l) { return listSheetUnmappedMessage(l, kNasty, SheetHint{kNasty, difference}); }}},
+      {kDeclarationUnknown, {[](L l) { return declarationUnknownMessage(l, {kNasty}); },
+                             [](L l) { return declarationUnknownMessage(l, {"max=x", "souce"}); }}},
+      {kPlaceholderMismatch,
+       {[](L l) {
+          return placeholderMismatchMessage(l, {"中文", "B12"},
+                                            {{"English", "", TokenFault::Lacks, "{0}", ""},
+                                             {kNasty, "D12", TokenFault::Extra, kNasty, ""},
+                                             {"日本語", "E12", TokenFault::Order, "%d %s", "%s %d"}});
+        }}},
+      {kMarkupMismatch,
+       {[](L l) {
+          return markupMismatchMessage(l, {"中文", "B12"},
+                                       {{"English", "", TokenFault::NotClosed, "<color>", ""},
+                                        {"日本語", "D12", TokenFault::ClosesOpen, "[b]", ""},
+                                        {"한국어", "E12", TokenFault::Lacks, "<br>", ""}});
+        }}},
+      {kEscapeMismatch, {[](L l) { return escapeMismatchMessage(l, {"中文", "B12"}, {{"English", "", "\\n", 1, 2}}); }}},
+      {kEdgeSpaceMismatch,
+       {[](L l) {
+          return edgeSpaceMismatchMessage(l, {"中文", "B12"}, {{"English", "", false, true}, {"日本語", "D12", true, false}});
+        }}},
+      {kTranslationMissing,
+       {[](L l) { return translationMissingMessage(l, {"中文", "B12"}, {{"English", ""}, {"日本語", "D12"}}); },
+        [](L l) { return translationNotBegunMessage(l, "日本語", "中文", 300, 412); },
+        [](L l) { return translationsMissingUnlistedMessage(l, {{"English", 30}, {kNasty, 5}}); }}},
+      {kSameAsSource, {[](L l) { return sameAsSourceMessage(l, {"中文", "B12"}, {{"English", ""}}); }}},
+      {kTextTooLong, {[](L l) { return textTooLongMessage(l, {{"English", "", 45, 40}, {"日本語", "D12", 50, 30}}); }}},
   };
 }
 
