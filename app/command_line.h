@@ -11,16 +11,22 @@ namespace langexport {
 
 enum class CommandName { Export, Check, Watch, Help, Version };
 
+// The forms of the check's report: text lines, JSON Lines, and the forms CI services read.
+enum class ReportForm { Text, Json, GitHub, Sarif, CodeQuality, JUnit };
+
+// The name `--format` takes for the form ("text", "json", "github", ...).
+std::string_view reportFormName(ReportForm form);
+
 struct CommandLine {
   CommandName command = CommandName::Export;
-  bool json = false;                        // check: JSON Lines instead of text lines
+  std::optional<ReportForm> form;           // check: --format or --json; else chosen by the check
   std::optional<MessageLanguage> language;  // check, watch: --lang zh|en; else the system's
   std::string error;                        // not empty: the one-line usage error (exit status 2)
 };
 
 // Reads the arguments after the program's name: an optional sub-command ("check", "watch"),
 // then its options. "-h"/"--help" and "--version" answer wherever they stand, unless an
-// argument before them was already not understood.
+// argument before them was already not understood. A form given twice must be the same form.
 CommandLine parseCommandLine(const std::vector<std::string_view>& args);
 
 }  // namespace langexport

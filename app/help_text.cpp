@@ -37,7 +37,7 @@ std::string helpText(MessageLanguage language) {
   const std::string tools(kToolTree);
   // Kept within 80 columns: it is read in a console window.
   if (language == MessageLanguage::Chinese) {
-    return "用法：langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
+    return "用法：langexport [check [选项] | watch [--lang zh|en]]\n"
            "      langexport -h | --help | --version\n"
            "\n"
            "把策划表（XML 电子表格 2003 或 .xlsx 工作簿）的文本列导出为游戏客户端读取的\n"
@@ -54,7 +54,10 @@ std::string helpText(MessageLanguage language) {
            "命令：\n"
            "  （无）        把每张映射到的工作表导出到它的表格\n"
            "  check         检查策划数据并报告问题；不写任何文件\n"
-           "    --json        以 JSON 输出报告\n"
+           "    --format 形式  报告的形式：text、json、github（GitHub 工作流命令）、\n"
+           "                  sarif、codequality（GitLab）或 junit；环境变量\n"
+           "                  GITHUB_ACTIONS 为 true 时默认 github，否则 text\n"
+           "    --json        即 --format json\n"
            "    --lang zh|en  报告的语言（默认跟随系统）\n"
            "  watch         每次保存工作簿或清单后重新导出，随后列出检查新发现的\n"
            "                问题（按 Ctrl+C 结束）\n"
@@ -67,7 +70,7 @@ std::string helpText(MessageLanguage language) {
            "表格只会整张替换：要么是完整的旧表，要么是完整的新表。导出报告了问题时\n"
            "退出码为 1，按 Ctrl+C 中断时为 130（表格保持原样），否则为 0。\n";
   }
-  return "Usage: langexport [check [--json] [--lang zh|en] | watch [--lang zh|en]]\n"
+  return "Usage: langexport [check [OPTIONS] | watch [--lang zh|en]]\n"
          "       langexport -h | --help | --version\n"
          "\n"
          "Exports the text columns of the design workbooks (XML Spreadsheet 2003\n"
@@ -86,7 +89,10 @@ std::string helpText(MessageLanguage language) {
          "Commands:\n"
          "  (none)        export every mapped worksheet into its table\n"
          "  check         check the design data and report problems; writes nothing\n"
-         "    --json        the report as JSON\n"
+         "    --format FORM the report's form: text, json, github (workflow\n"
+         "                  commands), sarif, codequality (GitLab) or junit;\n"
+         "                  github where GITHUB_ACTIONS is true, else text\n"
+         "    --json        the same as --format json\n"
          "    --lang zh|en  the report's language (default: the system's)\n"
          "  watch         export again every time a workbook or list is saved, each\n"
          "                time followed by what the check finds new (Ctrl+C ends)\n"
