@@ -23,19 +23,20 @@ namespace {
 // A mapping row's worksheet may have been meant as one a workbook read holds or the list names.
 void checkMissingSheets(CheckPass& pass) {
   std::vector<std::string> names = pass.sheetNamesMet;
-  std::set<std::string, std::less<>> named = pass.sheetNamesMetSet;
+  std::set<std::string, std::less<>> namesSet = pass.sheetNamesMetSet;
   for (const ListLine& line : pass.listLines) {
     if (!line.fits) continue;
     std::string name = sheetNameOf(line.sheetField);
-    if (named.insert(name).second) names.push_back(std::move(name));
+    if (namesSet.insert(name).second) names.push_back(std::move(name));
   }
   std::set<std::string_view> reported;
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
-    report(pass, findingAtCell(kMappingSheetMissing,
-                               mappingSheetMissingMessage(pass.language, row.sheet, nearSheetName(row.sheet, names)),
-                               pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
+    report(pass, named(findingAtCell(kMappingSheetMissing,
+                                     mappingSheetMissingMessage(pass.language, row.sheet, nearSheetName(row.sheet, names)),
+                                     pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]),
+                       {row.sheet}));
   }
 }
 
@@ -128,8 +129,9 @@ void checkDuplicateKeys(CheckPass& pass) {
     const KeyPlace& firstPlace = pass.keyPlaces[first->place];
     const std::string firstAt =
         cellLocation(firstPlace.file, firstPlace.sheet, first->excelRow, firstPlace.columns.keyColumn);
-    report(pass, findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, row.key, later.table, firstAt),
-                               later.file, later.sheet, row.excelRow, later.columns.keyColumn));
+    report(pass, keyed(findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, row.key, later.table, firstAt),
+                                     later.file, later.sheet, row.excelRow, later.columns.keyColumn),
+                       later.table, row.key));
   }
 }
 

@@ -32,14 +32,15 @@ PlacedCell placeOf(const Row& row, std::size_t ordinal) {
 struct CheckedColumn {
   HeaderRole role = HeaderRole::Key;
   std::string_view header;
+  const MappedColumns* mapping = nullptr;  // the first that reads it: the table and key that name its cells
 };
 
 std::map<std::int64_t, CheckedColumn> checkedColumns(const std::vector<MappedColumns>& mapped) {
   std::map<std::int64_t, CheckedColumn> columns;
   for (const MappedColumns& m : mapped) {
-    if (m.columns.keyColumn >= 0) columns.emplace(m.columns.keyColumn, CheckedColumn{HeaderRole::Key, m.keyHeader});
+    if (m.columns.keyColumn >= 0) columns.emplace(m.columns.keyColumn, CheckedColumn{HeaderRole::Key, m.keyHeader, &m});
     if (m.columns.valueColumn >= 0) {
-      columns.emplace(m.columns.valueColumn, CheckedColumn{HeaderRole::Value, m.valueHeader});
+      columns.emplace(m.columns.valueColumn, CheckedColumn{HeaderRole::Value, m.valueHeader, &m});
     }
   }
   return columns;
@@ -74,8 +75,9 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   for (const ColumnSpan& span : looks.hiddenColumns) {
     for (const auto& [column, checked] : columns) {
       if (column < span.first || column - span.first >= span.count) continue;
-      found.push_back(findingAtCell(kHiddenColumn, hiddenColumnMessage(language, checked.role, checked.header), file,
-                                    sheet.name, 0, column));
+      found.push_back(named(findingAtCell(kHiddenColumn, hiddenColumnMessage(language, checked.role, checked.header),
+                                          file, sheet.name, 0, column),
+                            {std::string(checked.header)}));
     }
   }
 
@@ -88,10 +90,13 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     if (look.type != CellType::Error && !number) continue;
     const Row& row = sheet.rows[looked.row];
     const PlacedCell placed = placeOf(row, looked.cell);
-    if (placed.cell == nullptr || columns.count(placed.column) == 0) continue;
+    const auto checked = columns.find(placed.column);
+    if (placed.cell == nullptr || checked == columns.end()) continue;
     if (look.type == CellType::Error) {
-      found.push_back(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
-                                    row.number, placed.column));
+      const MappedColumns& m = *checked->second.mapping;
+      found.push_back(keyed(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
+                                          row.number, placed.column),
+                            m.table, rowTexts(row, m.columns).key));
       continue;
     }
     const NumberLook kind = look.type == CellType::DateTime ? NumberLook::Date : look.shownAs;
@@ -104,10 +109,13 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     }
   }
   for (const auto& [where, group] : shownOtherwise) {
-    found.push_back(findingAtCell(kNumberShownOtherwise,
-                                  numberShownOtherwiseMessage(language, where.second, group.shown, group.tableText,
-                                                              group.count),
-                                  file, sheet.name, group.row, where.first));
+    // One finding for the column and kind: its header and the kind name it.
+    found.push_back(named(findingAtCell(kNumberShownOtherwise,
+                                        numberShownOtherwiseMessage(language, where.second, group.shown,
+                                                                    group.tableText, group.count),
+                                        file, sheet.name, group.row, where.first),
+                          {std::string(columns.at(where.first).header),
+                           std::to_string(static_cast<int>(where.second))}));
   }
 
   // Hidden data rows that write lines, as runs of rows next to each other in the file.
@@ -116,10 +124,13 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   std::int64_t runRows = 0;
   const auto endRun = [&] {
     if (runRows > 0) {
-      found.push_back(findingAtCell(kHiddenRow,
-                                    hiddenRowsMessage(language, sheet.rows[runStart].number,
-                                                      sheet.rows[runEnd - 1].number, runRows),
-                                    file, sheet.name, sheet.rows[runStart].number, -1));
+      // A run is named by its first row's table and key.
+      const MappedColumns& m = mapped.front();
+      found.push_back(keyed(findingAtCell(kHiddenRow,
+                                          hiddenRowsMessage(language, sheet.rows[runStart].number,
+                                                            sheet.rows[runEnd - 1].number, runRows),
+                                          file, sheet.name, sheet.rows[runStart].number, -1),
+                            m.table, rowTexts(sheet.rows[runStart], m.columns).key));
     }
     runRows = 0;
   };

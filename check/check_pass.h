@@ -64,6 +64,7 @@ struct SheetFindings {
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
     ColumnPositions columns;
+    std::string table;
     std::vector<Finding> headers;
     std::vector<std::uint32_t> rows;  // positions of the data rows with findings
     std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
@@ -155,6 +156,20 @@ Finding findingAtLine(const FindingKind& kind, std::string message, std::string_
 Finding findingAtSheet(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet);
 Finding findingAtCell(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet,
                       std::int64_t row, std::int64_t column);
+
+// The finding, named for its fingerprint by the table and key of its row, or by the texts
+// that name it (check/fingerprint.h).
+Finding keyed(Finding finding, std::string_view table, std::string_view key);
+Finding named(Finding finding, std::vector<std::string> names);
+// A mapping row's texts (worksheet, headers, table): what names a finding of the row.
+std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet);
+
+// A list line's text as it names a finding: a list saved with CRLF names the same findings.
+inline std::string listLineName(const ListLine& line) {
+  std::string_view text = line.text;
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return std::string(text);
+}
 
 // Excel's number of the row at `position` of the sheet's rows.
 inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return sheet.rows[position].number; }

@@ -34,6 +34,22 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
   return finding;
 }
 
+Finding keyed(Finding finding, std::string_view table, std::string_view key) {
+  finding.table = std::string(table);
+  finding.key = std::string(key);
+  finding.hasKey = true;
+  return finding;
+}
+
+Finding named(Finding finding, std::vector<std::string> names) {
+  finding.names = std::move(names);
+  return finding;
+}
+
+std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet) {
+  return {std::string(sheet), mapping.keyHeader, mapping.valueHeader, mapping.table};
+}
+
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
   const FileFormat format = fileFormat(bytes);

@@ -47,7 +47,7 @@ void checkWorkbookList(CheckPass& pass) {
     const std::string_view shown = shownLine(line.text);
     std::string message = holdsFullWidthColon(shown) ? listLineFullWidthColonMessage(pass.language, shown)
                                                      : listLineMalformedMessage(pass.language, shown);
-    report(pass, findingAtLine(kListLineMalformed, std::move(message), file, line.number));
+    report(pass, named(findingAtLine(kListLineMalformed, std::move(message), file, line.number), {listLineName(line)}));
   }
 }
 

@@ -54,7 +54,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     std::string message = workbookUnreadableMessage(pass.language, load.read.error);
     const ListLine* line = firstLineNaming(pass, name);
     if (line != nullptr) {
-      report(pass, findingAtLine(kWorkbookUnreadable, std::move(message), kWorkbookListPath, line->number));
+      report(pass, named(findingAtLine(kWorkbookUnreadable, std::move(message), kWorkbookListPath, line->number),
+                         {listLineName(*line)}));
     } else {
       report(pass, findingAtFile(kWorkbookUnreadable, std::move(message), load.path));
     }
@@ -88,9 +89,10 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
     if (holdsSheet(book, sheet)) continue;
-    report(pass, findingAtLine(kListSheetMissing,
-                               listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
-                               kWorkbookListPath, line.number));
+    report(pass, named(findingAtLine(kListSheetMissing,
+                                     listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
+                                     kWorkbookListPath, line.number),
+                       {listLineName(line)}));
   }
 }
 
