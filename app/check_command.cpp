@@ -1,7 +1,9 @@
 #include "app/check_command.h"
 
-#include "app/finding_printer.h"
+#include "app/report_root.h"
+#include "app/report_writer.h"
 #include "check/check_project.h"
+#include "check/fingerprint.h"
 #include "platform/environment.h"
 
 namespace langexport {
@@ -16,14 +18,25 @@ ReportForm chosenReportForm(const CommandLine& line) {
 int runCheck(const CommandLine& line, const Startup& startup) {
   const MessageLanguage language = line.language.value_or(startup.language);
   const ReportForm form = chosenReportForm(line);
-  FindingPrinter printer = consoleFindingPrinter(language, form == ReportForm::Json ? FindingForm::Json : FindingForm::Text);
-  // Each finding is printed as it is found: the check keeps none.
-  checkProject(language, [&printer](const Finding& finding) {
-    countFinding(printer, finding);
-    printFinding(printer, finding, findingLine(printer, finding));
-  });
-  printCounts(printer);
-  return printer.errors > 0 ? 1 : 0;
+  const bool inRepository = form == ReportForm::GitHub || form == ReportForm::CodeQuality;
+  const std::string folder = startup.projectFound ? startup.projectFolder : startup.startFolder;
+  ReportWriter writer =
+      startReport(form, language, inRepository ? projectPathInRepositoryOnDisk(folder) : std::string(), false);
+  // Fingerprints only where a form carries them: they count repeats, which takes memory.
+  const bool fingerprinted = form == ReportForm::Sarif || form == ReportForm::CodeQuality;
+  FingerprintCounter counter;
+  CheckOptions options;
+  options.cellLines = formShowsLines(form);
+  options.workbookChecked = [&writer](std::string_view file) { noteWorkbookChecked(writer, file); };
+  // Each finding is written as it is found: the check keeps none.
+  checkProject(
+      language,
+      [&](const Finding& finding) {
+        writeFinding(writer, finding, fingerprinted ? nextFingerprint(counter, finding) : std::string());
+      },
+      std::move(options));
+  finishReport(writer);
+  return writer.printer.errors > 0 ? 1 : 0;
 }
 
 }  // namespace langexport

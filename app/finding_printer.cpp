@@ -52,8 +52,9 @@ void printFixed(const FindingPrinter& printer, const FixedFindings& fixed) {
 
 void printCounts(const FindingPrinter& printer) {
   writeConsole(ConsoleStream::Out, printer.form == FindingForm::Json
-                                       ? formatSummaryJson(printer.errors, printer.warnings)
-                                       : formatSummaryLine(printer.language, printer.errors, printer.warnings));
+                                       ? formatSummaryJson(printer.errors, printer.warnings, printer.baselined)
+                                       : formatSummaryLine(printer.language, printer.errors, printer.warnings,
+                                                           printer.baselined));
 }
 
 }  // namespace langexport

@@ -121,6 +121,7 @@ void checkDuplicateKeys(CheckPass& pass) {
       book = Workbook();
       loadWorkbook(later.workbookName, pass.mappings, pass.buffer, book);
       loaded = &later.workbookName;
+      setWorkbookInTurn(pass, later.file, pass.buffer.bytes(), &book);
     }
     const KeyRow row = readKeyRow(book, later, at.rowPosition);
     const std::optional<FirstKeyRows::First> first =
@@ -133,6 +134,7 @@ void checkDuplicateKeys(CheckPass& pass) {
                                      later.file, later.sheet, row.excelRow, later.columns.keyColumn),
                        later.table, row.key));
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_project.h"
+#include "check/cell_lines.h"
 #include "check/cell_looks.h"
 #include "check/duplicate_keys.h"
 #include "check/finding.h"
@@ -92,6 +93,18 @@ struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
   FindingSink sink;  // called on the calling thread only
   ReadBuffer buffer;
+  bool wantLines = false;  // findings in XML workbooks carry their cell's line (CheckOptions)
+  std::function<void(std::string_view file)> workbookChecked;  // CheckOptions
+
+  // The XML workbook whose findings are being reported, while they are: where their cells'
+  // lines are looked up when lines are wanted. Set by the stage that holds it loaded.
+  struct WorkbookInTurn {
+    std::string file;
+    std::string_view bytes;
+    const Workbook* book = nullptr;  // nullptr: none, or not an XML workbook
+    LineCursor cursor;
+  };
+  WorkbookInTurn inTurn;
 
   std::string mappingFile;   // the mapping workbook's path (language.xml, or language.xlsx in its place)
   std::string mappingSheet;  // the mapping workbook's first worksheet
@@ -146,8 +159,19 @@ void addKeyRows(CheckPass& pass, const KeyPlace& place, std::uint64_t tableSeed,
 // The after stage: the candidate rows for duplicate keys; the index drops its hashes.
 DuplicateKeys::Candidates takeKeyCandidates(CheckPass& pass);
 
-// Sends a finding to the pass's sink.
-inline void report(CheckPass& pass, const Finding& finding) { pass.sink(finding); }
+// Tells the caller that the workbook at `file` is being checked.
+inline void noteWorkbookChecked(const CheckPass& pass, std::string_view file) {
+  if (pass.workbookChecked) pass.workbookChecked(file);
+}
+
+// Sends a finding to the pass's sink; when lines are wanted, one at a cell of the workbook in
+// turn gets its cell's line.
+void report(CheckPass& pass, const Finding& finding);
+
+// Any stage: the workbook `book`, decoded from `bytes` (both kept alive until the next call),
+// is the one whose findings are now reported; nullptr when none is. Only an XML workbook's
+// cells have lines.
+void setWorkbookInTurn(CheckPass& pass, std::string_view file, std::string_view bytes, const Workbook* book);
 
 // A finding of `kind` with `message`, placed: at a whole file, a list line, a worksheet, a cell
 // or a whole row (column < 0).

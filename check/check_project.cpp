@@ -65,13 +65,13 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
                         : zippedWorkbook ? xlsxDecodeFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
                         : failure.cutShort ? decodeCutShortMessage(pass.language, line)
                                            : decodeFailedMessage(pass.language, reason, line);
-  if (!failure.inSheet) {
-    report(pass, findingAtFile(kind, std::move(message), file));
-  } else if (failure.rowNumber > 0) {
-    report(pass, findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column));
-  } else {
-    report(pass, findingAtSheet(kind, std::move(message), file, failure.sheetName));
-  }
+  Finding finding = !failure.inSheet ? findingAtFile(kind, std::move(message), file)
+                    : failure.rowNumber > 0
+                        ? findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column)
+                        : findingAtSheet(kind, std::move(message), file, failure.sheetName);
+  // Where the XML went wrong, known already: a zipped workbook's line is a part's, not the file's.
+  if (!zippedWorkbook) finding.xmlLine = line;
+  report(pass, finding);
 }
 
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column) {
@@ -84,9 +84,11 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
   return formatLocation(where);
 }
 
-void checkProject(MessageLanguage language, const FindingSink& sink) {
+void checkProject(MessageLanguage language, const FindingSink& sink, CheckOptions options) {
   CheckPass pass;
   startCheckPass(pass, language, sink);
+  pass.wantLines = options.cellLines;
+  pass.workbookChecked = std::move(options.workbookChecked);
   if (!checkMappingWorkbook(pass)) return;
   checkWorkbookList(pass);
   const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());

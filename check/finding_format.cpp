@@ -22,7 +22,13 @@ std::string formatLocation(const Finding& finding) {
   }
   if (!finding.hasSheet) return out;
   out += ':';
-  appendEscaped(out, finding.sheet, EscapeMode::ReportLine);
+  appendEscaped(out, placeInFile(finding), EscapeMode::ReportLine);
+  return out;
+}
+
+std::string placeInFile(const Finding& finding) {
+  if (!finding.hasSheet) return {};
+  std::string out = finding.sheet;
   const std::string row = std::to_string(finding.row);
   const std::string column = columnLetters(finding.column);
   if (hasCell(finding)) {
@@ -53,11 +59,15 @@ std::string counted(std::int64_t count, const char* noun) {
 
 }  // namespace
 
-std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings) {
+std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings,
+                              std::int64_t baselined) {
+  const std::string known = std::to_string(baselined);
   if (language == MessageLanguage::Chinese) {
-    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告\n";
+    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告" +
+           (baselined >= 0 ? "，已略去 " + known + " 个已知问题" : "") + "\n";
   }
-  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
+  return counted(errors, "error") + ", " + counted(warnings, "warning") +
+         (baselined >= 0 ? ", " + known + " known left out" : "") + "\n";
 }
 
 std::string formatFindingJson(const Finding& finding) {
@@ -74,10 +84,11 @@ std::string formatFindingJson(const Finding& finding) {
   return jsonLine(object);
 }
 
-std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings) {
+std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings, std::int64_t baselined) {
   JsonObject object;
   addInteger(object, "errors", errors);
   addInteger(object, "warnings", warnings);
+  if (baselined >= 0) addInteger(object, "baselined", baselined);
   return jsonLine(object);
 }
 

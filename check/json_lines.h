@@ -17,6 +17,10 @@ struct JsonObject {
 void addString(JsonObject& object, std::string_view key, std::string_view value);
 void addInteger(JsonObject& object, std::string_view key, std::int64_t value);
 
+// A member whose value is JSON text already (an object or array made here).
+void addJson(JsonObject& object, std::string_view key, std::string_view json);
+// The finished object, without a line feed: a value inside another.
+std::string jsonText(const JsonObject& object);
 // The finished object and a line feed.
 std::string jsonLine(const JsonObject& object);
 

@@ -89,6 +89,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
 bool checkMappingWorkbook(CheckPass& pass) {
   const std::string file = mappingWorkbookPath();
   setMappingFile(pass, file);
+  noteWorkbookChecked(pass, file);
   Workbook book;
   DecodeFailure decoded;
   const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);
@@ -105,6 +106,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
 
   const Sheet& sheet = book.sheets.front();
   setMappingSheet(pass, sheet.name);
+  setWorkbookInTurn(pass, file, pass.buffer.bytes(), &book);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
   std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
   forEachMappingSheetRow(sheet, [&](const MappingSheetRow& seen) {
@@ -146,6 +148,7 @@ bool checkMappingWorkbook(CheckPass& pass) {
       break;
     }
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
   return true;
 }
 

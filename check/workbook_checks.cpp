@@ -50,6 +50,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   const std::string& name = loaded.name;
   const WorkbookLoad& load = loaded.load;
   const Workbook& book = loaded.book;
+  noteWorkbookChecked(pass, load.path);
   if (!load.read.ok()) {
     std::string message = workbookUnreadableMessage(pass.language, load.read.error);
     const ListLine* line = firstLineNaming(pass, name);
@@ -70,6 +71,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   for (const Sheet& sheet : book.sheets) noteSheetNameMet(pass, sheet.name);
 
   // The mapped worksheets, in the order checkMappedSheets met them.
+  setWorkbookInTurn(pass, load.path, loaded.buffer.bytes(), &book);
   std::size_t next = 0;
   for (const Sheet& sheet : book.sheets) {
     const auto mapped = pass.mappings.find(sheet.name);
@@ -80,6 +82,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     }
     if (next < sheets.size()) addSheetFindings(pass, load.path, sheet, sheets[next++]);
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
 
   // After a failure the worksheets past it are unknown, so none is missing for sure.
   if (!load.decoded.ok()) return;

@@ -1,0 +1,43 @@
+#pragma once
+// `check`'s report in the form asked for, written on standard output as findings come: text
+// lines or JSON Lines (app/finding_printer.h), GitHub workflow commands, SARIF, GitLab Code
+// Quality or JUnit XML (check/*_form.h), each closed by what its form ends with.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "app/finding_printer.h"
+#include "check/junit_form.h"
+
+namespace langexport {
+
+// Changed by the functions below only. What is held until the end: a GitHub report's
+// warnings (GitHub shows only the first annotations of a step, so errors go first) and a
+// JUnit report's cases; a SARIF or Code Quality report holds nothing.
+struct ReportWriter {
+  ReportForm form = ReportForm::Text;
+  FindingPrinter printer;      // the counts, and the lines of the text and JSON forms
+  std::string pathPrefix;      // github, codequality: the project folder in the repository, "" or "a/b/"
+  std::string heldWarnings;    // github
+  bool anyWritten = false;     // sarif, codequality: a result was written, so the next needs a comma
+  JUnitReport junit;
+};
+
+// Starts the report (SARIF's and Code Quality's opening written at once). `baselined`: the
+// findings a baseline leaves out will be counted (ReportWriter::printer.baselined).
+ReportWriter startReport(ReportForm form, MessageLanguage language, std::string pathPrefix, bool baselined);
+
+// Writes or holds one finding, counting it; `fingerprint` is check/fingerprint.h's.
+void writeFinding(ReportWriter& writer, const Finding& finding, std::string_view fingerprint);
+
+// Notes a workbook the check read (the JUnit form's passing cases).
+void noteWorkbookChecked(ReportWriter& writer, std::string_view file);
+
+// Writes what is held and the form's end (with the counts where it has a place).
+void finishReport(ReportWriter& writer);
+
+// Whether the form shows where in an XML workbook a finding's cell stands.
+bool formShowsLines(ReportForm form);
+
+}  // namespace langexport
