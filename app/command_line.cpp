@@ -77,6 +77,13 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
       if (!setForm(line, *named)) return twoForms(*line.form, *named);
       continue;
     }
+    if ((arg == "--baseline" || arg == "--write-baseline") && line.command == CommandName::Check) {
+      if (k + 1 == args.size()) return usageError(std::string(arg) + " needs a file name");
+      std::optional<std::string>& file = arg == "--baseline" ? line.baseline : line.writeBaseline;
+      if (file) return usageError(std::string(arg) + " given twice");
+      file = std::string(args[++k]);
+      continue;
+    }
     if (arg == "--lang" && (line.command == CommandName::Check || line.command == CommandName::Watch)) {
       if (k + 1 == args.size()) return usageError("--lang needs zh or en");
       const std::string_view value = args[++k];

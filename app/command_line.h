@@ -21,6 +21,8 @@ struct CommandLine {
   CommandName command = CommandName::Export;
   std::optional<ReportForm> form;           // check: --format or --json; else chosen by the check
   std::optional<MessageLanguage> language;  // check, watch: --lang zh|en; else the system's
+  std::optional<std::string> baseline;       // check: --baseline FILE, as given
+  std::optional<std::string> writeBaseline;  // check: --write-baseline FILE, as given
   std::string error;                        // not empty: the one-line usage error (exit status 2)
 };
 

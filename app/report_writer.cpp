@@ -75,6 +75,8 @@ void writeFinding(ReportWriter& writer, const Finding& finding, std::string_view
   }
 }
 
+void countBaselined(ReportWriter& writer) { ++writer.printer.baselined; }
+
 void noteWorkbookChecked(ReportWriter& writer, std::string_view file) {
   if (writer.form == ReportForm::JUnit) addJUnitChecked(writer.junit, file);
 }

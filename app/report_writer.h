@@ -31,6 +31,9 @@ ReportWriter startReport(ReportForm form, MessageLanguage language, std::string 
 // Writes or holds one finding, counting it; `fingerprint` is check/fingerprint.h's.
 void writeFinding(ReportWriter& writer, const Finding& finding, std::string_view fingerprint);
 
+// Counts a finding that the baseline leaves out, instead of writing it.
+void countBaselined(ReportWriter& writer);
+
 // Notes a workbook the check read (the JUnit form's passing cases).
 void noteWorkbookChecked(ReportWriter& writer, std::string_view file);
 

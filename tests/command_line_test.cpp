@@ -47,6 +47,16 @@ TEST(CommandLine, ReadsCommandsAndOptions) {
   }
 }
 
+TEST(CommandLine, ReadsBaselineFiles) {
+  const CommandLine both = parseCommandLine({"check", "--baseline", "old.txt", "--write-baseline", "new.txt"});
+  EXPECT_EQ(both.error, "");
+  EXPECT_EQ(both.baseline, "old.txt");
+  EXPECT_EQ(both.writeBaseline, "new.txt");
+  const CommandLine none = parseCommandLine({"check"});
+  EXPECT_FALSE(none.baseline.has_value());
+  EXPECT_FALSE(none.writeBaseline.has_value());
+}
+
 TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"export"}, "langexport: unknown argument \"export\" (see langexport --help)"},
@@ -66,6 +76,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
        "langexport: two report forms given: json and sarif (see langexport --help)"},
       {{"check", "--format", "github", "--format", "junit"},
        "langexport: two report forms given: github and junit (see langexport --help)"},
+      {{"check", "--baseline"}, "langexport: --baseline needs a file name (see langexport --help)"},
+      {{"check", "--write-baseline"}, "langexport: --write-baseline needs a file name (see langexport --help)"},
+      {{"check", "--baseline", "a", "--baseline", "b"}, "langexport: --baseline given twice (see langexport --help)"},
+      {{"watch", "--baseline", "a"}, "langexport: unknown argument \"--baseline\" (see langexport --help)"},
       {{"watch", "--format", "text"}, "langexport: unknown argument \"--format\" (see langexport --help)"},
   };
   for (const auto& [args, error] : cases) EXPECT_EQ(parseCommandLine(args).error, error);
