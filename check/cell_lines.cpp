@@ -1,6 +1,7 @@
 #include "check/cell_lines.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "workbook/row_columns.h"
 
@@ -8,7 +9,9 @@ namespace langexport {
 namespace {
 
 bool liesIn(std::string_view bytes, std::string_view text) {
-  return !text.empty() && text.data() >= bytes.data() && text.data() < bytes.data() + bytes.size();
+  // Texts in the workbook's text store lie elsewhere: std::less orders any two pointers.
+  const std::less<const char*> before;
+  return !text.empty() && !before(text.data(), bytes.data()) && before(text.data(), bytes.data() + bytes.size());
 }
 
 // The start of the nearest tag named `name` (with or without a prefix) before `offset`; npos

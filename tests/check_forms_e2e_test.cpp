@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -134,17 +133,14 @@ TEST_F(CheckForms, GitHubPathsFromTheRepositoryOrTheWorkspace) {
 // Runs the reader of reports (tests/support/read_report.py) on `report`; its output.
 std::string readBack(const ProjectDir& dir, const std::string& mode, const std::string& report,
                      const std::string& schema = "") {
+  dir.write("report.out", report);
   const std::filesystem::path file = dir.at("report.out");
-  std::ofstream(file, std::ios::binary) << report;
   const std::filesystem::path facts = dir.at("facts.txt");
   std::string command = "python3 \"" + std::string(LANGEXPORT_SOURCE_DIR) + "/tests/support/read_report.py\" " + mode;
   if (!schema.empty()) command += " \"" + schema + "\"";
   command += " \"" + file.string() + "\" > \"" + facts.string() + "\"";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(facts, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return dir.read("facts.txt").value_or("");
 }
 
 std::size_t linesOf(const std::string& text, const std::string& start) {
@@ -254,24 +250,29 @@ TEST_F(CheckForms, JUnitReadsBack) {
             "suites testsuites 2 0\ncase " + kMap + " checked passed -\ncase " + kItems + " checked passed -\n");
 }
 
+// The fingerprints a report's text holds, each after `member`.
+std::set<std::string> fingerprintsAfter(const std::string& report, const std::string& member) {
+  std::set<std::string> prints;
+  for (std::size_t at = report.find(member); at != std::string::npos; at = report.find(member, at + 1)) {
+    prints.insert(report.substr(at + member.size(), 16));
+  }
+  return prints;
+}
+
 TEST_F(CheckForms, FingerprintsStayWhenARowIsInsertedOrTheLanguageChanges) {
-  LANGEXPORT_NEEDS_PYTHON();
   ProjectDir before;
   writeProject(before);
   ProjectDir after;
   writeProject(after, "", true);
-  const std::set<std::string> prints = fingerprintsIn(readBack(before, "codequality", check(before, {"--format", "codequality", "--lang", "en"}).out));
+  const std::string member = "\"fingerprint\":\"";
+  const std::set<std::string> prints =
+      fingerprintsAfter(check(before, {"--format", "codequality", "--lang", "en"}).out, member);
   EXPECT_EQ(prints.size(), 4u);
   const std::string moved = check(after, {"--format", "codequality", "--lang", "zh"}).out;
   EXPECT_NE(moved.find("\"begin\":29"), std::string::npos);  // the key with a comma, a row lower
-  EXPECT_EQ(fingerprintsIn(readBack(after, "codequality", moved)), prints);
-}
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  EXPECT_EQ(fingerprintsAfter(moved, member), prints);
+  // SARIF's are the same.
+  EXPECT_EQ(fingerprintsAfter(check(after, {"--format", "sarif"}).out, "\"langexportFingerprint/v1\":\""), prints);
 }
 
 TEST_F(CheckForms, BaselineLeavesOutKnownFindings) {
@@ -281,7 +282,7 @@ TEST_F(CheckForms, BaselineLeavesOutKnownFindings) {
   testing::ToolRun run = check(dir, {"--lang", "zh", "--write-baseline", "base.txt"}, "策划脚本");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(linesOf(run.out, "策划脚本/") + linesOf(run.out, "工具库文件/"), 4u);
-  const std::string baseline = fileText(dir.at("策划脚本/base.txt"));
+  const std::string baseline = dir.read("策划脚本/base.txt").value_or("");
   EXPECT_EQ(baseline.rfind("langexport-baseline 1\n", 0), 0u);
   EXPECT_EQ(baseline.size(), 22u + 4 * 17);
   // Read in English: all known.
@@ -301,7 +302,7 @@ TEST_F(CheckForms, BaselineLeavesOutKnownFindings) {
   // Both at once: the new file holds every finding, the known ones too.
   run = check(dir, {"--baseline", "策划脚本/base.txt", "--write-baseline", "new.txt", "--format", "sarif"});
   EXPECT_NE(run.out.find("\"properties\":{\"errors\":0,\"warnings\":1,\"baselined\":4}"), std::string::npos);
-  EXPECT_EQ(fileText(dir.at("new.txt")).size(), 22u + 5 * 17);
+  EXPECT_EQ(dir.read("new.txt").value_or("").size(), 22u + 5 * 17);
   run = check(dir, {"--baseline", "new.txt", "--format", "github", "--lang", "en"});
   EXPECT_EQ(run.out, "::notice::0 errors, 0 warnings, 5 known left out (`langexport check` lists them all)\n");
 }
