@@ -45,10 +45,11 @@ std::string_view reportFormName(ReportForm form) {
 CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
   CommandLine line;
   std::size_t k = 0;
-  if (k < args.size() && (args[k] == "check" || args[k] == "watch")) {
-    line.command = args[k] == "check" ? CommandName::Check : CommandName::Watch;
+  if (k < args.size() && (args[k] == "check" || args[k] == "diff" || args[k] == "watch")) {
+    line.command = args[k] == "check" ? CommandName::Check : args[k] == "diff" ? CommandName::Diff : CommandName::Watch;
     ++k;
   }
+  const bool takesJson = line.command == CommandName::Check || line.command == CommandName::Diff;
   for (; k < args.size(); ++k) {
     const std::string_view arg = args[k];
     if (arg == "-h" || arg == "--help") {
@@ -84,7 +85,11 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& args) {
       file = std::string(args[++k]);
       continue;
     }
-    if (arg == "--lang" && (line.command == CommandName::Check || line.command == CommandName::Watch)) {
+    if (arg == "--json" && takesJson) {
+      line.json = true;
+      continue;
+    }
+    if (arg == "--lang" && line.command != CommandName::Export) {
       if (k + 1 == args.size()) return usageError("--lang needs zh or en");
       const std::string_view value = args[++k];
       if (value == "zh") {

@@ -4,25 +4,16 @@
 #include <string_view>
 
 #include "config/paths.h"
+#include "text/display_columns.h"
 
 namespace langexport {
 
 namespace {
 
-// Console columns: a character of three or more UTF-8 bytes (Chinese) takes two.
-std::size_t columnsOf(std::string_view text) {
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) columns += byte >= 0xE0 ? 2 : 1;
-  }
-  return columns;
-}
-
 // One line of the project folder's layout: the path, then what it holds from column 38 on.
 std::string place(std::string_view path, std::string_view what) {
   constexpr std::size_t kPathColumns = 36;
-  const std::size_t columns = columnsOf(path);
+  const std::size_t columns = displayColumns(path);
   std::string line = "  ";
   line += path;
   line.append(columns < kPathColumns ? kPathColumns - columns : 1, ' ');
@@ -37,7 +28,8 @@ std::string helpText(MessageLanguage language) {
   const std::string tools(kToolTree);
   // Kept within 80 columns: it is read in a console window.
   if (language == MessageLanguage::Chinese) {
-    return "用法：langexport [check [选项] | watch [--lang zh|en]]\n"
+    return "用法：langexport [check [选项] | diff [--json] [--lang zh|en] |\n"
+           "      watch [--lang zh|en]]\n"
            "      langexport -h | --help | --version\n"
            "\n"
            "把策划表（XML 电子表格 2003 或 .xlsx 工作簿）的文本列导出为游戏客户端读取的\n"
@@ -61,6 +53,10 @@ std::string helpText(MessageLanguage language) {
            "    --baseline 文件  只报告不在这份基线里的问题（退出码只看这些）\n"
            "    --write-baseline 文件  把这次全部问题的指纹写成基线文件\n"
            "    --lang zh|en  报告的语言（默认跟随系统）\n"
+           "  diff          列出导出会改动的文本：每张表新增、删除、改动的键；不写任何\n"
+           "                文件。提交前（svn commit、git commit 之前）看一眼\n"
+           "    --json        以 JSON 输出\n"
+           "    --lang zh|en  摘要的语言\n"
            "  watch         每次保存工作簿或清单后重新导出，随后列出检查新发现的\n"
            "                问题（按 Ctrl+C 结束）\n"
            "    --lang zh|en  这些问题和状态行的语言\n"
@@ -72,7 +68,8 @@ std::string helpText(MessageLanguage language) {
            "表格只会整张替换：要么是完整的旧表，要么是完整的新表。导出报告了问题时\n"
            "退出码为 1，按 Ctrl+C 中断时为 130（表格保持原样），否则为 0。\n";
   }
-  return "Usage: langexport [check [OPTIONS] | watch [--lang zh|en]]\n"
+  return "Usage: langexport [check [OPTIONS] | diff [--json] [--lang zh|en] |\n"
+         "       watch [--lang zh|en]]\n"
          "       langexport -h | --help | --version\n"
          "\n"
          "Exports the text columns of the design workbooks (XML Spreadsheet 2003\n"
@@ -99,6 +96,11 @@ std::string helpText(MessageLanguage language) {
          "                  exit status follows them alone)\n"
          "    --write-baseline FILE  write every finding's fingerprint to FILE\n"
          "    --lang zh|en  the report's language (default: the system's)\n"
+         "  diff          show the texts an export would change: each table's keys\n"
+         "                added, removed and changed; writes nothing. A look before\n"
+         "                svn commit or git commit\n"
+         "    --json        the changes as JSON\n"
+         "    --lang zh|en  the summaries' language\n"
          "  watch         export again every time a workbook or list is saved, each\n"
          "                time followed by what the check finds new (Ctrl+C ends)\n"
          "    --lang zh|en  the language of those findings and the status lines\n"

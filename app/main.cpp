@@ -4,6 +4,7 @@
 
 #include "app/check_command.h"
 #include "app/command_line.h"
+#include "app/diff_command.h"
 #include "app/help_text.h"
 #include "app/key_press.h"
 #include "app/run.h"
@@ -39,6 +40,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {CommandName::Export, true, exportCommand},
     {CommandName::Check, true, runCheck},
+    {CommandName::Diff, true, runDiff},
     {CommandName::Watch, true, runWatchCommand},
     {CommandName::Help, false, helpCommand},
     {CommandName::Version, false, versionCommand},

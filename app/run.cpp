@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "config/workbook_list.h"
 #include "export/csv_table.h"
 #include "export/sheet_export.h"
+#include "export/table_changes.h"
 #include "export/table_commit.h"
 #include "export/table_path.h"
+#include "export/table_preview.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
@@ -37,12 +40,33 @@ struct ExportRun {
   TableSet tables;
   CsvTable table;  // reused by every mapping, with its write buffer
   std::int64_t rows = 0;
+  // A look at the export (previewExport): each table's texts, by its number; nothing is
+  // written and no trace line printed. Null for the export itself.
+  std::deque<PreviewedText>* previews = nullptr;
+  const std::function<void(std::string_view)>* reportTo = nullptr;  // else reports are printed
+  bool ended = false;  // a report ended the run
 };
 
 // Prints the problem; returns whether the run goes on after it.
 bool report(ExportRun& run, const Problem& problem) {
-  reportProblem(run.log, problemText(problem));
+  if (run.reportTo != nullptr) {
+    ++run.log.count;
+    (*run.reportTo)(problemText(problem));
+  } else {
+    reportProblem(run.log, problemText(problem));
+  }
+  run.ended = run.ended || problemEndsRun(problem.kind);
   return !problemEndsRun(problem.kind);
+}
+
+void trace(const ExportRun& run, const std::string& line) {
+  if (run.previews == nullptr) writeConsole(ConsoleStream::Err, line);
+}
+
+Status openFor(ExportRun& run, StagedTable& stage) {
+  if (run.previews == nullptr) return openTable(stage, run.table);
+  if (run.previews->size() <= stage.number) run.previews->resize(stage.number + 1);
+  return openPreview(stage, run.table, (*run.previews)[stage.number]);
 }
 
 // Whether the export should end here.
@@ -57,7 +81,8 @@ bool lockTables(RunLock& lock, const std::function<bool()>& stopRequested) {
     bool busy = false;
     if (!tryTakeRunLock(path, lock, busy).ok() || !busy) return true;
     if (!said) {
-      writeConsole(ConsoleStream::Err, "waiting for another export of this project to finish (" + path + ")\n");
+      writeConsole(ConsoleStream::Err,
+                   "waiting for another export of this project to finish (it holds " + path + ")\n");
       said = true;
     }
     if (sleepUnlessInterrupted(kLockRetryMilliseconds) || stopping(stopRequested)) return false;
@@ -85,17 +110,17 @@ void exportMapping(ExportRun& run, std::string_view workbookName, const Sheet& s
   const ColumnPositions columns = columnsOf(sheet, mapping);
   if (!tableNameStaysInside(mapping.table)) {
     report(run, Problem{ProblemKind::TableNameOutside, "", mapping.table});
-    writeConsole(ConsoleStream::Err, traceLine(workbookName, sheet, mapping, columns));
+    trace(run, traceLine(workbookName, sheet, mapping, columns));
     return;
   }
   run.tableNames.insert(mapping.table);
   StagedTable& stage = tableFor(run.tables, mapping.table);
   // Reports name the table's path as this mapping names it.
   const std::string path = tablePath(mapping.table);
-  const Status opened = openTable(stage, run.table);
+  const Status opened = openFor(run, stage);
   if (!opened.ok()) report(run, Problem{ProblemKind::TableUnopenable, path, opened.error});
   // The trace line comes whether or not the table opened.
-  writeConsole(ConsoleStream::Err, traceLine(workbookName, sheet, mapping, columns));
+  trace(run, traceLine(workbookName, sheet, mapping, columns));
   run.rows += static_cast<std::int64_t>(exportRows(sheet, columns, run.table));
   const Status closed = closeTable(run.table);
   if (!closed.ok()) report(run, Problem{ProblemKind::TableUnwritable, path, closed.error});
@@ -141,7 +166,14 @@ bool exportWorkbook(ExportRun& run, const LoadedWorkbook& loaded, const std::fun
 
 // Reads and exports everything; false when a stop came first.
 bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool()>& stopRequested) {
-  if (!loadMappingTable(run, startup)) return true;
+  const bool mapped = loadMappingTable(run, startup);
+  // Every table the run may write is known now, before any new file is made.
+  std::vector<std::string> tableNames;
+  for (const auto& [sheetName, mappings] : run.mappings) {
+    for (const SheetMapping& mapping : mappings) tableNames.push_back(mapping.table);
+  }
+  sweepTableFolders(run.tables, tableNames);
+  if (!mapped) return true;
   if (auto problem = loadSelection(run.mappings, run.buffer, run.list, run.selectedWorkbooks)) report(run, *problem);
   const std::vector<std::string> names(run.selectedWorkbooks.begin(), run.selectedWorkbooks.end());
   bool whole = true;
@@ -167,22 +199,51 @@ ExportOutcome exportProject(const Startup& startup, const ExportOptions& options
   ExportRun run;
   run.log.style = reportStyleOfConsole();
   run.log.style.endEveryLine = options.endEveryReport;
+  std::vector<TableChange> changes;
   RunLock lock;
   bool finished = lockTables(lock, stopRequested);
   if (finished) {
     // Killed runs' new files are removed only under the lock: then no run is writing them.
     run.tables.sweepLeftovers = lock.held();
-    sweepLeftovers(run.tables, std::string(kTableDir));
     finished = exportAll(run, startup, stopRequested);
     std::vector<Problem> problems;
-    if (finished) finished = commitTables(run.tables, stopRequested, problems);
+    // Asked once, when every new text is whole and before the first table is replaced: the
+    // moment both the old tables and the new files stand to be compared.
+    std::function<bool()> beforeReplacing = stopRequested;
+    if (options.noteChanges) {
+      beforeReplacing = [&run, &changes, &stopRequested] {
+        changes = changesToBePlaced(run.tables);
+        return stopping(stopRequested);
+      };
+    }
+    if (finished) finished = commitTables(run.tables, beforeReplacing, problems);
     if (!finished) abandonTables(run.tables);
     for (const Problem& problem : problems) report(run, problem);
   }
   releaseRunLock(lock);
   ExportOutcome outcome{exitStatus(run.log), static_cast<int>(run.tableNames.size()), run.rows, run.log.count};
   outcome.abandoned = !finished;
+  outcome.changes = std::move(changes);
   return outcome;
+}
+
+PreviewOutcome previewExport(const Startup& startup, const std::function<void(std::string_view)>& reportTo,
+                             std::vector<PreviewedTable>& changed) {
+  ExportRun run;
+  run.log.style = reportStyleOfConsole();
+  std::deque<PreviewedText> previews;
+  run.previews = &previews;
+  if (reportTo) run.reportTo = &reportTo;
+  exportAll(run, startup, {});
+  for (const StagedTable& stage : run.tables.tables) {
+    // The tables the export would replace, as commitTables picks them; nothing here can fail
+    // to be written whole.
+    if (!takesNewText(stage)) continue;
+    PreviewedText& text = previews[stage.number];
+    if (stage.old.regular && text.newText == text.oldText) continue;
+    changed.push_back(PreviewedTable{std::string(tableNameOf(stage.path)), stage.old.regular, std::move(text)});
+  }
+  return PreviewOutcome{run.log.count, run.ended};
 }
 
 int runExport(const Startup& startup) {

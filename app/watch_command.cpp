@@ -56,9 +56,10 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     options.stopRequested = interruptRequested;
     options.sayProjectFolder = first;
     options.endEveryReport = true;
-    const ExportOutcome outcome = exportProject(startup, options);
+    options.noteChanges = true;
+    ExportOutcome outcome = exportProject(startup, options);
     first = false;
-    return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned};
+    return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned, std::move(outcome.changes)};
   });
   hooks.afterExport = [&findings] {
     findings.show();

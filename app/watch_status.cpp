@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/watch_paths.h"
+#include "diff/change_lines.h"
 
 namespace langexport {
 namespace {
@@ -67,17 +68,23 @@ std::string resultLine(MessageLanguage language, const LocalTime& now, const Run
   const std::int64_t hundredths = (std::max<std::int64_t>(elapsedNanoseconds, 0) + 5'000'000) / 10'000'000;
   std::string seconds = std::to_string(hundredths / 100) + ".";
   appendTwoDigits(seconds, static_cast<int>(hundredths % 100));
-  if (language == MessageLanguage::Chinese) {
-    return timePrefix(now) + "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) +
-           " 行，" + std::to_string(summary.problems) + " 个问题，用时 " + seconds + " 秒\n";
+  const bool chinese = language == MessageLanguage::Chinese;
+  std::string out = timePrefix(now);
+  if (chinese) {
+    out += "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) + " 行，" +
+           std::to_string(summary.problems) + " 个问题，用时 " + seconds + " 秒";
+  } else {
+    out += "exported ";
+    appendCount(out, summary.tables, "table", "tables");
+    out += ", ";
+    appendCount(out, summary.rows, "row", "rows");
+    out += ", ";
+    appendCount(out, summary.problems, "problem", "problems");
+    out += " in " + seconds + " s";
   }
-  std::string out = timePrefix(now) + "exported ";
-  appendCount(out, summary.tables, "table", "tables");
-  out += ", ";
-  appendCount(out, summary.rows, "row", "rows");
-  out += ", ";
-  appendCount(out, summary.problems, "problem", "problems");
-  return out + " in " + seconds + " s\n";
+  // What the export changed, appended: the line before it reads as ever.
+  if (!summary.changes.empty()) out += (chinese ? "；改动：" : "; changed: ") + changeSummaries(summary.changes, language);
+  return out + "\n";
 }
 
 std::string abandonedLine(MessageLanguage language, const LocalTime& now) {

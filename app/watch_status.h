@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diff/table_change.h"
 #include "platform/clock.h"
 #include "platform/language.h"
 
@@ -17,6 +18,7 @@ struct RunSummary {
   std::int64_t rows = 0;
   int problems = 0;
   bool abandoned = false;  // interrupted before any table was replaced
+  std::vector<TableChange> changes{};  // what the replaced tables' texts changed
 };
 
 // Adds `path` to the changed paths unless it is there already (first arrival keeps its place).
@@ -32,7 +34,9 @@ std::string noticeLine(const LocalTime& now, std::string_view notice);
 // the first workbook among them (Excel's save files come first), else the first path.
 std::string changeLine(MessageLanguage language, const LocalTime& now, const std::vector<std::string>& changedPaths);
 
-// "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export.
+// "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export;
+// when tables changed, "; changed: item_name +2 -0 ~1, skill_text new (40 keys)" before the
+// line end.
 std::string resultLine(MessageLanguage language, const LocalTime& now, const RunSummary& summary,
                        std::int64_t elapsedNanoseconds);
 

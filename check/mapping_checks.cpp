@@ -7,7 +7,7 @@
 
 #include "check/check_pass.h"
 #include "check/table_clashes.h"
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
 #include "export/table_path.h"

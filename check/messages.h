@@ -11,7 +11,7 @@
 #include "workbook/cell_look.h"
 #include "workbook/file_format.h"
 #include "check/near_match.h"
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 #include "platform/language.h"
 
 namespace langexport {

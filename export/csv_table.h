@@ -13,15 +13,16 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "platform/files.h"
 #include "platform/status.h"
-#include "platform/table_files.h"
+#include "platform/table_file_system.h"
 
 namespace langexport {
 
 // One table of the run, from the first mapping that names it to the end of the run.
 struct StagedTable {
+  const TableFileSystem* files = nullptr;  // the run's, for every call on the table's files
   std::string path;            // as the first mapping to meet it named it
   std::string folder;          // where its new file goes: `path` up to its last part
   std::uint64_t number = 0;    // its place among the run's tables, which names its new file
@@ -37,12 +38,13 @@ struct StagedTable {
 // The tables of one run, found by what they name on disk: two names for one file ("a" and
 // "./a", or letter case where the system ignores it) are one table.
 struct TableSet {
+  const TableFileSystem* files = &systemTableFiles();  // every file call of the run's tables
   std::deque<StagedTable> tables;  // in the order the run met them; entries never move
   std::unordered_map<std::string, std::size_t> byName;
   std::map<FileIdentity, std::size_t> byEntry;                               // tables that existed
   std::map<std::pair<FileIdentity, std::string>, std::size_t> byFolderName;  // and those that did not
-  std::set<std::string> sweptFolders;  // folders cleared of killed runs' new files
-  bool sweepLeftovers = false;         // only while the run holds the lock
+  std::set<FileIdentity> sweptFolders;  // folders cleared of killed runs' new files, as the system knows them
+  bool sweepLeftovers = false;          // only while the run holds the lock
 };
 
 // The table a mapping names, met now for the first time or again.
@@ -52,9 +54,16 @@ StagedTable& tableFor(TableSet& tables, const std::string& tableName);
 // returns whether an old table stands there.
 bool keepOldText(TableSet& tables, const std::string& tableName);
 
-// Removes this run's leftovers of killed runs in `folder` (a path ending in a separator, or
-// empty for the working folder): files named as new files are, never tables.
+// Removes killed runs' leftovers in `folder` (a path ending in a separator, or empty for the
+// working folder): files named as new files are, never tables. Each folder is swept once
+// however its path is spelled, and only before this run has made a new file of its own, so
+// that none of those is ever taken for a leftover.
 void sweepLeftovers(TableSet& tables, const std::string& folder);
+
+// Sweeps the folder of every table the names lead to (each a mapping's table name that stays
+// inside the table folder), and the table folder itself: called once the mappings are known
+// and before the first table is opened.
+void sweepTableFolders(TableSet& tables, const std::vector<std::string>& tableNames);
 
 // The bytes gathered for the next write. Never zero-filled: each line is written
 // straight over them, and the room past `size()` is scratch until a line claims it.
@@ -77,6 +86,7 @@ struct CsvTable {
   std::unique_ptr<char[]> oldBytes;  // the old table's bytes read back for one comparison
   std::size_t oldCapacity = 0;
   bool failedBefore = false;  // the table's new text had failed before this mapping
+  std::string* gathered = nullptr;  // a preview's: the new text is kept here, and no file is written
 
   bool isOpen() const { return stage != nullptr; }
 };
@@ -93,6 +103,11 @@ inline constexpr std::string_view kTableHeader = "Key,Value\n";
 // table's own path, "open <path>: <reason>"), and the first time adds the header line. On
 // failure `table` stays closed, and appendLine and closeTable then do nothing.
 Status openTable(StagedTable& stage, CsvTable& table);
+
+// Whether the table can take its new text as openTable finds out, before it opens anything:
+// an existing table (not a link, which is replaced) must open for writing, and its folder must
+// take a new file. A failure is kept as the table's `unopenable`.
+Status probeReplaceable(StagedTable& stage);
 
 // Adds one line's bytes to the table.
 void appendLine(CsvTable& table, std::string_view line);

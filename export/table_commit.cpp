@@ -1,5 +1,8 @@
 #include "export/table_commit.h"
 
+#include <iterator>
+#include <string>
+
 namespace langexport {
 
 void abandonTables(TableSet& tables) {
@@ -25,11 +28,20 @@ bool commitTables(TableSet& tables, const std::function<bool()>& stopRequested, 
     abandonTables(tables);
     return false;
   }
-  for (StagedTable& stage : tables.tables) {
-    if (!takesNewText(stage)) continue;
-    if (Status placed = placeNewText(stage, scratch); !placed.ok()) {
-      problems.push_back(Problem{ProblemKind::TableUnwritable, stage.path, placed.error});
+  // In the order the run met the tables. A replacement that fails after the checks at the open
+  // (something changed under the run) stops the rest: those already replaced stay new, the
+  // others old, and the one report names them all; the next run replaces them.
+  for (auto stage = tables.tables.begin(); stage != tables.tables.end(); ++stage) {
+    if (!takesNewText(*stage)) continue;
+    Status placed = placeNewText(*stage, scratch);
+    if (placed.ok()) continue;
+    std::string left;
+    for (auto rest = std::next(stage); rest != tables.tables.end(); ++rest) {
+      if (!takesNewText(*rest) || rest->newPath.empty()) continue;  // unchanged: nothing to replace
+      left.append(left.empty() ? "; not replaced: " : ", ").append(rest->path);
     }
+    problems.push_back(Problem{ProblemKind::TableUnwritable, stage->path, placed.error + left});
+    break;
   }
   abandonTables(tables);  // the new files of tables that keep their old text
   return true;

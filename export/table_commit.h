@@ -13,9 +13,10 @@ namespace langexport {
 void abandonTables(TableSet& tables);
 
 // Finishes every table's new text; when all are whole, and `stopRequested` (asked once, just
-// before the first table is replaced) does not say stop, puts each in place. From the first
-// replacement on, the rest follow whatever comes. Failures go to `problems`, in order; returns
-// false when a stop left every table as it was.
+// before the first table is replaced) does not say stop, puts each in place, in the order the
+// run met them. A replacement that fails stops the rest: one problem, "replace <table>:
+// <reason>; not replaced: <table>, ...", names it and every table left old. Failures go to
+// `problems`, in order; returns false when a stop left every table as it was.
 bool commitTables(TableSet& tables, const std::function<bool()>& stopRequested, std::vector<Problem>& problems);
 
 }  // namespace langexport

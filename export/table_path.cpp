@@ -32,6 +32,12 @@ std::string tablePath(std::string_view tableName) {
   return path;
 }
 
+std::string_view tableNameOf(std::string_view path) {
+  if (path.starts_with(kTableDir)) path.remove_prefix(kTableDir.size());
+  if (path.ends_with(".csv")) path.remove_suffix(4);
+  return path;
+}
+
 bool tableNameStaysInside(std::string_view tableName) {
   if (!tableName.empty() && isSeparator(tableName[0])) return false;
   if (tableName.size() >= 2 && isAsciiLetter(tableName[0]) && tableName[1] == ':') return false;

@@ -8,6 +8,9 @@ namespace langexport {
 // "工具库文件/client_csv_config/" + tableName + ".csv", by plain concatenation.
 std::string tablePath(std::string_view tableName);
 
+// The table name a path of tablePath gives back; a view into `path`.
+std::string_view tableNameOf(std::string_view path);
+
 // False for a name that could lead out of the table folder: a leading separator
 // (absolute, rooted or UNC), a drive prefix, or a ".." component. "/" and "\" both
 // separate, so one mapping workbook means the same on every system. Sub-folders

@@ -27,9 +27,17 @@ struct PathEntry {
 // (a name too long, a folder on the way that can't be searched) read "open <path>: ...".
 Status inspectPath(const std::string& path, PathEntry& out);
 
-// Whether the existing file at `path` can be opened for writing: opens it without changing
-// it (never waiting on a pipe) and closes it again.
-Status probeWritable(const std::string& path);
+// Whether the existing file at `path` can be replaced: it opens for writing without being
+// changed (never waiting on a pipe) and is not read-only; on Windows it is also opened as a
+// rename needs it, and one that another program holds without letting it be removed is
+// tried again as replaceWithNewFile tries. Failures read "open <path>: ...".
+Status probeReplaceable(const std::string& path);
+
+// Whether the system takes `path`, a file to be in `folder` (empty: the working folder), as a
+// name: each part within the length the folder's file system allows, the whole within the
+// longest path, and (Windows) no character or device name the system refuses. Failures read
+// "open <path>: <system reason>", as an open of that name would have given.
+Status checkTableName(const std::string& folder, const std::string& path);
 
 // Whether new files can be made in `folder` (empty: the working folder), as replacing a
 // table there needs; the failure names `shownPath`, the table ("open <shownPath>: ...").

@@ -13,6 +13,7 @@ struct Case {
   CommandName command;
   std::optional<ReportForm> form;
   std::optional<MessageLanguage> language;
+  bool json = false;  // diff's --json
 };
 
 TEST(CommandLine, ReadsCommandsAndOptions) {
@@ -33,6 +34,10 @@ TEST(CommandLine, ReadsCommandsAndOptions) {
       {"the same form twice", {"check", "--json", "--format", "json"}, CommandName::Check, ReportForm::Json,
        std::nullopt},
       {"watch", {"watch", "--lang", "zh"}, CommandName::Watch, std::nullopt, MessageLanguage::Chinese},
+      {"diff", {"diff"}, CommandName::Diff, std::nullopt, std::nullopt},
+      {"diff as JSON in English", {"diff", "--json", "--lang", "en"}, CommandName::Diff, std::nullopt,
+       MessageLanguage::English, true},
+      {"help after diff", {"diff", "--help"}, CommandName::Help, std::nullopt, std::nullopt},
       {"help", {"--help"}, CommandName::Help, std::nullopt, std::nullopt},
       {"short help", {"-h"}, CommandName::Help, std::nullopt, std::nullopt},
       {"help after a command", {"check", "-h"}, CommandName::Help, std::nullopt, std::nullopt},
@@ -43,6 +48,7 @@ TEST(CommandLine, ReadsCommandsAndOptions) {
     EXPECT_EQ(line.error, "") << c.name;
     EXPECT_EQ(line.command, c.command) << c.name;
     EXPECT_EQ(line.form, c.form) << c.name;
+    EXPECT_EQ(line.json, c.json) << c.name;
     EXPECT_EQ(line.language, c.language) << c.name;
   }
 }
@@ -66,6 +72,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowInOneLine) {
       {{"check", "--lang", "fr"}, "langexport: --lang takes zh or en, not \"fr\" (see langexport --help)"},
       {{"check", "a\nb"}, "langexport: unknown argument \"a\\x0ab\" (see langexport --help)"},
       {{"check", "check"}, "langexport: unknown argument \"check\" (see langexport --help)"},
+      {{"diff", "check"}, "langexport: unknown argument \"check\" (see langexport --help)"},
+      {{"diff", "--lang", "de"}, "langexport: --lang takes zh or en, not \"de\" (see langexport --help)"},
+      {{"--lang", "en"}, "langexport: unknown argument \"--lang\" (see langexport --help)"},
       {{"x", "--help"}, "langexport: unknown argument \"x\" (see langexport --help)"},
       {{"check", "--format"},
        "langexport: --format needs text, json, github, sarif, codequality or junit (see langexport --help)"},

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "export/table_path.h"
 #include "project/problem.h"
+#include "tests/support/failing_files.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/system_reasons.h"
+#include "tests/support/test_random.h"
 
 namespace langexport {
 namespace {
@@ -24,6 +27,7 @@ TEST(TablePath, ConcatenatesFolderNameAndExtension) {
   EXPECT_EQ(tablePath("item_cn"), "工具库文件/client_csv_config/item_cn.csv");
   EXPECT_EQ(tablePath("sub/道具"), "工具库文件/client_csv_config/sub/道具.csv");
   EXPECT_EQ(tablePath(""), "工具库文件/client_csv_config/.csv");
+  for (const char* name : {"item_cn", "sub/道具", "", "a.csv"}) EXPECT_EQ(tableNameOf(tablePath(name)), name);
 }
 
 TEST(TablePath, RefusesNamesLeavingTheFolder) {
@@ -203,6 +207,183 @@ TEST_F(TableTest, KilledRunsLeftoversAreSweptUnderTheLockOnly) {
   sweepLeftovers(tables, "工具库文件/client_csv_config/");
   EXPECT_FALSE(dir.exists("工具库文件/client_csv_config/.langexport-3-999.new"));
   EXPECT_TRUE(dir.exists("工具库文件/client_csv_config/notes.new"));
+}
+
+// The commit through a twin of the file calls that fails one chosen call.
+struct CommitFaultTest : TableTest {
+  testing::FailingFiles twin;
+  TableFileSystem twinFiles = twin.files();
+  CommitFaultTest() {
+    tables.files = &twinFiles;
+    tables.sweepLeftovers = true;
+  }
+
+  // What the commit reported, each problem's text.
+  std::vector<std::string> commitReports() {
+    std::vector<Problem> problems;
+    EXPECT_TRUE(commitTables(tables, nullptr, problems));
+    std::vector<std::string> texts;
+    for (const Problem& problem : problems) texts.push_back(problemText(problem));
+    return texts;
+  }
+};
+
+// Replacing one table fails after the others were checked: those before it are new, it and
+// those after are old, and one report names them; the next run replaces them.
+TEST_F(CommitFaultTest, AReplacementFailingMidwayStopsTheRestAndNamesThem) {
+  const std::vector<std::string> names = {"a", "b", "same", "c", "d"};
+  for (const std::string& name : names) dir.write(tableFile(name), "Key,Value\nold\n");
+  dir.write(tableFile("same"), "Key,Value\nsame\n");
+  twin.failReplaceAt = 2;
+  for (const std::string& name : names) EXPECT_EQ(exportLines(name, {name + "\n"}), "");
+  EXPECT_EQ(commitReports(), std::vector<std::string>{"error: replace " + tableFile("b") + ": " +
+                                                      testing::kInjectedReason + "; not replaced: " + tableFile("c") +
+                                                      ", " + tableFile("d") + "\n"});
+  EXPECT_EQ(twin.replaced, (std::vector<std::string>{tableFile("a"), tableFile("b")}));
+  EXPECT_EQ(table("a"), "Key,Value\na\n");
+  for (const char* name : {"b", "c", "d"}) EXPECT_EQ(table(name), "Key,Value\nold\n") << name;
+  EXPECT_EQ(table("same"), "Key,Value\nsame\n");
+  EXPECT_TRUE(strayFiles().empty());
+
+  TableSet next;
+  next.files = &twinFiles;
+  std::swap(tables, next);
+  for (const std::string& name : names) EXPECT_EQ(exportLines(name, {name + "\n"}), "");
+  EXPECT_TRUE(commitReports().empty());
+  for (const std::string& name : names) EXPECT_EQ(table(name), "Key,Value\n" + name + "\n");
+}
+
+TEST_F(CommitFaultTest, TheLastReplacementFailingNamesNoOther) {
+  for (const char* name : {"a", "b"}) dir.write(tableFile(name), "Key,Value\nold\n");
+  twin.failReplaceAt = 2;
+  for (const char* name : {"a", "b"}) EXPECT_EQ(exportLines(name, {"new\n"}), "");
+  EXPECT_EQ(commitReports(),
+            std::vector<std::string>{"error: replace " + tableFile("b") + ": " + testing::kInjectedReason + "\n"});
+  EXPECT_EQ(table("a"), "Key,Value\nnew\n");
+  EXPECT_EQ(table("b"), "Key,Value\nold\n");
+}
+
+// One folder spelled several ways (and, through the twin, a second folder the system says is
+// the same one, as letter case is on Windows) is swept once, before any new file is made:
+// every table commits and every leftover of a killed run is gone.
+TEST_F(CommitFaultTest, TheSweepMeetsEachFolderOnceWhateverItsSpelling) {
+  dir.makeDir("工具库文件/client_csv_config/sub");
+  dir.makeDir("工具库文件/client_csv_config/other");
+  FileIdentity sub;
+  ASSERT_TRUE(fileIdentity("工具库文件/client_csv_config/sub", sub).ok());
+  twin.identities["工具库文件/client_csv_config/other"] = sub;
+  dir.write("工具库文件/client_csv_config/.langexport-0-1.new", "left");
+  dir.write("工具库文件/client_csv_config/sub/.langexport-1-1.new", "left");
+  dir.write(tableFile("y"), "Key,Value\nold\n");
+  const std::vector<std::string> names = {"./x", "y", "sub/./t", "sub/u", "./sub/v", "other/w"};
+  sweepTableFolders(tables, names);
+  EXPECT_EQ(twin.listed,
+            (std::vector<std::string>{"工具库文件/client_csv_config", "工具库文件/client_csv_config/sub/."}));
+  for (const std::string& name : names) EXPECT_EQ(exportLines(name, {name + "\n"}), "") << name;
+  sweepTableFolders(tables, names);  // never again once a new file is made
+  EXPECT_EQ(twin.listed.size(), 2u);
+  EXPECT_TRUE(commitReports().empty());
+  for (const std::string& name : names) EXPECT_EQ(table(name), "Key,Value\n" + name + "\n") << name;
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+// Random runs whose table names spell two folders in several ways, with a killed run's
+// leftovers in each: every table the run met ends with its new text, and nothing else is left.
+TEST_F(TableTest, RandomSpellingsOfFoldersCommitEveryTable) {
+  dir.makeDir("工具库文件/client_csv_config/sub");
+  const std::vector<std::string> folders = {"", "./", ".//", "sub/", "./sub/", "sub/./", "sub//"};
+  testing::TestRandom random{25};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    TableSet fresh;
+    fresh.sweepLeftovers = true;
+    std::swap(tables, fresh);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> expected;  // by the file, as named without spellings
+    for (std::size_t count = 1 + random() % 6; names.size() < count;) {
+      const std::string& folder = folders[random() % folders.size()];
+      const std::string leaf = std::string(1, static_cast<char>('a' + random() % 4));
+      names.push_back(folder + leaf);
+      expected[(folder.find("sub") != std::string::npos ? "sub/" : "") + leaf] = "Key,Value\n";
+    }
+    // The table folder is always swept; a sub-folder where a table of the run is.
+    dir.write("工具库文件/client_csv_config/.langexport-0-7.new", "left");
+    if (expected.begin()->first.starts_with("sub/") || expected.rbegin()->first.starts_with("sub/")) {
+      dir.write("工具库文件/client_csv_config/sub/.langexport-1-7.new", "left");
+    }
+    sweepTableFolders(tables, names);
+    for (const std::string& name : names) {
+      EXPECT_EQ(exportLines(name, {name + "\n"}), "") << name;
+      expected[(name.find("sub") != std::string::npos ? "sub/" : "") + name.substr(name.size() - 1)] += name + "\n";
+    }
+    EXPECT_TRUE(commit());
+    for (const auto& [file, text] : expected) EXPECT_EQ(table(file), text) << file;
+    EXPECT_TRUE(strayFiles().empty());
+  }
+}
+
+// A write failing once the first 1 MiB was found equal: the table is reported, and no table
+// of the run is replaced, the one whose new text was whole included.
+TEST_F(CommitFaultTest, AWriteFailingPastTheFirstMegabyteReplacesNoTable) {
+  std::string old = "Key,Value\n";
+  while (old.size() < 3 * kTableWriteBytes) old += "key" + std::to_string(old.size()) + ",value\n";
+  dir.write(tableFile("big"), old);
+  dir.write(tableFile("small"), "Key,Value\nold\n");
+  EXPECT_EQ(exportLines("small", {"new\n"}), "");
+  const int writesBefore = twin.writes;
+  twin.failWriteAt = writesBefore + 2;  // the copy of the equal part, then the first changed bytes
+  const Status opened = openTable(tableFor(tables, "big"), t);
+  ASSERT_TRUE(opened.ok()) << opened.error;
+  std::string changed = old.substr(std::string_view(kTableHeader).size(), kTableWriteBytes + 100);
+  appendLine(t, changed);
+  appendLine(t, std::string(kTableWriteBytes, 'x'));
+  const Status closed = closeTable(t);
+  EXPECT_EQ(closed.error, "write " + tableFile("big") + ": " + testing::kInjectedReason);
+  EXPECT_EQ(twin.writes, writesBefore + 2);
+  EXPECT_EQ(commitReports(),
+            std::vector<std::string>{"error: no table was replaced, since not every table could be written whole\n"});
+  EXPECT_EQ(twin.replaced, std::vector<std::string>{});
+  EXPECT_EQ(table("big"), old);
+  EXPECT_EQ(table("small"), "Key,Value\nold\n");
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+// A folder whose listing fails keeps its leftovers; the run commits all the same.
+TEST_F(CommitFaultTest, AListingThatFailsLeavesTheLeftoversAndCommits) {
+  twin.failedListings.insert("工具库文件/client_csv_config");
+  dir.write("工具库文件/client_csv_config/.langexport-0-1.new", "left");
+  dir.write(tableFile("a"), "Key,Value\nold\n");
+  sweepTableFolders(tables, {"a", "b"});
+  for (const char* name : {"a", "b"}) EXPECT_EQ(exportLines(name, {"new\n"}), "");
+  EXPECT_TRUE(commitReports().empty());
+  EXPECT_EQ(table("a"), "Key,Value\nnew\n");
+  EXPECT_EQ(table("b"), "Key,Value\nnew\n");
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{".langexport-0-1.new"});
+}
+
+// What the system would refuse only at the replacement is refused at the open, with the
+// open's own message, so no table is replaced before it is found.
+TEST_F(TableTest, WhatTheReplacementWouldRefuseIsRefusedAtTheOpen) {
+  const std::string tooLong(300, 'n');
+  const std::string opened = exportLines(tooLong, {"a,1\n"});
+  EXPECT_EQ(opened.rfind("open " + tableFile(tooLong) + ": ", 0), 0u) << opened;
+  dir.write(tableFile("locked"), "Key,Value\nold\n");
+  std::filesystem::permissions(dir.at(tableFile("locked")), std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  const std::string readOnly = exportLines("locked", {"a,1\n"});
+  EXPECT_EQ(readOnly.rfind("open " + tableFile("locked") + ": ", 0), 0u) << readOnly;
+#ifdef _WIN32
+  for (const char* refused : {"CON", "sub/aux", "a?b", "a<b", "nul.x"}) {
+    const std::string text = exportLines(refused, {"a,1\n"});
+    EXPECT_EQ(text.rfind("open " + tableFile(refused) + ": ", 0), 0u) << refused << ": " << text;
+  }
+#endif
+  EXPECT_TRUE(commit());
+  EXPECT_EQ(table("locked"), "Key,Value\nold\n");
+  EXPECT_TRUE(strayFiles().empty());
+  std::filesystem::permissions(dir.at(tableFile("locked")), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
 }
 
 #ifndef _WIN32

@@ -107,7 +107,7 @@ TEST_F(HeldFiles, ReplacingATableHeldForLongFailsUnderTheTablesName) {
   ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
   ASSERT_TRUE(writeWholeFile(newFile, "Key,Value\nnew\n").ok());
   hold(table, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
-  expectOpenFailure(probeWritable(table), table);
+  expectOpenFailure(probeReplaceable(table), table);
   const Status replaced = replaceWithNewFile(newFile, table);
   ASSERT_FALSE(replaced.ok());
   EXPECT_EQ(replaced.error.rfind("replace " + table + ": ", 0), 0u) << replaced.error;
@@ -116,6 +116,36 @@ TEST_F(HeldFiles, ReplacingATableHeldForLongFailsUnderTheTablesName) {
   ReadBuffer content;
   ASSERT_TRUE(readWholeFile(table, content).ok());
   EXPECT_EQ(content.bytes(), "Key,Value\nold\n");
+}
+
+// A program holding the table without delete sharing keeps its rename from working: the
+// probe at the open finds it, after the same tries as the rename, and passes once it lets go.
+TEST_F(HeldFiles, ATableHeldWithoutDeleteSharingIsFoundAtTheOpen) {
+  const std::string table = utf8(root_) + "/表.csv";
+  ASSERT_TRUE(writeWholeFile(table, "Key,Value\nold\n").ok());
+  hold(table, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  expectOpenFailure(probeReplaceable(table), table);
+  std::thread release([this] {
+    ::Sleep(300);
+    ::CloseHandle(holder_);
+    holder_ = INVALID_HANDLE_VALUE;
+  });
+  const Status probed = probeReplaceable(table);
+  release.join();
+  EXPECT_TRUE(probed.ok()) << probed.error;
+}
+
+// Names the system would refuse only at the rename are refused when the table is opened.
+TEST_F(HeldFiles, NamesTheSystemRefusesFailTheOpen) {
+  const std::string folder = utf8(root_) + "/";
+  for (const std::string& leaf : {std::string(300, 'u') + ".csv", std::string("CON.csv"), std::string("sub/aux.csv"),
+                                 std::string("a?b.csv"), std::string("a|b.csv")}) {
+    expectOpenFailure(checkTableName(folder, folder + leaf), folder + leaf);
+  }
+  for (const std::string& leaf : {std::string(200, 'u') + ".csv", std::string("表.csv"), std::string("con1.csv")}) {
+    const Status checked = checkTableName(folder, folder + leaf);
+    EXPECT_TRUE(checked.ok()) << checked.error;
+  }
 }
 
 #else

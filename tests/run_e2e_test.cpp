@@ -7,15 +7,18 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/run_lock.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/system_reasons.h"
@@ -424,6 +427,71 @@ TEST(RunEndToEnd, StreamsInterleaveInPrintOrder) {
             "items.xml 道具 id 0 描述 4 item_desc\n"
             "文件打开失败 open 工具库文件/client_csv_config/skill_cn.csv: No such file or directory\n"
             "sub/skills.xml 技能 id 0 名称 1 skill_cn\n");
+}
+
+// Table names that spell one folder several ways (and, where the system ignores letter
+// case, in two cases): a killed run's leftovers in it are swept once, before any new file is
+// made, and every table is replaced; nothing of the tool's is left in the table folder.
+TEST(RunEndToEnd, OneFolderSpelledManyWaysCommitsEveryTable) {
+  std::vector<std::string> names = {"./x", "y", "sub/./t", "sub/u", "./sub/v"};
+#ifdef _WIN32
+  names.insert(names.end(), {"UI/menu", "ui/dialog"});
+#endif
+  std::vector<testing::MappingRow> mapping;
+  std::vector<std::vector<XmlCell>> rows = {{{"k"}}};
+  std::vector<std::string> headers = {"id"};
+  for (const std::string& name : names) {
+    headers.push_back("text " + name);
+    mapping.push_back({"表", "id", "text " + name, name});
+    rows[0].push_back({"v " + name});
+  }
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  dir.makeDir(kTableDir + "sub");
+  dir.makeDir(kTableDir + "UI");
+  dir.write(kMap, mappingXml(mapping));
+  dir.write(kList, "book.xml:表\n");
+  dir.write(design("book.xml"), workbookXml({dataSheet("表", headers, rows)}));
+  dir.write(table("y"), "Key,Value\nold\n");
+  dir.write(kTableDir + ".langexport-0-1.new", "a killed run's");
+  dir.write(kTableDir + "sub/.langexport-3-1.new", "a killed run's");
+  testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root());
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  EXPECT_EQ(run.exitStatus, 0) << run.out;
+  EXPECT_EQ(run.out, "");
+  for (const std::string& name : names) EXPECT_EQ(dir.read(table(name)), "Key,Value\nk,v " + name + "\n") << name;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.at(kTableDir))) {
+    const std::string name = testing::utf8Text(entry.path().filename());
+    if (entry.is_regular_file() && !name.ends_with(".csv")) left.push_back(name);
+  }
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// A run while another holds the lock waits, saying once what it waits on, then exports; the
+// lock file goes with the last run.
+TEST(RunEndToEnd, ARunWaitsForTheLockAndLeavesNoLockFile) {
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  for (const auto& [path, bytes] : standardFiles()) dir.write(path, bytes);
+  const std::string lockPath = kTableDir + ".langexport.lock";
+  RunLock held;
+  bool busy = false;
+  ASSERT_TRUE(tryTakeRunLock(testing::utf8Text(dir.at(lockPath)), held, busy).ok());
+  ASSERT_TRUE(held.held());
+  testing::BackgroundTool tool(LANGEXPORT_EXE, dir.root(), {});
+  ASSERT_EQ(tool.failure(), "");
+  const std::string waiting =
+      "waiting for another export of this project to finish (it holds " + lockPath + ")\n";
+  for (int tries = 0; tries < 600 && tool.err().find(waiting) == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_NE(tool.err().find(waiting), std::string::npos) << tool.err();
+  EXPECT_FALSE(dir.exists(table("item_cn")));
+  releaseRunLock(held);
+  EXPECT_EQ(tool.waitForExit(120000), std::optional<int>(0)) << tool.out();
+  EXPECT_EQ(dir.read(table("item_cn")), kItemCn);
+  EXPECT_FALSE(dir.exists(lockPath));
 }
 
 TEST(RunEndToEnd, BundledExample) {

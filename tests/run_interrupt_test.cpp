@@ -60,7 +60,7 @@ TEST(ExportInterrupt, AnInterruptMidRunAbandonsItAndEveryTableStaysOld) {
   EXPECT_EQ(dir.read("工具库文件/client_csv_config/item_desc.csv"), "Key,Value\nold,desc\n");
   for (const auto& entry : std::filesystem::directory_iterator(dir.at("工具库文件/client_csv_config"))) {
     const std::string name = testing::utf8Text(entry.path().filename());
-    EXPECT_TRUE(name.ends_with(".csv") || name == ".langexport.lock") << name << " left behind";
+    EXPECT_TRUE(name.ends_with(".csv")) << name << " left behind";
   }
 }
 

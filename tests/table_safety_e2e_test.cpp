@@ -186,12 +186,12 @@ struct BigProject : ::testing::Test {
     for (const auto& [path, now] : tableStates()) EXPECT_EQ(now, state) << path;
   }
 
-  // Files in the table folder that are neither tables nor the lock: new files left behind.
+  // Files in the table folder that are not tables: new files or the lock left behind.
   std::vector<std::string> strayFiles() const {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(dir.at(kTableDir))) {
       const std::string name = entry.path().filename().string();
-      if (!name.ends_with(".csv") && name != ".langexport.lock") found.push_back(name);
+      if (!name.ends_with(".csv")) found.push_back(name);
     }
     return found;
   }
@@ -218,7 +218,7 @@ TEST_F(BigProject, KilledAtAnyMomentEachTableIsOldOrNew) {
       ++outcomes[state];
     }
   }
-  // The next run clears what the killed ones left, and writes every table.
+  // The next run clears what the killed ones left (their lock file too), and writes every table.
   writeOldTables();
   Child after = start(LANGEXPORT_EXE, dir, "after");
   EXPECT_EQ(finish(after), 0) << outOf(after);

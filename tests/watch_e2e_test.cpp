@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "check/messages.h"
+#include "platform/run_lock.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/workbook_xml.h"
@@ -134,27 +135,32 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
     std::vector<std::vector<XmlCell>> data;
     std::string table;
     std::string resultLine;  // after the time stamp, without the time taken
+    std::string changed;     // what follows the time taken (a regular expression)
     std::string checkOutput;
   };
   const std::vector<Save> saves = {
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\n",
        "exported 1 table, 2 rows, 0 problems",
+       R"(; changed: item \+1 -0 ~1)",
        summary(0, 0)},
       // A duplicate key is new: it is shown once.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\nitem_1,金剑\n",
        "exported 1 table, 3 rows, 0 problems",
+       R"(; changed: item \+1 -0 ~0)",
        kItems + ":道具!A6: error: " + duplicate + "\n" + summary(1, 0)},
       // Still there after the next save: only counted.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
        "exported 1 table, 3 rows, 0 problems",
+       R"(; changed: item \+0 -0 ~1)",
        summary(1, 0)},
       // Mended: said once where it was.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_3"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_3,金剑\n",
        "exported 1 table, 3 rows, 0 problems",
+       R"(; changed: item \+1 -1 ~0)",
        "fixed: " + kItems + ":道具!A6: duplicate-key\n" + summary(0, 0)},
   };
   int runs = 1;
@@ -167,7 +173,7 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
     const std::string err = tool->err().substr(errBefore.size());
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(^\[\d\d:\d\d:\d\d\] 策划脚本/items\.xml changed\n)"))) << err;
     EXPECT_TRUE(std::regex_match(lastLine(err), std::regex(R"(\[\d\d:\d\d:\d\d\] )" + save.resultLine +
-                                                           R"( in \d+\.\d\d s\n)")))
+                                                           R"( in \d+\.\d\d s)" + save.changed + "\n")))
         << err;
     EXPECT_EQ(tool->out().substr(outBefore.size()), save.checkOutput);
   }
@@ -272,6 +278,27 @@ TEST_F(WatchE2e, AReportWithoutALineEndGetsOne) {
 
 // Many tables from big workbooks, so that the export is still writing when the interrupt
 // lands: it is abandoned, and every table keeps its old text.
+// The watch's export beside another export of the project: it waits for the lock, saying what
+// it waits on, exports once it is free, and leaves no lock file in the table folder.
+TEST_F(WatchE2e, ItsExportWaitsForAnotherAndLeavesNoLockFile) {
+  const std::string lockPath = kTableDir + ".langexport.lock";
+  RunLock other;
+  bool busy = false;
+  ASSERT_TRUE(tryTakeRunLock(testing::utf8Text(dir.at(lockPath)), other, busy).ok());
+  ASSERT_TRUE(other.held());
+  tool = std::make_unique<BackgroundTool>(LANGEXPORT_EXE, dir.root(), std::vector<std::string>{"watch", "--lang", "en"});
+  ASSERT_EQ(tool->failure(), "");
+  const std::string waiting = "waiting for another export of this project to finish (it holds " + lockPath + ")\n";
+  EXPECT_TRUE(eventually([&] { return tool->err().find(waiting) != std::string::npos; })) << streams(*tool);
+  EXPECT_EQ(exportsDone(*tool), 0);
+  EXPECT_FALSE(dir.exists(kItemTable));
+  releaseRunLock(other);
+  awaitRuns(1);
+  EXPECT_EQ(dir.read(kItemTable), "Key,Value\nitem_1,木剑\n");
+  EXPECT_FALSE(dir.exists(lockPath));
+  stop();
+}
+
 TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   if (!testing::canInterruptBackgroundTool()) {
     GTEST_SKIP() << "this system's tests cannot send the tool an interrupt";
@@ -331,7 +358,7 @@ TEST_F(WatchE2e, AnInterruptDuringAnExportLeavesEveryTableWhole) {
   EXPECT_TRUE(std::regex_match(lastLine(tool->err()), lastExpected)) << streams(*tool);
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.at(kTableDir))) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, mapping.size() + 1) << "new files left behind (the lock file is the one more)";
+  EXPECT_EQ(files, mapping.size()) << "new files or the lock file left behind";
 }
 
 }  // namespace

@@ -50,6 +50,22 @@ TEST(WatchStatus, ResultLineCountsAndRoundsToHundredths) {
   for (const Case& c : cases) EXPECT_EQ(resultLine(MessageLanguage::English, at(9, 5, 1), c.summary, c.elapsed), c.line);
 }
 
+TEST(WatchStatus, ResultLineEndsWithWhatTheExportChanged) {
+  RunSummary summary{2, 9, 0};
+  EXPECT_EQ(resultLine(MessageLanguage::English, at(9, 5, 1), summary, 20'000'000),
+            "[09:05:01] exported 2 tables, 9 rows, 0 problems in 0.02 s\n");
+  TableChange items{"item_name", false, 0, 2, 0, 1, false};
+  TableChange skills{"skill_text", true, 40};
+  TableChange ui{"ui_text", false, 0, 0, 0, 0, true};
+  summary.changes = {items, skills, ui};
+  EXPECT_EQ(resultLine(MessageLanguage::English, at(9, 5, 1), summary, 20'000'000),
+            "[09:05:01] exported 2 tables, 9 rows, 0 problems in 0.02 s; changed: item_name +2 -0 ~1, "
+            "skill_text new (40 keys), ui_text moved\n");
+  EXPECT_EQ(resultLine(MessageLanguage::Chinese, at(9, 5, 1), summary, 20'000'000),
+            "[09:05:01] 已导出 2 张表，9 行，0 个问题，用时 0.02 秒；改动：item_name +2 -0 ~1，"
+            "skill_text 新表（40 个键），ui_text 只是行的顺序变了\n");
+}
+
 TEST(WatchStatus, FirstAndNoticeLines) {
   EXPECT_EQ(firstRunLine(MessageLanguage::English, at(0, 0, 0)),
             "[00:00:00] exporting, then watching for changes (Ctrl+C ends)\n");

@@ -1,11 +1,15 @@
 // The built tool on projects whose workbooks are .xlsx files: the bundled example project
-// converted by another suite exports the same tables as its XML Spreadsheet 2003 version,
-// and files that are no workbook it can read are told how to be saved.
+// as .xlsx (made by the test helpers, and as saved by another suite when the shared corpus
+// is there) exports the same tables as its XML Spreadsheet 2003 version, and files that are
+// no workbook it can read are told how to be saved.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/shared_corpus.h"
 #include "testkit/workbook_xml.h"
+#include "testkit/xlsx_twin.h"
 #include "testkit/zip_writer.h"
 
 namespace langexport {
@@ -20,6 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProjectDir;
+using testkit::DataType;
+using testkit::XmlCell;
+using testkit::XmlRow;
+using testkit::XmlSheet;
 
 const fs::path kProducers = fs::path(LANGEXPORT_SHARED_DIR) / "corpus" / "xlsx" / "producers";
 const char* const kTables[] = {"item_name", "item_desc", "skill_text", "ui_text"};
@@ -36,10 +45,92 @@ void copyExample(const ProjectDir& dir) {
   fs::copy(testing::utf8Path(LANGEXPORT_SOURCE_DIR) / "examples" / "project", dir.root(), fs::copy_options::recursive);
 }
 
-class XlsxEndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override { LANGEXPORT_NEED_SHARED(fs::is_directory(kProducers), kProducers.string()); }
+XmlCell number(std::string text) { return XmlCell{std::move(text), 0, DataType::Number}; }
+// `cell` at a column of its own (ss:Index), after columns left empty.
+XmlCell atColumn(std::int64_t column, XmlCell cell) {
+  cell.index = column;
+  return cell;
+}
+const XmlCell kEmptyCell{"", 0, DataType::None};
+
+// The bundled example project's workbooks, cell for cell, as .xlsx files (the project
+// folder's path of each, and its bytes).
+struct ExampleWorkbook {
+  const char* path;
+  std::vector<XmlSheet> sheets;
 };
+
+std::vector<ExampleWorkbook> exampleWorkbooks() {
+  XmlCell title{"多语言导出配置：每行把一张工作表的两列导出到一张CSV表"};
+  title.mergeAcross = 4;
+  XmlCell itemsTitle{"道具配置"};
+  itemsTitle.mergeAcross = 3;
+  return {
+      {"策划脚本/clientConfig/language.xlsx",
+       {XmlSheet{"language",
+                 {XmlRow{title},
+                  XmlRow{{"编号"}, {"工作表"}, {"键列表头"}, {"值列表头"}, {"CSV表名"}},
+                  XmlRow{{"int"}, {"string"}, {"string"}, {"string"}, {"string"}},
+                  XmlRow{number("1"), {"道具"}, {"id"}, {"名称"}, {"item_name"}},
+                  XmlRow{number("2"), {"道具"}, {"id"}, {"描述"}, {"item_desc"}},
+                  XmlRow{number("3"), {"技能"}, {"key"}, {"技能名"}, {"skill_text"}},
+                  XmlRow{number("4"), {"被动技能"}, {"key"}, {"技能名"}, {"skill_text"}},
+                  XmlRow{number("5"), {"界面"}, {"文本键"}, {"中文"}, {"ui_text"}}}},
+        XmlSheet{"说明", {XmlRow{{"第4行起每行一个映射：B列工作表名，C列键列表头，D列值列表头，E列CSV表名（不含.csv）"}}}}}},
+      {"策划脚本/道具表.xlsx",
+       {XmlSheet{"说明",
+                 {XmlRow{{"道具表：第2行是表头，第3行是类型，第4行起是数据"}}, XmlRow{{"列"}, {"用途"}},
+                  XmlRow{{"id"}, {"道具编号"}}, XmlRow{{"描述"}, {"可以换行"}}}},
+        XmlSheet{"道具",
+                 {XmlRow{itemsTitle},
+                  XmlRow{{"id"}, {"名称"}, {"品质"}, atColumn(5, {"描述"})},
+                  XmlRow{{"int"}, {"string"}, {"int"}, atColumn(5, {"string"})},
+                  XmlRow{number("1001"), {"木剑"}, number("1"), atColumn(5, {"新手用的木头剑。\n攻击+5"})},
+                  XmlRow{number("1002"), {"铁盾"}, number("2"), {"备注：不导出"}, {"坚固的铁盾，格挡时减伤30%"}},
+                  XmlRow{number("1003"), {"回城卷轴"}, number("1"), atColumn(5, {"读条5秒后回到主城，\n受到攻击会打断。"})},
+                  XmlRow{number("1004"), {"\"传说\"之刃"}, number("5"), atColumn(5, {"<稀有> 攻击+120 & 暴击+10%"})}}},
+        XmlSheet{"掉落", {XmlRow{{"掉落表"}}, XmlRow{{"id"}, {"道具"}}, XmlRow{{"int"}, {"int"}},
+                        XmlRow{number("1"), number("1001")}}}}},
+      {"策划脚本/技能表.xlsx",
+       {XmlSheet{"技能",
+                 {XmlRow{{"主动技能"}}, XmlRow{{"key"}, {"冷却"}, {"技能名"}}, XmlRow{{"string"}, {"int"}, {"string"}},
+                  XmlRow{{"skill_fireball"}, number("3"), {"火球术"}},
+                  XmlRow{{"skill_frost"}, number("5"), {"寒冰箭"}},
+                  XmlRow{{"skill_heal"}, atColumn(4, {"（备注列，不导出）"})},
+                  XmlRow{{"skill_blink"}, atColumn(3, kEmptyCell)}}},
+        XmlSheet{"被动技能",
+                 {XmlRow{{"被动技能"}}, XmlRow{{"key"}, atColumn(3, {"技能名"})},
+                  XmlRow{{"string"}, atColumn(3, {"string"})}, XmlRow{{"passive_armor"}, atColumn(3, {"坚韧"})},
+                  XmlRow{{"passive_swift"}, atColumn(3, {"迅捷"})}}}}},
+      {"策划脚本/界面/界面文本.xlsx",
+       {XmlSheet{"界面",
+                 {XmlRow{{"界面文本"}}, XmlRow{{"文本键"}, {"中文"}, {"备注"}},
+                  XmlRow{{"string"}, {"string"}, {"string"}},
+                  XmlRow{{"ui_start"}, {"开始游戏"}, {"主界面按钮"}}, XmlRow{{"ui_quit"}, {"退出"}, kEmptyCell},
+                  XmlRow{{"ui_tip_login"}, {"登录失败，\n请检查网络后重试。"}}, XmlRow{{"ui_confirm"}, {"确定"}}}}}},
+  };
+}
+
+// The .xlsx files of exampleWorkbooks(), by their path in the project folder.
+std::string exampleXlsx(const std::string& path) {
+  for (const ExampleWorkbook& workbook : exampleWorkbooks()) {
+    if (workbook.path == path) return testkit::zipArchive(testkit::xlsxTwin(workbook.sheets));
+  }
+  ADD_FAILURE() << "no example workbook " << path;
+  return "";
+}
+
+// The example project with its workbooks as .xlsx in place of the XML ones, each workbook's
+// bytes given by its .xlsx path.
+void useXlsxWorkbooks(const ProjectDir& dir, const std::function<std::string(const std::string&)>& xlsxBytes) {
+  for (const ExampleWorkbook& workbook : exampleWorkbooks()) {
+    const std::string xlsx = workbook.path;
+    fs::remove(dir.at(xlsx.substr(0, xlsx.size() - 4) + "xml"));
+    dir.write(xlsx, xlsxBytes(xlsx));
+  }
+  dir.write("工具库文件/LuaConfig.txt",
+            "道具表.xlsx:道具\n技能表.xlsx:技能\n技能表.xlsx:被动技能\n界面/界面文本.xlsx:界面\n任务表.xml:任务\n");
+}
 
 // The tool's run in `xlsx` prints what its run in `xml` printed and writes the same tables.
 void expectSameExport(const ProjectDir& xml, const ProjectDir& xlsx) {
@@ -58,33 +149,41 @@ void expectSameExport(const ProjectDir& xml, const ProjectDir& xlsx) {
   }
 }
 
-TEST_F(XlsxEndToEnd, ExampleProjectAsXlsxExportsTheSameTables) {
+// The tool reads both versions of the example project alike: the tables, the output and the check.
+void expectSameAsExample(const std::function<std::string(const std::string&)>& xlsxBytes) {
   ProjectDir xml;
   copyExample(xml);
   ProjectDir xlsx;
   copyExample(xlsx);
-  fs::remove(xlsx.at("策划脚本/clientConfig/language.xml"));
-  fs::remove(xlsx.at("策划脚本/道具表.xml"));
-  fs::remove(xlsx.at("策划脚本/技能表.xml"));
-  fs::remove(xlsx.at("策划脚本/界面/界面文本.xml"));
-  xlsx.write("策划脚本/clientConfig/language.xlsx", readAll(kProducers / "libreoffice-language.xlsx"));
-  xlsx.write("策划脚本/道具表.xlsx", readAll(kProducers / "libreoffice-items.xlsx"));
-  xlsx.write("策划脚本/技能表.xlsx", readAll(kProducers / "libreoffice-skills.xlsx"));
-  xlsx.write("策划脚本/界面/界面文本.xlsx", readAll(kProducers / "libreoffice-ui.xlsx"));
-  xlsx.write("工具库文件/LuaConfig.txt",
-             "道具表.xlsx:道具\n技能表.xlsx:技能\n技能表.xlsx:被动技能\n界面/界面文本.xlsx:界面\n任务表.xml:任务\n");
+  useXlsxWorkbooks(xlsx, xlsxBytes);
   expectSameExport(xml, xlsx);
-  // The check reads them alike too.
   const testing::ToolRun checkXml = testing::runTool(LANGEXPORT_EXE, xml.root(), {"check", "--lang", "en"});
   const testing::ToolRun checkXlsx = testing::runTool(LANGEXPORT_EXE, xlsx.root(), {"check", "--lang", "en"});
   EXPECT_EQ(checkXlsx.exitStatus, checkXml.exitStatus);
 }
 
-TEST_F(XlsxEndToEnd, CheckNamesLanguageXlsxWhereItStandsInForLanguageXml) {
+TEST(XlsxEndToEnd, ExampleProjectAsXlsxExportsTheSameTables) { expectSameAsExample(exampleXlsx); }
+
+// The files another suite saved from the example project (the shared corpus).
+class XlsxEndToEndSavedByProducers : public ::testing::Test {
+ protected:
+  void SetUp() override { LANGEXPORT_NEED_SHARED(fs::is_directory(kProducers), kProducers.string()); }
+};
+
+TEST_F(XlsxEndToEndSavedByProducers, ExampleProjectSavedByLibreOfficeExportsTheSameTables) {
+  const std::map<std::string, std::string> saved = {
+      {"策划脚本/clientConfig/language.xlsx", "libreoffice-language.xlsx"},
+      {"策划脚本/道具表.xlsx", "libreoffice-items.xlsx"},
+      {"策划脚本/技能表.xlsx", "libreoffice-skills.xlsx"},
+      {"策划脚本/界面/界面文本.xlsx", "libreoffice-ui.xlsx"}};
+  expectSameAsExample([&saved](const std::string& path) { return readAll(kProducers / saved.at(path)); });
+}
+
+TEST(XlsxEndToEnd, CheckNamesLanguageXlsxWhereItStandsInForLanguageXml) {
   ProjectDir dir;
   copyExample(dir);
   fs::remove(dir.at("策划脚本/clientConfig/language.xml"));
-  dir.write("策划脚本/clientConfig/language.xlsx", readAll(kProducers / "libreoffice-language.xlsx"));
+  dir.write("策划脚本/clientConfig/language.xlsx", exampleXlsx("策划脚本/clientConfig/language.xlsx"));
   dir.write("工具库文件/LuaConfig.txt", "道具表.xml:道具\n技能表.xml:技能\n技能表.xml:被动技能\n");
   const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {"check", "--lang", "en"});
   ASSERT_TRUE(run.failure.empty()) << run.failure;
@@ -95,7 +194,7 @@ TEST_F(XlsxEndToEnd, CheckNamesLanguageXlsxWhereItStandsInForLanguageXml) {
             "0 errors, 1 warning\n");
 }
 
-TEST_F(XlsxEndToEnd, FilesItCannotReadAreToldHowToBeSaved) {
+TEST(XlsxEndToEnd, FilesItCannotReadAreToldHowToBeSaved) {
   ProjectDir dir;
   copyExample(dir);
   // An .xls (and an .xlsx saved with a password): an OLE compound file.
@@ -118,10 +217,10 @@ TEST_F(XlsxEndToEnd, FilesItCannotReadAreToldHowToBeSaved) {
       << run.out;
 }
 
-TEST_F(XlsxEndToEnd, CutShortArchiveIsReported) {
+TEST(XlsxEndToEnd, CutShortArchiveIsReported) {
   ProjectDir dir;
   copyExample(dir);
-  std::string items = readAll(kProducers / "libreoffice-items.xlsx");
+  const std::string items = exampleXlsx("策划脚本/道具表.xlsx");
   fs::remove(dir.at("策划脚本/道具表.xml"));
   dir.write("策划脚本/道具表.xml", items.substr(0, items.size() / 2));
   const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root());
@@ -185,7 +284,7 @@ LargeTwins largeItemWorkbooks(int rows) {
   return twins;
 }
 
-TEST_F(XlsxEndToEnd, LargeWorkbookExportsAsItsXmlTwin) {
+TEST(XlsxEndToEnd, LargeWorkbookExportsAsItsXmlTwin) {
   const LargeTwins twins = largeItemWorkbooks(6000);
   ProjectDir xml;
   copyExample(xml);

@@ -36,11 +36,33 @@ Status inspectPath(const std::string& path, PathEntry& out) {
   return Status::success();
 }
 
-Status probeWritable(const std::string& path) {
+Status probeReplaceable(const std::string& path) {
   // Non-blocking, so that a pipe at the path is a failure, not a wait for a reader.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return failure("open", path, errno);
+  struct stat info {};
+  const bool statted = ::fstat(fd, &info) == 0;
+  const int error = errno;
   ::close(fd);
+  if (!statted) return failure("open", path, error);
+  // A file kept read-only on purpose (version control's locked files) is not written over,
+  // even by a user whom the system would let.
+  if (S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) return failure("open", path, EACCES);
+  return Status::success();
+}
+
+Status checkTableName(const std::string& folder, const std::string& path) {
+  const char* const asked = folder.empty() ? "." : folder.c_str();
+  const long longestPart = ::pathconf(asked, _PC_NAME_MAX);
+  const long longestPath = ::pathconf(asked, _PC_PATH_MAX);
+  const std::size_t leaf = leafStart(path);
+  if (longestPart > 0 && path.size() - leaf > static_cast<std::size_t>(longestPart)) {
+    return failure("open", path, ENAMETOOLONG);
+  }
+  // The whole path as given, with its terminating zero.
+  if (longestPath > 0 && path.size() >= static_cast<std::size_t>(longestPath)) {
+    return failure("open", path, ENAMETOOLONG);
+  }
   return Status::success();
 }
 

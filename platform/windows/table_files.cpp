@@ -1,6 +1,7 @@
 #include "platform/table_files.h"
 
 #include "platform/windows/wide.h"
+#include "platform/windows_names.h"
 
 #include <windows.h>
 
@@ -22,6 +23,14 @@ Status failure(const char* op, const std::string& path, DWORD error) {
 HANDLE toHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool notFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// How long a table another program holds is waited for: about a second of tries.
+constexpr int kHeldTries = 20;
+constexpr DWORD kHeldWaitMilliseconds = 50;
+
+// The longest full path, in UTF-16 units with its terminating zero, the long-path-aware
+// program may name.
+constexpr DWORD kLongestPath = 32767;
 
 // What another program's open handle on the target looks like: worth another try.
 bool heldByAnother(DWORD error) {
@@ -59,17 +68,67 @@ Status inspectPath(const std::string& path, PathEntry& out) {
   return Status::success();
 }
 
-Status probeWritable(const std::string& path) {
-  const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return failure("open", path, ::GetLastError());
-  ::CloseHandle(file);
+Status probeReplaceable(const std::string& path) {
+  const std::wstring wide = widen(path);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  // A read-only file can't be replaced; version control keeps locked files so.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return failure("open", path, ERROR_ACCESS_DENIED);
+  }
+  // Opened as the rename needs it (written and removed), so that a program holding the table
+  // without delete sharing is found here, after the same tries the rename would make.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < kHeldTries; ++attempt) {
+    const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+      return Status::success();
+    }
+    error = ::GetLastError();
+    if (!heldByAnother(error)) break;
+    ::Sleep(kHeldWaitMilliseconds);
+  }
+  return failure("open", path, error);
+}
+
+Status checkTableName(const std::string& folder, const std::string& path) {
+  // The file's own name: the folders on the way exist already (or the open says they don't).
+  // A dot or space at its end would be dropped by the system, not refused.
+  const std::string_view leaf = std::string_view(path).substr(leafStart(path));
+  if (const auto fault = windowsNameFault(leaf); fault && fault->kind != WindowsNameFault::TrailingDotOrSpace) {
+    return failure("open", path, ERROR_INVALID_NAME);
+  }
+  // The folder's own file system says how long a name may be (a missing folder: the new
+  // file's creation reports it).
+  DWORD longestPart = 0;
+  const HANDLE asked = ::CreateFileW(widen(folder.empty() ? "." : folder).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (asked != INVALID_HANDLE_VALUE) {
+    if (!::GetVolumeInformationByHandleW(asked, nullptr, 0, nullptr, &longestPart, nullptr, nullptr, 0)) {
+      longestPart = 0;
+    }
+    ::CloseHandle(asked);
+  }
+  if (longestPart > 0 && widen(leaf).size() > longestPart) {
+    return failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+  }
+  // The longest path the system takes, counted as it counts it: whole, in UTF-16.
+  const DWORD full = ::GetFullPathNameW(widen(path).c_str(), 0, nullptr, nullptr);
+  if (full > kLongestPath) return failure("open", path, ERROR_FILENAME_EXCED_RANGE);
   return Status::success();
 }
 
-Status probeFolderWritable(const std::string&, const std::string&) {
+Status probeFolderWritable(const std::string& folder, const std::string& shownPath) {
   // A folder's read-only attribute does not keep files from being made in it, and its access
-  // list is best learnt by trying: the new file's creation reports it.
+  // list is best learnt by trying: the new file's creation reports it. A folder that is not
+  // there is said as that creation would say it.
+  const DWORD attributes = ::GetFileAttributesW(widen(folder.empty() ? "." : folder).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    return failure("open", shownPath, notFound(error) ? ERROR_PATH_NOT_FOUND : error);
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return failure("open", shownPath, ERROR_PATH_NOT_FOUND);
   return Status::success();
 }
 
@@ -178,13 +237,13 @@ Status replaceWithNewFile(const std::string& newPath, const std::string& target)
   const std::wstring to = widen(target);
   // A spreadsheet program or a virus scanner may hold the table a moment: about a second of tries.
   DWORD error = 0;
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  for (int attempt = 0; attempt < kHeldTries; ++attempt) {
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return Status::success();
     }
     error = ::GetLastError();
     if (!heldByAnother(error)) break;
-    ::Sleep(50);
+    ::Sleep(kHeldWaitMilliseconds);
   }
   return failure("replace", target, error);
 }

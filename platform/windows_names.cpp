@@ -1,4 +1,4 @@
-#include "check/windows_names.h"
+#include "platform/windows_names.h"
 
 #include <array>
 
