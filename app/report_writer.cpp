@@ -77,6 +77,12 @@ void writeFinding(ReportWriter& writer, const Finding& finding, std::string_view
 
 void countBaselined(ReportWriter& writer) { ++writer.printer.baselined; }
 
+void addRunProperties(ReportWriter& writer, std::string_view members) {
+  if (writer.form != ReportForm::Sarif || members.empty()) return;
+  writer.runProperties += ',';
+  writer.runProperties += members;
+}
+
 void noteWorkbookChecked(ReportWriter& writer, std::string_view file) {
   if (writer.form == ReportForm::JUnit) addJUnitChecked(writer.junit, file);
 }
@@ -93,10 +99,10 @@ void finishReport(ReportWriter& writer) {
       write(githubNotice(printer.language, countsText(printer)));
       return;
     case ReportForm::Sarif: {
-      // Other facts of the whole run (such as the language coverage) join the counts here.
       std::string properties = "\"errors\":" + std::to_string(printer.errors) +
                                ",\"warnings\":" + std::to_string(printer.warnings);
       if (printer.baselined >= 0) properties += ",\"baselined\":" + std::to_string(printer.baselined);
+      properties += writer.runProperties;  // addRunProperties'
       write(sarifEnd(properties));
       return;
     }

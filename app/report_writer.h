@@ -22,6 +22,7 @@ struct ReportWriter {
   std::string heldWarnings;    // github
   bool anyWritten = false;     // sarif, codequality: a result was written, so the next needs a comma
   JUnitReport junit;
+  std::string runProperties;   // sarif: members added to run.properties after the counts
 };
 
 // Starts the report (SARIF's and Code Quality's opening written at once). `baselined`: the
@@ -33,6 +34,11 @@ void writeFinding(ReportWriter& writer, const Finding& finding, std::string_view
 
 // Counts a finding that the baseline leaves out, instead of writing it.
 void countBaselined(ReportWriter& writer);
+
+// Facts of the whole run for SARIF's run.properties, beside the counts (such as the
+// language coverage): `members` is JSON object members, `"name":value,...`. Other forms
+// have no place for them and leave them out.
+void addRunProperties(ReportWriter& writer, std::string_view members);
 
 // Notes a workbook the check read (the JUnit form's passing cases).
 void noteWorkbookChecked(ReportWriter& writer, std::string_view file);
