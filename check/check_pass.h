@@ -183,8 +183,10 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
 
 // The finding, named for its fingerprint by the table and key of its row, or by the texts
 // that name it (check/fingerprint.h).
-Finding keyed(Finding finding, std::string_view table, std::string_view key);
-Finding named(Finding finding, std::vector<std::string> names);
+// Each fills in the finding it is given and hands the same one on, unmoved: use the result
+// within the expression that made the finding (it is gone after).
+Finding&& keyed(Finding&& finding, std::string_view table, std::string_view key);
+Finding&& named(Finding&& finding, std::vector<std::string> names);
 // A mapping row's texts (worksheet, headers, table): what names a finding of the row.
 std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet);
 

@@ -34,16 +34,16 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
   return finding;
 }
 
-Finding keyed(Finding finding, std::string_view table, std::string_view key) {
-  finding.table = std::string(table);
-  finding.key = std::string(key);
+Finding&& keyed(Finding&& finding, std::string_view table, std::string_view key) {
+  finding.table = table;
+  finding.key = key;
   finding.hasKey = true;
-  return finding;
+  return std::move(finding);
 }
 
-Finding named(Finding finding, std::vector<std::string> names) {
+Finding&& named(Finding&& finding, std::vector<std::string> names) {
   finding.names = std::move(names);
-  return finding;
+  return std::move(finding);
 }
 
 std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet) {

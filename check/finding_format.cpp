@@ -14,21 +14,16 @@ bool hasCell(const Finding& f) { return f.hasSheet && f.row > 0 && f.column >= 0
 
 }  // namespace
 
-std::string formatLocation(const Finding& finding) {
-  std::string out = escaped(finding.file, EscapeMode::ReportLine);
-  if (finding.line > 0) {
-    out += ':';
-    out += std::to_string(finding.line);
-  }
-  if (!finding.hasSheet) return out;
-  out += ':';
-  appendEscaped(out, placeInFile(finding), EscapeMode::ReportLine);
-  return out;
-}
+namespace {
 
-std::string placeInFile(const Finding& finding) {
-  if (!finding.hasSheet) return {};
-  std::string out = finding.sheet;
+// The place after the file: the sheet (escaped for the text form when `escape`) and the cell,
+// row or column.
+void appendPlace(std::string& out, const Finding& finding, bool escape) {
+  if (escape) {
+    appendEscaped(out, finding.sheet, EscapeMode::ReportLine);
+  } else {
+    out += finding.sheet;
+  }
   const std::string row = std::to_string(finding.row);
   const std::string column = columnLetters(finding.column);
   if (hasCell(finding)) {
@@ -38,6 +33,25 @@ std::string placeInFile(const Finding& finding) {
   } else if (finding.column >= 0) {
     out += '!' + column + ':' + column;
   }
+}
+
+}  // namespace
+
+std::string formatLocation(const Finding& finding) {
+  std::string out = escaped(finding.file, EscapeMode::ReportLine);
+  if (finding.line > 0) {
+    out += ':';
+    out += std::to_string(finding.line);
+  }
+  if (!finding.hasSheet) return out;
+  out += ':';
+  appendPlace(out, finding, true);
+  return out;
+}
+
+std::string placeInFile(const Finding& finding) {
+  std::string out;
+  if (finding.hasSheet) appendPlace(out, finding, false);
   return out;
 }
 
