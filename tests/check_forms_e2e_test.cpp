@@ -18,6 +18,8 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/shared_corpus.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/xlsx_twin.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -92,6 +94,20 @@ TEST_F(CheckForms, GitHubCommandsErrorsFirstWithCellLines) {
   EXPECT_EQ(run.out, githubLines(""));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.exitStatus, 1);
+}
+
+// An .xlsx workbook's lines are its parts', not the file's: its findings name the file only.
+TEST_F(CheckForms, GitHubNamesAnXlsxFindingsFileOnly) {
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  dir.makeDir(".git");
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "item"}}));
+  dir.write(kList, "items.xlsx:道具\n");
+  dir.write("策划脚本/items.xlsx", testkit::zipArchive(testkit::xlsxTwin(
+                                     {dataSheet("道具", {"id", "名称"}, {{{"1001"}, {"木剑"}}, {{"a,b"}, {"x"}}})})));
+  const testing::ToolRun run = check(dir, {"--format", "github", "--lang", "en"});
+  EXPECT_EQ(run.out, "::error file=策划脚本/items.xlsx,title=道具!A5 key-comma::" + keyCommaMessage(kEn, "a,b") +
+                         "\n::notice::1 error, 0 warnings (`langexport check` lists them all)\n");
 }
 
 TEST_F(CheckForms, GitHubPathsFromTheRepositoryOrTheWorkspace) {
