@@ -6,6 +6,9 @@
 
 namespace langexport {
 
+// The form asked for; else github where GITHUB_ACTIONS is "true" (inside GitHub Actions), else text.
+ReportForm chosenReportForm(const CommandLine& line);
+
 // Returns the exit status: 1 when any finding is an error, else 0.
 int runCheck(const CommandLine& line, const Startup& startup);
 

@@ -59,8 +59,9 @@ void printCoverage(std::string_view line) { writeConsole(ConsoleStream::Out, lin
 
 void printCounts(const FindingPrinter& printer) {
   writeConsole(ConsoleStream::Out, printer.form == FindingForm::Json
-                                       ? formatSummaryJson(printer.errors, printer.warnings)
-                                       : formatSummaryLine(printer.language, printer.errors, printer.warnings));
+                                       ? formatSummaryJson(printer.errors, printer.warnings, printer.baselined)
+                                       : formatSummaryLine(printer.language, printer.errors, printer.warnings,
+                                                           printer.baselined));
 }
 
 }  // namespace langexport

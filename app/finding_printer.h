@@ -23,6 +23,7 @@ struct FindingPrinter {
   bool colour = false;
   std::int64_t errors = 0;
   std::int64_t warnings = 0;
+  std::int64_t baselined = -1;  // findings a baseline left out; -1 without a baseline
 };
 
 // A printer for standard output, coloured where the colour rule says so; nothing counted.

@@ -41,14 +41,16 @@ void checkMissingSheets(CheckPass& pass, std::set<std::string>& goneTables) {
       if (gone == nullptr) gone = &mapping;
     }
     if (gone != nullptr) {
-      report(pass, findingAtCell(kMappingSheetGone,
-                                 mappingSheetGoneMessage(pass.language, row.sheet, gone->mapping.table,
-                                                         tablePath(gone->mapping.table), hint),
-                                 pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
+      report(pass, named(findingAtCell(kMappingSheetGone,
+                                       mappingSheetGoneMessage(pass.language, row.sheet, gone->mapping.table,
+                                                               tablePath(gone->mapping.table), hint),
+                                       pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]),
+                         {row.sheet}));
       continue;
     }
-    report(pass, findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet, hint),
-                               pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
+    report(pass, named(findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet, hint),
+                                     pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]),
+                       {row.sheet}));
   }
 }
 
@@ -134,6 +136,7 @@ void checkDuplicateKeys(CheckPass& pass) {
       book = Workbook();
       loadWorkbook(later.workbookName, pass.mappings, pass.buffer, book);
       loaded = &later.workbookName;
+      setWorkbookInTurn(pass, later.file, pass.buffer.bytes(), &book);
     }
     const KeyRow row = readKeyRow(book, later, at.rowPosition);
     const std::optional<FirstKeyRows::First> first =
@@ -142,9 +145,11 @@ void checkDuplicateKeys(CheckPass& pass) {
     const KeyPlace& firstPlace = pass.keyPlaces[first->place];
     const std::string firstAt =
         cellLocation(firstPlace.file, firstPlace.sheet, first->excelRow, firstPlace.columns.keyColumn);
-    report(pass, findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, row.key, later.table, firstAt),
-                               later.file, later.sheet, row.excelRow, later.columns.keyColumn));
+    report(pass, keyed(findingAtCell(kDuplicateKey, duplicateKeyMessage(pass.language, row.key, later.table, firstAt),
+                                     later.file, later.sheet, row.excelRow, later.columns.keyColumn),
+                       later.table, row.key));
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
 }
 
 }  // namespace

@@ -32,14 +32,15 @@ PlacedCell placeOf(const Row& row, std::size_t ordinal) {
 struct CheckedColumn {
   HeaderRole role = HeaderRole::Key;
   std::string_view header;
+  const MappedColumns* mapping = nullptr;  // the first that reads it: the table and key that name its cells
 };
 
 std::map<std::int64_t, CheckedColumn> checkedColumns(const std::vector<MappedColumns>& mapped) {
   std::map<std::int64_t, CheckedColumn> columns;
   for (const MappedColumns& m : mapped) {
-    if (m.columns.keyColumn >= 0) columns.emplace(m.columns.keyColumn, CheckedColumn{HeaderRole::Key, m.keyHeader});
+    if (m.columns.keyColumn >= 0) columns.emplace(m.columns.keyColumn, CheckedColumn{HeaderRole::Key, m.keyHeader, &m});
     if (m.columns.valueColumn >= 0) {
-      columns.emplace(m.columns.valueColumn, CheckedColumn{HeaderRole::Value, m.valueHeader});
+      columns.emplace(m.columns.valueColumn, CheckedColumn{HeaderRole::Value, m.valueHeader, &m});
     }
   }
   return columns;
@@ -77,8 +78,9 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   for (const ColumnSpan& span : looks.hiddenColumns) {
     for (const auto& [column, checked] : columns) {
       if (column < span.first || column - span.first >= span.count) continue;
-      found.push_back(findingAtCell(kHiddenColumn, hiddenColumnMessage(language, checked.role, checked.header), file,
-                                    sheet.name, 0, column));
+      found.push_back(named(findingAtCell(kHiddenColumn, hiddenColumnMessage(language, checked.role, checked.header),
+                                          file, sheet.name, 0, column),
+                            {std::string(checked.header)}));
     }
   }
 
@@ -95,15 +97,20 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     }
     const Row& row = sheet.rows[looked.row];
     const PlacedCell placed = placeOf(row, looked.cell);
-    if (placed.cell == nullptr || columns.count(placed.column) == 0) continue;
+    const auto checked = columns.find(placed.column);
+    if (placed.cell == nullptr || checked == columns.end()) continue;
     if (look.formulaWithoutResult) {
-      found.push_back(findingAtCell(kFormulaWithoutResult, formulaWithoutResultMessage(language), file, sheet.name,
-                                    row.number, placed.column));
+      const MappedColumns& m = *checked->second.mapping;
+      found.push_back(keyed(findingAtCell(kFormulaWithoutResult, formulaWithoutResultMessage(language), file,
+                                          sheet.name, row.number, placed.column),
+                            m.table, rowTexts(row, m.columns).key));
       continue;
     }
     if (look.type == CellType::Error) {
-      found.push_back(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
-                                    row.number, placed.column));
+      const MappedColumns& m = *checked->second.mapping;
+      found.push_back(keyed(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
+                                          row.number, placed.column),
+                            m.table, rowTexts(row, m.columns).key));
       continue;
     }
     // A formatted number is said to be shown otherwise; a General one by what its text is.
@@ -131,10 +138,13 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     }
   }
   for (const auto& [where, group] : shownOtherwise) {
-    found.push_back(findingAtCell(kNumberShownOtherwise,
-                                  numberShownOtherwiseMessage(language, where.second, group.shown, group.tableText,
-                                                              group.count),
-                                  file, sheet.name, group.row, where.first));
+    // One finding for the column and kind: its header and the kind name it.
+    found.push_back(named(findingAtCell(kNumberShownOtherwise,
+                                        numberShownOtherwiseMessage(language, where.second, group.shown,
+                                                                    group.tableText, group.count),
+                                        file, sheet.name, group.row, where.first),
+                          {std::string(columns.at(where.first).header),
+                           std::to_string(static_cast<int>(where.second))}));
   }
   for (const auto& [where, group] : textsOtherwise) {
     const auto [text, column] = where;
@@ -149,7 +159,9 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
             : findingAtCell(kBooleanAsNumber,
                             booleanAsNumberMessage(language, group.shown, group.tableText, group.count), file,
                             sheet.name, group.row, column);
-    found.push_back(std::move(finding));
+    // One finding for the column and kind, as for the formatted numbers above.
+    found.push_back(named(std::move(finding),
+                          {std::string(columns.at(column).header), "text-" + std::to_string(static_cast<int>(text))}));
   }
 
   // Hidden data rows that write lines, as runs of rows next to each other in the file.
@@ -158,12 +170,15 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   std::int64_t runRows = 0;
   const auto endRun = [&] {
     if (runRows > 0) {
+      // A run is named by its first row's table and key.
+      const MappedColumns& m = mapped.front();
       const std::int64_t first = sheet.rows[runStart].number;
       const std::int64_t last = sheet.rows[runEnd - 1].number;
-      found.push_back(findingAtCell(kHiddenRow,
-                                    looks.autoFilter ? filteredRowsMessage(language, first, last, runRows)
-                                                     : hiddenRowsMessage(language, first, last, runRows),
-                                    file, sheet.name, first, -1));
+      found.push_back(keyed(findingAtCell(kHiddenRow,
+                                          looks.autoFilter ? filteredRowsMessage(language, first, last, runRows)
+                                                           : hiddenRowsMessage(language, first, last, runRows),
+                                          file, sheet.name, first, -1),
+                            m.table, rowTexts(sheet.rows[runStart], m.columns).key));
     }
     runRows = 0;
   };

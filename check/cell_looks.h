@@ -20,6 +20,7 @@ struct MappedColumns {
   ColumnPositions columns;
   std::string_view keyHeader;
   std::string_view valueHeader;
+  std::string_view table;
 };
 
 // The findings of `sheet`'s looks in the key and value columns of `mapped`, each column

@@ -1,12 +1,34 @@
 #include "check/check_pass.h"
 
 #include "rules/sheet_layout.h"
+#include "workbook/file_format.h"
 
 namespace langexport {
 
 void startCheckPass(CheckPass& pass, MessageLanguage language, FindingSink sink) {
   pass.language = language;
   pass.sink = std::move(sink);
+}
+
+void report(CheckPass& pass, const Finding& finding) {
+  const CheckPass::WorkbookInTurn& turn = pass.inTurn;
+  if (!pass.wantLines || turn.book == nullptr || !finding.hasSheet || finding.row <= 0 || finding.xmlLine > 0 ||
+      finding.file != turn.file) {
+    pass.sink(finding);
+    return;
+  }
+  Finding placed = finding;
+  for (const Sheet& sheet : turn.book->sheets) {
+    if (sheet.name != finding.sheet) continue;
+    placed.xmlLine = cellLine(turn.bytes, sheet, finding.row, finding.column, pass.inTurn.cursor);
+    break;
+  }
+  pass.sink(placed);
+}
+
+void setWorkbookInTurn(CheckPass& pass, std::string_view file, std::string_view bytes, const Workbook* book) {
+  const bool xml = book != nullptr && fileFormat(bytes).kind == FileKind::LooksLikeXml;
+  pass.inTurn = CheckPass::WorkbookInTurn{std::string(file), bytes, xml ? book : nullptr, LineCursor{}};
 }
 
 void setMappingFile(CheckPass& pass, std::string_view file) { pass.mappingFile = std::string(file); }

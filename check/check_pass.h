@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_project.h"
+#include "check/cell_lines.h"
 #include "check/cell_looks.h"
 #include "check/column_declaration.h"
 #include "check/coverage.h"
@@ -70,6 +71,7 @@ struct SheetFindings {
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
     ColumnPositions columns;
+    std::string table;
     std::vector<Finding> headers;
     std::vector<std::uint32_t> rows;  // positions of the data rows with findings
     std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
@@ -99,6 +101,18 @@ struct CheckPass {
   MessageLanguage language = MessageLanguage::English;
   FindingSink sink;  // called on the calling thread only
   ReadBuffer buffer;
+  bool wantLines = false;  // findings in XML workbooks carry their cell's line (CheckOptions)
+  std::function<void(std::string_view file)> workbookChecked;  // CheckOptions
+
+  // The XML workbook whose findings are being reported, while they are: where their cells'
+  // lines are looked up when lines are wanted. Set by the stage that holds it loaded.
+  struct WorkbookInTurn {
+    std::string file;
+    std::string_view bytes;
+    const Workbook* book = nullptr;  // nullptr: none, or not an XML workbook
+    LineCursor cursor;
+  };
+  WorkbookInTurn inTurn;
 
   std::string mappingFile;   // the mapping workbook's path (language.xml, or language.xlsx in its place)
   std::string mappingSheet;  // the mapping workbook's first worksheet
@@ -157,8 +171,19 @@ void addCoverage(CheckPass& pass, GroupCoverage coverage);
 // The after stage: the candidate rows for duplicate keys; the index drops its hashes.
 DuplicateKeys::Candidates takeKeyCandidates(CheckPass& pass);
 
-// Sends a finding to the pass's sink.
-inline void report(CheckPass& pass, const Finding& finding) { pass.sink(finding); }
+// Tells the caller that the workbook at `file` is being checked.
+inline void noteWorkbookChecked(const CheckPass& pass, std::string_view file) {
+  if (pass.workbookChecked) pass.workbookChecked(file);
+}
+
+// Sends a finding to the pass's sink; when lines are wanted, one at a cell of the workbook in
+// turn gets its cell's line.
+void report(CheckPass& pass, const Finding& finding);
+
+// Any stage: the workbook `book`, decoded from `bytes` (both kept alive until the next call),
+// is the one whose findings are now reported; nullptr when none is. Only an XML workbook's
+// cells have lines.
+void setWorkbookInTurn(CheckPass& pass, std::string_view file, std::string_view bytes, const Workbook* book);
 
 // A finding of `kind` with `message`, placed: at a whole file, a list line, a worksheet, a cell
 // or a whole row (column < 0).
@@ -167,6 +192,22 @@ Finding findingAtLine(const FindingKind& kind, std::string message, std::string_
 Finding findingAtSheet(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet);
 Finding findingAtCell(const FindingKind& kind, std::string message, std::string_view file, std::string_view sheet,
                       std::int64_t row, std::int64_t column);
+
+// The finding, named for its fingerprint by the table and key of its row, or by the texts
+// that name it (check/fingerprint.h).
+// Each fills in the finding it is given and hands the same one on, unmoved: use the result
+// within the expression that made the finding (it is gone after).
+Finding&& keyed(Finding&& finding, std::string_view table, std::string_view key);
+Finding&& named(Finding&& finding, std::vector<std::string> names);
+// A mapping row's texts (worksheet, headers, table): what names a finding of the row.
+std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet);
+
+// A list line's text as it names a finding: a list saved with CRLF names the same findings.
+inline std::string listLineName(const ListLine& line) {
+  std::string_view text = line.text;
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  return std::string(text);
+}
 
 // Excel's number of the row at `position` of the sheet's rows.
 inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return sheet.rows[position].number; }

@@ -62,6 +62,22 @@ std::string decodeFailureMessage(MessageLanguage language, std::string_view byte
 
 }  // namespace
 
+Finding&& keyed(Finding&& finding, std::string_view table, std::string_view key) {
+  finding.table = table;
+  finding.key = key;
+  finding.hasKey = true;
+  return std::move(finding);
+}
+
+Finding&& named(Finding&& finding, std::vector<std::string> names) {
+  finding.names = std::move(names);
+  return std::move(finding);
+}
+
+std::vector<std::string> mappingRowTexts(const SheetMapping& mapping, std::string_view sheet) {
+  return {std::string(sheet), mapping.keyHeader, mapping.valueHeader, mapping.table};
+}
+
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
   const DecodeFailureFacts facts = decodeFailureFacts(bytes, failure);
@@ -73,13 +89,13 @@ void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_vie
   }
   // A file being saved or cut short has no cell to correct: it is told at the file.
   const bool wholeFile = facts.trouble == DecodeTrouble::Empty || facts.trouble == DecodeTrouble::CutShort;
-  if (!failure.inSheet || wholeFile) {
-    report(pass, findingAtFile(kind, std::move(message), file));
-  } else if (failure.rowNumber > 0) {
-    report(pass, findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column));
-  } else {
-    report(pass, findingAtSheet(kind, std::move(message), file, failure.sheetName));
-  }
+  Finding finding = !failure.inSheet || wholeFile ? findingAtFile(kind, std::move(message), file)
+                    : failure.rowNumber > 0
+                        ? findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column)
+                        : findingAtSheet(kind, std::move(message), file, failure.sheetName);
+  // Where the XML went wrong, known already (a zipped workbook's lines are its parts', not the file's).
+  finding.xmlLine = facts.line;
+  report(pass, finding);
 }
 
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column) {
@@ -92,9 +108,12 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
   return formatLocation(where);
 }
 
-void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage) {
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage,
+                  CheckOptions options) {
   CheckPass pass;
   startCheckPass(pass, language, sink);
+  pass.wantLines = options.cellLines;
+  pass.workbookChecked = std::move(options.workbookChecked);
   if (!checkMappingWorkbook(pass)) return;
   checkWorkbookList(pass);
   const std::vector<std::string> names(pass.selectedWorkbooks.begin(), pass.selectedWorkbooks.end());

@@ -3,6 +3,7 @@
 // list, the selected workbooks; the same decoding and column rules) and finds the design-data
 // mistakes that the export passes over without a word. It writes nothing.
 #include <functional>
+#include <string_view>
 
 #include "check/coverage.h"
 #include "check/finding.h"
@@ -13,6 +14,16 @@ namespace langexport {
 // Where the check's findings go, one at a time, in the order found.
 using FindingSink = std::function<void(const Finding&)>;
 
+// What a caller asks of the check beyond its findings.
+struct CheckOptions {
+  // Each finding at a cell or row of an XML Spreadsheet 2003 workbook carries the XML line
+  // of its `<Cell>` or `<Row>` (Finding::xmlLine), for the forms that show lines.
+  bool cellLines = false;
+  // Called with each workbook's path as the check reads it (the mapping workbook, then the
+  // selected ones in list order), unless empty.
+  std::function<void(std::string_view file)> workbookChecked;
+};
+
 // Calls `sink` with every finding for the project in the working folder as it is found, in
 // the order the run meets them; duplicate keys last, as they are known only once every
 // workbook was read. Findings are not kept: what the check holds at once is the run's
@@ -21,6 +32,7 @@ using FindingSink = std::function<void(const Finding&)>;
 // of findings.
 // Then `coverage` is called with each language group's coverage, in the order the groups
 // were met.
-void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage = {});
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage = {},
+                  CheckOptions options = {});
 
 }  // namespace langexport

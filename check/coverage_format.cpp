@@ -22,7 +22,7 @@ std::string formatCoverageLine(const GroupCoverage& coverage) {
   return out;
 }
 
-std::string formatCoverageJson(const GroupCoverage& coverage) {
+std::string coverageJson(const GroupCoverage& coverage) {
   JsonObject inner;
   addString(inner, "file", coverage.file);
   addString(inner, "sheet", coverage.sheet);
@@ -42,8 +42,12 @@ std::string formatCoverageJson(const GroupCoverage& coverage) {
     languages += jsonValue(language);
   }
   addJson(inner, "languages", languages + "]");
+  return jsonValue(inner);
+}
+
+std::string formatCoverageJson(const GroupCoverage& coverage) {
   JsonObject outer;
-  addJson(outer, "coverage", jsonValue(inner));
+  addJson(outer, "coverage", coverageJson(coverage));
   return jsonLine(outer);
 }
 

@@ -11,6 +11,10 @@ namespace langexport {
 
 std::string formatCoverageLine(const GroupCoverage& coverage);
 
+// {"file","sheet","tables":[...],"languages":[{"language","withText","keys"}...]}, one JSON
+// value without a line feed (SARIF's run.properties hold these in a list).
+std::string coverageJson(const GroupCoverage& coverage);
+
 // {"coverage":{"file","sheet","tables":[...],"languages":[{"language","withText","keys"}...]}}
 std::string formatCoverageJson(const GroupCoverage& coverage);
 

@@ -38,6 +38,18 @@ struct Finding {
   std::int64_t column = -1;  // 0-based column position; -1 for none
   std::int64_t line = 0;     // 1-based line of a text file; 0 for none
   std::vector<RelatedCell> related;  // other cells it names; its message names them too
+
+  // What names the finding wherever its row moves and in every language, for its
+  // fingerprint (check/fingerprint.h): the table and key of the data row it stands in
+  // (hasKey; for a finding naming several cells, its own cell's), else the texts that name
+  // it (a header, a list line, a mapping row's cells).
+  std::string table;
+  std::string key;
+  bool hasKey = false;
+  std::vector<std::string> names;
+  // The XML line of the `<Cell>` (or `<Row>`) it stands at in an XML Spreadsheet 2003 workbook,
+  // set only when the check was asked for lines; 0 for none.
+  std::int64_t xmlLine = 0;
 };
 
 }  // namespace langexport

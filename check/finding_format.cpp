@@ -14,15 +14,16 @@ bool hasCell(const Finding& f) { return f.hasSheet && f.row > 0 && f.column >= 0
 
 }  // namespace
 
-std::string formatLocation(const Finding& finding) {
-  std::string out = escaped(finding.file, EscapeMode::ReportLine);
-  if (finding.line > 0) {
-    out += ':';
-    out += std::to_string(finding.line);
+namespace {
+
+// The place after the file: the sheet (escaped for the text form when `escape`) and the cell,
+// row or column.
+void appendPlace(std::string& out, const Finding& finding, bool escape) {
+  if (escape) {
+    appendEscaped(out, finding.sheet, EscapeMode::ReportLine);
+  } else {
+    out += finding.sheet;
   }
-  if (!finding.hasSheet) return out;
-  out += ':';
-  appendEscaped(out, finding.sheet, EscapeMode::ReportLine);
   const std::string row = std::to_string(finding.row);
   const std::string column = columnLetters(finding.column);
   if (hasCell(finding)) {
@@ -32,6 +33,25 @@ std::string formatLocation(const Finding& finding) {
   } else if (finding.column >= 0) {
     out += '!' + column + ':' + column;
   }
+}
+
+}  // namespace
+
+std::string formatLocation(const Finding& finding) {
+  std::string out = escaped(finding.file, EscapeMode::ReportLine);
+  if (finding.line > 0) {
+    out += ':';
+    out += std::to_string(finding.line);
+  }
+  if (!finding.hasSheet) return out;
+  out += ':';
+  appendPlace(out, finding, true);
+  return out;
+}
+
+std::string placeInFile(const Finding& finding) {
+  std::string out;
+  if (finding.hasSheet) appendPlace(out, finding, false);
   return out;
 }
 
@@ -53,11 +73,15 @@ std::string counted(std::int64_t count, const char* noun) {
 
 }  // namespace
 
-std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings) {
+std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings,
+                              std::int64_t baselined) {
+  const std::string known = std::to_string(baselined);
   if (language == MessageLanguage::Chinese) {
-    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告\n";
+    return std::to_string(errors) + " 个错误，" + std::to_string(warnings) + " 个警告" +
+           (baselined >= 0 ? "，已略去 " + known + " 个已知问题" : "") + "\n";
   }
-  return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
+  return counted(errors, "error") + ", " + counted(warnings, "warning") +
+         (baselined >= 0 ? ", " + known + " known left out" : "") + "\n";
 }
 
 namespace {
@@ -92,10 +116,11 @@ std::string formatFindingJson(const Finding& finding) {
   return jsonLine(object);
 }
 
-std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings) {
+std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings, std::int64_t baselined) {
   JsonObject object;
   addInteger(object, "errors", errors);
   addInteger(object, "warnings", warnings);
+  if (baselined >= 0) addInteger(object, "baselined", baselined);
   return jsonLine(object);
 }
 

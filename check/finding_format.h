@@ -18,14 +18,20 @@ const char* severityName(Severity severity);
 // The location as described in finding.h, escaped for the text form.
 std::string formatLocation(const Finding& finding);
 
+// Where in its file the finding stands, as a finding's location writes it after the file:
+// "道具!A15", "道具!15:15", "道具!C:C", "道具"; empty for a whole file or a list line. Not escaped.
+std::string placeInFile(const Finding& finding);
+
 std::string formatFindingLine(const Finding& finding);
-// The counts in the designer's language, each noun singular for one.
-std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings);
+// The counts in the designer's language, each noun singular for one; with a baseline
+// (`baselined` >= 0), how many known findings it left out.
+std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings,
+                              std::int64_t baselined = -1);
 
 // Members in this order, each only where it applies: severity, code, message, file,
 // sheet, row (number), column (letters, e.g. "A"), cell (e.g. "A15"), line (number),
 // related (an array of {"file","sheet","cell"}: the other cells the message names).
 std::string formatFindingJson(const Finding& finding);
-std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings);
+std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings, std::int64_t baselined = -1);
 
 }  // namespace langexport

@@ -48,7 +48,7 @@ void checkWorkbookList(CheckPass& pass) {
     const std::string_view shown = shownLine(line.text);
     std::string message = holdsFullWidthColon(shown) ? listLineFullWidthColonMessage(pass.language, shown)
                                                      : listLineMalformedMessage(pass.language, shown);
-    report(pass, findingAtLine(kListLineMalformed, std::move(message), file, line.number));
+    report(pass, named(findingAtLine(kListLineMalformed, std::move(message), file, line.number), {listLineName(line)}));
   }
   // A line whose worksheet is nearly a mapped one selects nothing: say so at the line, with
   // the mapped name, rather than at the mapping row with the line's spelling.
@@ -56,8 +56,9 @@ void checkWorkbookList(CheckPass& pass) {
     if (!line.fits) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
     if (const std::optional<SheetHint> hint = nearMappedSheet(sheet, pass.mappings)) {
-      report(pass, findingAtLine(kListSheetUnmapped, listSheetUnmappedMessage(pass.language, sheet, *hint), file,
-                                 line.number));
+      report(pass, named(findingAtLine(kListSheetUnmapped, listSheetUnmappedMessage(pass.language, sheet, *hint), file,
+                                       line.number),
+                         {listLineName(line)}));
     }
   }
 }

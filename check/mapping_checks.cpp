@@ -69,15 +69,15 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
     const std::string& table = row.mapping.table;
+    const auto at = [&](const FindingKind& kind, std::string message) {
+      report(pass, named(findingAtCell(kind, std::move(message), file, pass.mappingSheet, row.excelRow,
+                                       row.columns[kTableCell]),
+                         mappingRowTexts(row.mapping, row.sheet)));
+    };
     if (!tableNameStaysInside(table)) {
-      report(pass, findingAtCell(kTableNameOutside, tableNameOutsideMessage(pass.language, table), file,
-                                 pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
+      at(kTableNameOutside, tableNameOutsideMessage(pass.language, table));
       continue;
     }
-    const auto at = [&](const FindingKind& kind, std::string message) {
-      report(pass, findingAtCell(kind, std::move(message), file, pass.mappingSheet, row.excelRow,
-                                 row.columns[kTableCell]));
-    };
     if (const std::optional<WindowsNameFault> fault = windowsNameFault(table)) {
       at(kTableNameUnusable, tableNameUnusableMessage(pass.language, table, *fault));
     } else if (const std::string folder = subFolderOf(table); tableFolderThere && !folder.empty()) {
@@ -88,11 +88,9 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     }
     if (clash == clashes.end() || clash->row != k) continue;
     const MappingRowPlace& other = pass.mappingRows[(clash++)->earlier];
-    report(pass, findingAtCell(kTableNameClash,
-                               tableNameClashMessage(pass.language, table, other.mapping.table,
-                                                     cellLocation(file, pass.mappingSheet, other.excelRow,
-                                                                  other.columns[kTableCell])),
-                               file, pass.mappingSheet, row.excelRow, row.columns[kTableCell]));
+    at(kTableNameClash, tableNameClashMessage(pass.language, table, other.mapping.table,
+                                              cellLocation(file, pass.mappingSheet, other.excelRow,
+                                                           other.columns[kTableCell])));
   }
 }
 
@@ -101,6 +99,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
 bool checkMappingWorkbook(CheckPass& pass) {
   const std::string file = mappingWorkbookPath();
   setMappingFile(pass, file);
+  noteWorkbookChecked(pass, file);
   Workbook book;
   DecodeFailure decoded;
   const std::optional<Problem> problem = loadMappingWorkbook(pass.buffer, book, decoded);
@@ -117,19 +116,24 @@ bool checkMappingWorkbook(CheckPass& pass) {
   }
 
   if (std::optional<std::string> twin = workbookTwinText(pass.language, file, pass.buffer.bytes(), true)) {
-    report(pass, findingAtFile(kWorkbookTwin, std::move(*twin), file));
+    report(pass, named(findingAtFile(kWorkbookTwin, std::move(*twin), file), {std::string(file)}));
   }
   const Sheet& sheet = book.sheets.front();
   setMappingSheet(pass, sheet.name);
+  setWorkbookInTurn(pass, file, pass.buffer.bytes(), &book);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
   std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
   forEachMappingSheetRow(sheet, [&](const MappingSheetRow& seen) {
     if (!seen.isMapping) {
       if (isBlankRow(*seen.row)) return;
-      report(pass, findingAtCell(kShortMappingRow,
-                                 shortMappingRowMessage(pass.language, static_cast<std::int64_t>(seen.row->cells.size()),
-                                                        firstCellLeftBlank(*seen.row)),
-                                 file, pass.mappingSheet, seen.excelRow, -1));
+      std::vector<std::string> texts;
+      for (const Cell& cell : seen.row->cells) texts.emplace_back(cell.value);
+      report(pass, named(findingAtCell(kShortMappingRow,
+                                       shortMappingRowMessage(pass.language,
+                                                              static_cast<std::int64_t>(seen.row->cells.size()),
+                                                              firstCellLeftBlank(*seen.row)),
+                                       file, pass.mappingSheet, seen.excelRow, -1),
+                         std::move(texts)));
       return;
     }
     const std::size_t at = addMappingRow(pass, placeOf(seen));
@@ -142,9 +146,10 @@ bool checkMappingWorkbook(CheckPass& pass) {
     const auto [first, isFirst] = firstRowOf.emplace(says, at);
     if (!isFirst) {
       const MappingRowPlace& earlier = pass.mappingRows[first->second];
-      report(pass, findingAtCell(kMappingRowRepeated,
-                                 mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table), file,
-                                 pass.mappingSheet, place.excelRow, -1));
+      report(pass, named(findingAtCell(kMappingRowRepeated,
+                                       mappingRowRepeatedMessage(pass.language, earlier.excelRow, place.mapping.table),
+                                       file, pass.mappingSheet, place.excelRow, -1),
+                         mappingRowTexts(place.mapping, place.sheet)));
     }
   });
   std::vector<std::int64_t> shortRows;
@@ -154,12 +159,14 @@ bool checkMappingWorkbook(CheckPass& pass) {
   if (pass.mappings.empty()) {
     for (std::size_t k = 1; k < book.sheets.size(); ++k) {
       if (!holdsMappingRows(book.sheets[k])) continue;
-      report(pass, findingAtSheet(kMappingOnOtherSheet,
-                                  mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name), file,
-                                  sheet.name));
+      report(pass, named(findingAtSheet(kMappingOnOtherSheet,
+                                        mappingOnOtherSheetMessage(pass.language, sheet.name, book.sheets[k].name),
+                                        file, sheet.name),
+                         {std::string(book.sheets[k].name)}));
       break;
     }
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
   return true;
 }
 

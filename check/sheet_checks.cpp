@@ -104,9 +104,10 @@ void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, H
   }
   std::optional<HeaderHint> hint;
   if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);
-  addHeader(stage, findingAtCell(kHeaderNotFound,
-                                headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint),
-                                file, sheet.name, headerRow, -1));
+  addHeader(stage, named(findingAtCell(kHeaderNotFound,
+                                      headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint),
+                                      file, sheet.name, headerRow, -1),
+                        {std::string(wanted)}));
 }
 
 // A header text standing in more than one cell: the first one is used.
@@ -122,10 +123,11 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
       continue;
     }
     warned.emplace(text);
-    addHeader(stage, findingAtCell(kDuplicateHeader,
-                                  duplicateHeaderMessage(stage.pass.language, text, cellAddress(used, headerRow),
-                                                         cellAddress(walk.column(), headerRow)),
-                                  file, sheet.name, headerRow, walk.column()));
+    addHeader(stage, named(findingAtCell(kDuplicateHeader,
+                                        duplicateHeaderMessage(stage.pass.language, text, cellAddress(used, headerRow),
+                                                               cellAddress(walk.column(), headerRow)),
+                                        file, sheet.name, headerRow, walk.column()),
+                          {std::string(text)}));
     return;
   }
 }
@@ -231,15 +233,21 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   const ColumnPositions columns = mapping.columns;
   const Row& row = sheet.rows[position];
   const RowTexts texts = rowTexts(row, columns);
+  // A row is named by its table and key; one without a key by its table and value.
   const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
-    report(pass, findingAtCell(kind, std::move(message), file, sheet.name, row.number, column));
+    report(pass, keyed(findingAtCell(kind, std::move(message), file, sheet.name, row.number, column), mapping.table,
+                       texts.key));
+  };
+  const auto atKeyless = [&](const FindingKind& kind, std::string message) {
+    report(pass, named(findingAtCell(kind, std::move(message), file, sheet.name, row.number, columns.keyColumn),
+                       {mapping.table, std::string(texts.value)}));
   };
   if ((found & SheetFindings::kRowEmptyKey) != 0) {
-    at(kEmptyKey, emptyKeyMessage(pass.language, texts.value), columns.keyColumn);
+    atKeyless(kEmptyKey, emptyKeyMessage(pass.language, texts.value));
   }
   if ((found & SheetFindings::kRowKeyMerged) != 0) {
     const std::string merged = mergeCovering(sheet, position, columns.keyColumn);
-    at(kKeyMerged, keyMergedMessage(pass.language, merged, texts.value), columns.keyColumn);
+    atKeyless(kKeyMerged, keyMergedMessage(pass.language, merged, texts.value));
   }
   if ((found & SheetFindings::kRowKeyComma) != 0) {
     at(kKeyComma, keyCommaMessage(pass.language, texts.key), columns.keyColumn);
@@ -251,12 +259,17 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
     at(kKeyLineBreak, keyLineBreakMessage(pass.language, texts.key), columns.keyColumn);
   }
   if ((found & SheetFindings::kRowValueComma) != 0) {
-    at(kValueComma, valueCommaMessage(pass.language, texts.value, mapping.valueCommas), columns.valueColumn);
+    // One finding for the column: its table names it, whichever row is first.
+    report(pass, named(findingAtCell(kValueComma, valueCommaMessage(pass.language, texts.value, mapping.valueCommas),
+                                     file, sheet.name, row.number, columns.valueColumn),
+                       {mapping.table}));
   }
   if ((found & SheetFindings::kRowValueGluedWords) != 0) {
-    at(kLineBreakGluesWords,
-       lineBreakGluesWordsMessage(pass.language, texts.value, cleanValue(texts.value), mapping.valueGluedWords),
-       columns.valueColumn);
+    report(pass, named(findingAtCell(kLineBreakGluesWords,
+                                     lineBreakGluesWordsMessage(pass.language, texts.value, cleanValue(texts.value),
+                                                                mapping.valueGluedWords),
+                                     file, sheet.name, row.number, columns.valueColumn),
+                       {mapping.table}));
   }
 }
 
@@ -304,11 +317,12 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
     const SheetMapping& mapping = mappings[k];
     const ColumnPositions columns = positions[k];
     found.mappings.emplace_back().columns = columns;
+    found.mappings.back().table = mapping.table;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
     // A mapping row repeated word for word is its own finding: the doubled keys and headers
     // it causes are not found again.
     if (!mappingsSeen.insert({mapping.keyHeader, mapping.valueHeader, mapping.table}).second) continue;
-    mapped.push_back(MappedColumns{columns, mapping.keyHeader, mapping.valueHeader});
+    mapped.push_back(MappedColumns{columns, mapping.keyHeader, mapping.valueHeader, mapping.table});
     bool explained = false;
     if (columns.keyColumn < 0 || columns.valueColumn < 0) {
       const std::optional<std::size_t> at = rowHoldingHeaders(sheet, mapping);
@@ -346,9 +360,11 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
       appendQuoted(quoted, header, EscapeMode::ReportLine, kQuotedTextMaxChars);
     }
     const std::int64_t row = excelRowAt(sheet, *movedTo);
-    addLayout(stage, findingAtCell(kHeaderRowMoved,
-                                  headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
-                                  file, sheet.name, row, -1));
+    addLayout(stage, named(findingAtCell(kHeaderRowMoved,
+                                        headerRowMovedMessage(pass.language, quoted, row,
+                                                              excelRowAt(sheet, kHeaderPosition)),
+                                        file, sheet.name, row, -1),
+                          movedHeaders));
   }
   for (const TranslationGroup& group : groups) {
     GroupLooks looks;

@@ -12,6 +12,7 @@
 #include "check/markup_tags.h"
 #include "check/placeholders.h"
 #include "check/translation_messages.h"
+#include "rules/row_texts.h"
 #include "rules/sheet_layout.h"
 #include "text/display_width.h"
 #include "text/utf8_step.h"
@@ -417,13 +418,21 @@ std::string cellOf(const GroupReport& g, std::size_t c, std::int64_t rowNumber) 
 
 // Sends a finding at the first column of `at`, naming the others and the reference as related.
 void sendRow(const GroupReport& g, const FindingKind& kind, std::string message, const std::vector<std::size_t>& at,
-             std::int64_t rowNumber, bool withReference) {
+             const Row& row, bool withReference) {
+  const std::int64_t rowNumber = row.number;
+  const TranslationColumn& own = groupOf(g).columns[at.front()];
   Finding finding = findingOf(kind, std::move(message));
   finding.file = std::string(g.file);
   finding.sheet = g.sheet.name;
   finding.hasSheet = true;
   finding.row = rowNumber;
-  finding.column = groupOf(g).columns[at.front()].column;
+  finding.column = own.column;
+  // Named, wherever its row moves, by its own cell's table and the row's key.
+  if (!own.tables.empty()) {
+    finding.table = own.tables.front();
+    finding.key = std::string(rowTexts(row, ColumnPositions{groupOf(g).keyColumn, own.column}).key);
+    finding.hasKey = true;
+  }
   for (std::size_t k = 1; k < at.size(); ++k) {
     finding.related.push_back(RelatedCell{finding.file, finding.sheet, rowNumber, groupOf(g).columns[at[k]].column});
   }
@@ -528,7 +537,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
         empty.push_back(LanguageCell{group.columns[c].header, at.empty() ? std::string() : cellOf(g, c, number)});
         at.push_back(c);
       }
-      if (!at.empty()) sendRow(g, kTranslationMissing, translationMissingMessage(g.language, reference, empty), at, number, true);
+      if (!at.empty()) sendRow(g, kTranslationMissing, translationMissingMessage(g.language, reference, empty), at, row, true);
       continue;
     }
     if ((checks & check) == 0) continue;
@@ -543,7 +552,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
         faults.push_back(WidthFault{column.header, at.empty() ? std::string() : cellOf(g, c, number), width, column.maxWidth});
         at.push_back(c);
       }
-      if (!at.empty()) sendRow(g, kTextTooLong, textTooLongMessage(g.language, faults), at, number, false);
+      if (!at.empty()) sendRow(g, kTextTooLong, textTooLongMessage(g.language, faults), at, row, false);
       continue;
     }
     const std::vector<std::size_t> at = columnsAtFault(check);
@@ -590,7 +599,7 @@ void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t 
                           : check == kCheckEscapes    ? escapeMismatchMessage(g.language, reference, counts)
                           : check == kCheckEdgeSpace  ? edgeSpaceMismatchMessage(g.language, reference, edges)
                                                       : sameAsSourceMessage(g.language, reference, same);
-    sendRow(g, *each.kind, std::move(message), at, number, true);
+    sendRow(g, *each.kind, std::move(message), at, row, true);
   }
 }
 

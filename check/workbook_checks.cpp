@@ -83,11 +83,13 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   const std::string& name = loaded.name;
   const WorkbookLoad& load = loaded.load;
   const Workbook& book = loaded.book;
+  noteWorkbookChecked(pass, load.path);
   if (!load.read.ok()) {
     std::string message = workbookUnreadableMessage(pass.language, load.read.error);
     const ListLine* line = firstLineNaming(pass, name);
     if (line != nullptr) {
-      report(pass, findingAtLine(kWorkbookUnreadable, std::move(message), kWorkbookListPath, line->number));
+      report(pass, named(findingAtLine(kWorkbookUnreadable, std::move(message), kWorkbookListPath, line->number),
+                         {listLineName(*line)}));
     } else {
       report(pass, findingAtFile(kWorkbookUnreadable, std::move(message), load.path));
     }
@@ -96,8 +98,10 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   }
   if (std::optional<std::string> twin = workbookTwinText(pass.language, load.path, loaded.buffer.bytes(), false)) {
     const ListLine* line = firstLineNaming(pass, name);
-    report(pass, line != nullptr ? findingAtLine(kWorkbookTwin, std::move(*twin), kWorkbookListPath, line->number)
-                                 : findingAtFile(kWorkbookTwin, std::move(*twin), load.path));
+    // Named by the workbook, not by the times its message shows.
+    report(pass, named(line != nullptr ? findingAtLine(kWorkbookTwin, std::move(*twin), kWorkbookListPath, line->number)
+                                       : findingAtFile(kWorkbookTwin, std::move(*twin), load.path),
+                       {load.path}));
   }
   if (!load.decoded.ok()) {
     const DecodeFailure& failure = load.decoded;
@@ -118,6 +122,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   for (const Sheet& sheet : book.sheets) noteSheetNameMet(pass, sheet.name);
 
   // The mapped worksheets, in the order checkMappedSheets met them.
+  setWorkbookInTurn(pass, load.path, loaded.buffer.bytes(), &book);
   std::size_t next = 0;
   for (const Sheet& sheet : book.sheets) {
     const auto mapped = pass.mappings.find(sheet.name);
@@ -128,6 +133,7 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     }
     if (next < sheets.size()) addSheetFindings(pass, load.path, sheet, sheets[next++]);
   }
+  setWorkbookInTurn(pass, {}, {}, nullptr);
 
   // After a failure the worksheets past it are unknown, so none is missing for sure.
   if (!load.decoded.ok()) return;
@@ -138,9 +144,10 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     const std::string sheet = sheetNameOf(line.sheetField);
     // A worksheet nearly a mapped one is said at the line by the list stage already.
     if (holdsSheet(book, sheet) || nearMappedSheet(sheet, pass.mappings)) continue;
-    report(pass, findingAtLine(kListSheetMissing,
-                               listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
-                               kWorkbookListPath, line.number));
+    report(pass, named(findingAtLine(kListSheetMissing,
+                                     listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
+                                     kWorkbookListPath, line.number),
+                       {listLineName(line)}));
   }
 }
 

@@ -81,7 +81,12 @@ std::vector<std::string> findings(const TranslationGroup& group, const std::vect
     std::string line = f.code;
     line.append("@").append(formatLocation(f));
     for (const RelatedCell& r : f.related) {
-      const Finding at{Severity::Error, "", "", r.file, r.sheet, true, r.row, r.column, 0, {}};
+      Finding at;
+      at.file = r.file;
+      at.sheet = r.sheet;
+      at.hasSheet = true;
+      at.row = r.row;
+      at.column = r.column;
       line.append(" +").append(formatLocation(at).substr(std::string("ui.xml:").size()));
     }
     out.push_back(line.append(": ").append(f.message));

@@ -22,7 +22,9 @@ std::size_t columns(std::string_view line) {
 TEST(HelpText, NamesEveryCommandOptionAndPlace) {
   for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Chinese}) {
     const std::string text = helpText(language);
-    for (const char* item : {"check", "diff", "git commit", "--json", "--lang zh|en", "watch", "-h, --help", "--version",
+    for (const char* item : {"check", "diff", "git commit", "--json", "--format", "GITHUB_ACTIONS", "sarif",
+                             "codequality", "junit", "--baseline", "--write-baseline", "--lang zh|en", "watch",
+                             "-h, --help", "--version",
                              "策划脚本/clientConfig/language.xml", "工具库文件/LuaConfig.txt",
                              "工具库文件/client_csv_config/", "Ctrl+C", "130"}) {
       EXPECT_NE(text.find(item), std::string_view::npos) << item;

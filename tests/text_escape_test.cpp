@@ -29,11 +29,15 @@ const char* modeName(M mode) {
     case M::ReportLine: return "report line";
     case M::RunReport: return "run report";
     case M::JsonString: return "JSON string";
+    case M::GitHubData: return "GitHub data";
+    case M::GitHubProperty: return "GitHub property";
+    case M::XmlText: return "XML text";
   }
   return "?";
 }
 
-const std::vector<M> kModes = {M::FileBytes, M::ArgumentBytes, M::ReportLine, M::RunReport, M::JsonString};
+const std::vector<M> kModes = {M::FileBytes,  M::ArgumentBytes,  M::ReportLine, M::RunReport,
+                               M::JsonString, M::GitHubData, M::GitHubProperty, M::XmlText};
 
 const std::string kNul(1, '\0');
 
@@ -93,6 +97,26 @@ TEST(TextEscape, EachModeShowsWhatItsReadersNeed) {
       {M::JsonString, "truncated character, one replacement", "\xE9\x81z", "\xEF\xBF\xBDz"},
       {M::JsonString, "surrogate bytes, one replacement each", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {M::JsonString, "cut at the end", "a\xF0\x9F\x8D", "a\xEF\xBF\xBD"},
+
+      // GitHub's workflow commands: each escaped character on its own, in data and in properties.
+      {M::GitHubData, "plain", "道具!A6 \"q\" C:\\x", "道具!A6 \"q\" C:\\x"},
+      {M::GitHubData, "percent", "100%", "100%25"},
+      {M::GitHubData, "carriage return", "a\rb", "a%0Db"},
+      {M::GitHubData, "line feed", "a\nb", "a%0Ab"},
+      {M::GitHubData, "comma and colon stand in data", "a,b:c", "a,b:c"},
+      {M::GitHubProperty, "percent", "%", "%25"},
+      {M::GitHubProperty, "carriage return", "\r", "%0D"},
+      {M::GitHubProperty, "line feed", "\n", "%0A"},
+      {M::GitHubProperty, "comma", "道具,A6", "道具%2CA6"},
+      {M::GitHubProperty, "colon", "道具!6:6", "道具!6%3A6"},
+      {M::GitHubProperty, "invalid bytes stand", "\x80\xFF", "\x80\xFF"},
+
+      // XML text and attribute values.
+      {M::XmlText, "plain", "道具 A15 'a'", "道具 A15 'a'"},
+      {M::XmlText, "markup", "<a href=\"x\">&</a>", "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;"},
+      {M::XmlText, "line ends and tab", "a\nb\tc\rd", "a&#10;b&#9;c&#13;d"},
+      {M::XmlText, "controls XML has no character for", kNul + "\x1b\x7f", "\\x00\\x1b\x7f"},
+      {M::XmlText, "invalid byte", "a\xFFz", "a\xEF\xBF\xBDz"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(modeName(c.mode)) + ": " + c.name);
@@ -111,8 +135,15 @@ TEST(TextEscape, EveryByteStaysOnOneLine) {
   for (const M mode : kModes) {
     SCOPED_TRACE(modeName(mode));
     const std::string out = escaped(all, mode);
-    for (const char c : out) EXPECT_GE(static_cast<unsigned char>(c), 0x20);
-    if (mode != M::JsonString) continue;
+    for (const char c : out) {
+      // Workflow commands leave controls but line ends as they are: GitHub reads them so.
+      if (mode == M::GitHubData || mode == M::GitHubProperty) {
+        EXPECT_TRUE(c != '\n' && c != '\r');
+      } else {
+        EXPECT_GE(static_cast<unsigned char>(c), 0x20);
+      }
+    }
+    if (mode != M::JsonString && mode != M::XmlText) continue;
     for (std::size_t i = 0; i < out.size();) {
       const Utf8Step step = utf8StepAt(out, i);
       ASSERT_TRUE(step.valid) << i;

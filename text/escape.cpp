@@ -13,11 +13,17 @@ void appendHexByte(std::string& out, unsigned value) {
   out += kHex[value & 0xF];
 }
 
-bool readsBytes(EscapeMode mode) { return mode == EscapeMode::FileBytes || mode == EscapeMode::ArgumentBytes; }
+bool readsBytes(EscapeMode mode) {
+  return mode == EscapeMode::FileBytes || mode == EscapeMode::ArgumentBytes || mode == EscapeMode::GitHubData ||
+         mode == EscapeMode::GitHubProperty;
+}
 
 // Whether an ASCII character goes out as it is.
 bool asciiStands(char32_t c, EscapeMode mode) {
   if (mode == EscapeMode::JsonString) return c >= 0x20 && c != '"' && c != '\\';
+  if (mode == EscapeMode::GitHubData) return c != '%' && c != '\r' && c != '\n';
+  if (mode == EscapeMode::GitHubProperty) return c != '%' && c != '\r' && c != '\n' && c != ',' && c != ':';
+  if (mode == EscapeMode::XmlText) return c >= 0x20 && c != '&' && c != '<' && c != '>' && c != '"';
   return c >= 0x20 && c != 0x7F;
 }
 
@@ -31,7 +37,7 @@ bool standsAsItIs(const Utf8Step& step, EscapeMode mode) {
   if (!step.valid) return mode == EscapeMode::RunReport;
   const char32_t c = step.codePoint;
   if (c < 0x80) return asciiStands(c, mode);
-  if (readsBytes(mode)) return true;
+  if (readsBytes(mode) || mode == EscapeMode::XmlText) return true;
   // The Unicode line ends; JSON has no short form for NEL, and its readers keep it.
   return c != 0x2028 && c != 0x2029 && (c != 0x85 || mode == EscapeMode::JsonString);
 }
@@ -39,8 +45,23 @@ bool standsAsItIs(const Utf8Step& step, EscapeMode mode) {
 // Appends the escaped form of the character `step` read at `at`, one that does not stand.
 void appendEscape(std::string& out, std::string_view text, std::size_t at, const Utf8Step& step, EscapeMode mode) {
   const char32_t c = step.codePoint;
+  if (mode == EscapeMode::GitHubData || mode == EscapeMode::GitHubProperty) {
+    constexpr char kUpperHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kUpperHex[(c >> 4) & 0xF];
+    out += kUpperHex[c & 0xF];
+    return;
+  }
+  if (mode == EscapeMode::XmlText && step.valid && c >= 0x20) {
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
+    return;
+  }
+  if (mode == EscapeMode::XmlText && (c == '\t' || c == '\n' || c == '\r')) {
+    out += c == '\t' ? "&#9;" : c == '\n' ? "&#10;" : "&#13;";
+    return;
+  }
   if (!step.valid) {
-    if (mode == EscapeMode::JsonString) {
+    if (mode == EscapeMode::JsonString || mode == EscapeMode::XmlText) {
       out += "\xEF\xBF\xBD";
     } else {
       for (std::size_t k = 0; k < step.length; ++k) appendHexByte(out, static_cast<unsigned char>(text[at + k]));

@@ -26,6 +26,15 @@ enum class EscapeMode {
   // \r \b \f or \u00XX; U+2028 and U+2029 as \u2028 \u2029 (readers that split lines on them);
   // each maximal ill-formed piece of UTF-8 as U+FFFD, so the output is valid UTF-8.
   JsonString,
+  // Byte by byte, as GitHub's workflow commands read their message: '%', CR and LF as %25,
+  // %0D and %0A; every other byte stands.
+  GitHubData,
+  // A workflow command's property (file, title): also ',' and ':' as %2C and %3A.
+  GitHubProperty,
+  // XML character data or a double-quoted attribute value: & < > " as &amp; &lt; &gt; &quot;,
+  // tab and line ends as &#9; &#10; &#13;, other C0 controls (no XML character) as \xHH, and
+  // each maximal ill-formed piece of UTF-8 as U+FFFD, so the output is well-formed UTF-8.
+  XmlText,
 };
 
 // Appends `text` escaped as `mode` says; plain runs go out whole.
