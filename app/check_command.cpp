@@ -12,7 +12,7 @@ int runCheck(const CommandLine& line, const Startup& startup) {
   checkProject(language, [&printer](const Finding& finding) {
     countFinding(printer, finding);
     printFinding(printer, finding, findingLine(printer, finding));
-  });
+  }, startup.loaders);
   printCounts(printer);
   return printer.errors > 0 ? 1 : 0;
 }

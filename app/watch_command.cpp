@@ -21,13 +21,13 @@ class NewFindings {
  public:
   explicit NewFindings(MessageLanguage language) : printer_(consoleFindingPrinter(language, FindingForm::Text)) {}
 
-  void show() {
+  void show(int loaders) {
     FindingPrinter printer = printer_;  // counts from nothing for each check
     checkProject(printer.language, [&](const Finding& finding) {
       countFinding(printer, finding);
       const std::string line = findingLine(printer, finding);
       if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
-    });
+    }, loaders);
     printFixed(printer, seen_.endCheck());
     printCounts(printer);
   }
@@ -61,8 +61,8 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     first = false;
     return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned, std::move(outcome.changes)};
   });
-  hooks.afterExport = [&findings] {
-    findings.show();
+  hooks.afterExport = [&findings, &startup] {
+    findings.show(startup.loaders);
     // Idle until the next save: what the export and the check freed goes back to the system.
     giveBackFreedMemory();
   };

@@ -68,7 +68,7 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
   return formatLocation(where);
 }
 
-void checkProject(MessageLanguage language, const FindingSink& sink) {
+void checkProject(MessageLanguage language, const FindingSink& sink, int loaders) {
   CheckPass pass;
   startCheckPass(pass, language, sink);
   if (!checkMappingWorkbook(pass)) return;
@@ -77,7 +77,7 @@ void checkProject(MessageLanguage language, const FindingSink& sink) {
   // Each workbook's worksheets are checked where it was loaded; only this thread changes the pass.
   std::vector<std::vector<SheetFindings>> sheetsOf(names.size());
   const CheckPass& mappingStage = pass;
-  PipelineShape shape = defaultPipelineShape();
+  PipelineShape shape = pipelineShapeFor(loaders);
   shape.decoding.keepLooks = true;  // what Excel shows beside the texts: formats, hidden rows, merges
   forEachLoadedWorkbook(
       names, pass.mappings,

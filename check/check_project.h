@@ -6,6 +6,7 @@
 
 #include "check/finding.h"
 #include "check/messages.h"
+#include "project/workbook_pipeline.h"
 
 namespace langexport {
 
@@ -17,7 +18,8 @@ using FindingSink = std::function<void(const Finding&)>;
 // workbook was read. Findings are not kept: what the check holds at once is the run's
 // workbooks in flight, the duplicate-key index (8 bytes a data row) and, at the end, the
 // candidates for duplicate keys and the first row of each of their keys, whatever the number
-// of findings.
-void checkProject(MessageLanguage language, const FindingSink& sink);
+// of findings. `loaders` workbooks are loaded at once (workbook_pipeline.h); the findings are
+// the same whatever their number.
+void checkProject(MessageLanguage language, const FindingSink& sink, int loaders = defaultLoaderCount());
 
 }  // namespace langexport

@@ -34,7 +34,16 @@ struct PipelineShape {
   DecodeOptions decoding;    // what decoding keeps (the check asks for the cells' looks)
 };
 
-// The shape the export and the check use: two loaders, three workbooks in flight (see the
+// The loaders the export, the check and the watch start unless told otherwise: one for each
+// processor the process may use (usableProcessors), at least 1 and at most kMostLoaders.
+inline constexpr int kMostLoaders = 8;
+int defaultLoaderCount();
+
+// `loaders` loaders (0: one by one on the calling thread) and one workbook more in flight
+// than loaders, so that the caller's one never holds a loader up.
+PipelineShape pipelineShapeFor(int loaders);
+
+// The shape the export and the check use: pipelineShapeFor(defaultLoaderCount()) (see the
 // measurements beside it).
 PipelineShape defaultPipelineShape();
 

@@ -21,6 +21,10 @@ struct ToolRun {
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                 const std::vector<std::string>& args = {}, bool mergeStreams = false);
 
+// Sets the environment variable `name` to `value` in this process, so that every tool run
+// started after it inherits it (an empty value removes it).
+void setToolEnvironment(const std::string& name, const std::string& value);
+
 // Runs `exe` with `args` in `workDir` on a terminal of its own (all three streams), with
 // `environment` ("NAME=value" texts) as its whole environment; `out` gets what the terminal
 // showed, its carriage returns removed. POSIX only: elsewhere `failure` says so.
