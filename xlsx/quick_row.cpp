@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "xlsx/plain_text.h"
 #include "xml/reader.h"
 
 namespace langexport {
@@ -124,6 +125,20 @@ inline char knownAttribute(std::string_view name) {
     if (hasLocalName(name, std::string_view(&known, 1))) return known;
   }
   return 0;
+}
+
+// The attributes of `<row>` and `<c>` passed over unread (quick_row.h lists them): they say
+// nothing the event path takes. Any other sends the row to the event path.
+inline bool skippedRowAttribute(std::string_view name) {
+  for (const std::string_view skipped : {"spans", "ht", "customHeight", "customFormat", "dyDescent", "s", "outlineLevel",
+                                         "collapsed", "thickTop", "thickBot", "ph"}) {
+    if (hasLocalName(name, skipped)) return true;
+  }
+  return false;
+}
+
+inline bool skippedCellAttribute(std::string_view name) {
+  return hasLocalName(name, "cm") || hasLocalName(name, "vm") || hasLocalName(name, "ph");
 }
 
 // A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
@@ -264,15 +279,51 @@ bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
         hasType = true;
         break;
       default:
-        if (!c.plainUntil('"', value)) return false;
+        if (!skippedCellAttribute(name) || !c.plainUntil('"', value)) return false;
         break;
     }
   }
   return tagEnd(c, closed);
 }
 
+// Where a row's texts are read from and where those with references go.
+struct RowTexts {
+  std::string_view bytes;  // the bytes read, as far as the Cursor's end
+  std::string& resolved;   // QuickRow::texts
+};
+
+// A text up to its '<', which is passed over: printable ASCII read here, anything else
+// (UTF-8, tabs, line feeds, references) by scanPlainText, the plain string items' rule.
+bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
+  const char* start = c.p;
+  if (c.plainUntil('<', out.value)) return true;
+  std::size_t i = static_cast<std::size_t>(c.p - texts.bytes.data());
+  const std::size_t at = texts.resolved.size();
+  std::size_t piece = static_cast<std::size_t>(start - texts.bytes.data());
+  bool referenced = false;
+  if (!scanPlainText(texts.bytes, i, texts.resolved, piece, referenced)) return false;
+  if (referenced) {
+    texts.resolved.append(texts.bytes.substr(piece, i - piece));
+    out.resolved = true;
+    out.textAt = at;
+    // Only its size counts until the row is read: the texts may move as later ones join.
+    out.value = std::string_view(texts.resolved).substr(at);
+  } else {
+    out.value = texts.bytes.substr(static_cast<std::size_t>(start - texts.bytes.data()),
+                                   i - static_cast<std::size_t>(start - texts.bytes.data()));
+  }
+  c.p = texts.bytes.data() + i + 1;
+  return true;
+}
+
+// An inline string's one text `<t>…</t></is></c>` (or `<t xml:space="preserve">`), its "<is>" read.
+bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
+  if (!c.take("<t>") && !c.take("<t xml:space=\"preserve\">")) return false;
+  return text(c, texts, out) && c.take("/t></is></c>");
+}
+
 // A cell whose "<c" was read.
-bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
+bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts& texts) {
   const char* head = c.p;
   bool closed = false;
   if (!excelCellHead(c, out, closed, rowDigits)) {
@@ -281,6 +332,7 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
     if (!cellHead(c, out, closed)) return false;
   }
   if (closed) return true;
+  if (out.type == "inlineStr" && c.take("<is>")) return inlineText(c, texts, out);
   // A value comes far more often than a formula, which is looked for only when it does not.
   if (!c.take("<v>")) {
     if (c.take("<f") && !formula(c)) return false;
@@ -301,7 +353,7 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
     c.p = start;
   }
   // "/v>" and then "</c>", compared as one.
-  return c.plainUntil('<', out.value) && c.take("/v></c>");
+  return text(c, texts, out) && c.take("/v></c>");
 }
 
 // A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
@@ -324,7 +376,7 @@ bool rowHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
       digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
       if (name.size() == 1 && name.data() == first + 1) tail = c.p;
       hasNumber = true;
-    } else if (!c.plainUntil('"', value)) {
+    } else if (!skippedRowAttribute(name) || !c.plainUntil('"', value)) {
       return false;
     }
   }
@@ -380,6 +432,8 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   out.number = 0;
   out.hidden = false;
   out.cells.clear();
+  out.texts.clear();
+  RowTexts texts{bytes, out.texts};
   bool closed = false;
   const char* head = c.p;
   std::string_view digits;  // of the row's number, as written
@@ -396,10 +450,14 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
-      if (!cell(c, cellRead, digits)) return false;
+      if (!cell(c, cellRead, digits, texts)) return false;
       cellRead.offset = offset;
     }
     if (!c.take("</row>")) return false;
+    // The resolved texts stand still only now that all are there.
+    for (QuickCell& cellRead : out.cells) {
+      if (cellRead.resolved) cellRead.value = std::string_view(out.texts).substr(cellRead.textAt, cellRead.value.size());
+    }
   }
   out.end = static_cast<std::size_t>(c.p - bytes.data());
   return true;
