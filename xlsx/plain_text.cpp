@@ -54,4 +54,12 @@ bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered
   }
 }
 
+bool finishPlainText(std::string_view bytes, std::size_t from, std::size_t& i, std::string& resolved, bool& referenced) {
+  std::size_t piece = from;
+  referenced = false;
+  if (!scanPlainText(bytes, i, resolved, piece, referenced)) return false;
+  if (referenced) resolved.append(bytes.substr(piece, i - piece));
+  return true;
+}
+
 }  // namespace langexport

@@ -16,4 +16,10 @@ namespace langexport {
 // event loop reads.
 bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered, std::size_t& piece, bool& referenced);
 
+// The same for a text that starts at `from` and whose bytes before `i` are known to be
+// printable ASCII other than '&' and '<': read to its '<', which `i` ends on. When it holds a
+// reference, its whole text with the references resolved is appended to `resolved` and
+// `referenced` set; else the text is bytes [from, i). False as scanPlainText.
+bool finishPlainText(std::string_view bytes, std::size_t from, std::size_t& i, std::string& resolved, bool& referenced);
+
 }  // namespace langexport

@@ -2,12 +2,21 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "xlsx/plain_text.h"
 #include "xml/reader.h"
 
 namespace langexport {
 namespace {
+
+// The rarer shapes (texts that are not ASCII alone, inline strings, cell heads Excel does not
+// write) kept out of line, so that the loop over the cells Excel writes stays whole and small.
+#if defined(__GNUC__)
+#define RARELY [[gnu::noinline, gnu::cold]]
+#else
+#define RARELY
+#endif
 
 constexpr std::int64_t kMaxRows = 1048576;
 constexpr std::int64_t kMaxColumns = 16384;
@@ -129,16 +138,35 @@ inline char knownAttribute(std::string_view name) {
 
 // The attributes of `<row>` and `<c>` passed over unread (quick_row.h lists them): they say
 // nothing the event path takes. Any other sends the row to the event path.
+// The local name of `name` (after its one prefix), as hasLocalName takes it; empty for a
+// name with two prefixes, which is none of those listed.
+inline std::string_view localName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return name;
+  const std::string_view local = name.substr(colon + 1);
+  return local.find(':') == std::string_view::npos ? local : std::string_view{};
+}
+
 inline bool skippedRowAttribute(std::string_view name) {
-  for (const std::string_view skipped : {"spans", "ht", "customHeight", "customFormat", "dyDescent", "s", "outlineLevel",
-                                         "collapsed", "thickTop", "thickBot", "ph"}) {
-    if (hasLocalName(name, skipped)) return true;
+  // Mostly as Excel writes them: those looked for first as they stand.
+  if (name == "spans" || name == "x14ac:dyDescent") return true;
+  const std::string_view local = localName(name);
+  // Told apart by their first byte, then compared whole.
+  switch (local.empty() ? '\0' : local[0]) {
+    case 's': return local == "spans" || local == "s";
+    case 'h': return local == "ht";
+    case 'c': return local == "customHeight" || local == "customFormat" || local == "collapsed";
+    case 'd': return local == "dyDescent";
+    case 'o': return local == "outlineLevel";
+    case 't': return local == "thickTop" || local == "thickBot";
+    case 'p': return local == "ph";
+    default: return false;
   }
-  return false;
 }
 
 inline bool skippedCellAttribute(std::string_view name) {
-  return hasLocalName(name, "cm") || hasLocalName(name, "vm") || hasLocalName(name, "ph");
+  const std::string_view local = localName(name);
+  return local == "cm" || local == "vm" || local == "ph";
 }
 
 // A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
@@ -257,7 +285,7 @@ inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_v
 }
 
 // A cell's start tag after its "<c", attributes in any order; false when it is not plain.
-bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
+RARELY bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
   // "<c" opens a cell only when its name ends there.
   if (c.p == c.end || (*c.p != ' ' && *c.p != '>' && *c.p != '/')) return false;
   bool hasReference = false, hasType = false, hasStyle = false;
@@ -292,38 +320,41 @@ struct RowTexts {
   std::string& resolved;   // QuickRow::texts
 };
 
-// A text up to its '<', which is passed over: printable ASCII read here, anything else
-// (UTF-8, tabs, line feeds, references) by scanPlainText, the plain string items' rule.
-bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
-  const char* start = c.p;
-  if (c.plainUntil('<', out.value)) return true;
+// The rest of a text that is not printable ASCII alone, from `start`, the cursor on the first
+// byte that is not: read by finishPlainText, the plain string items' rule (in a file of its
+// own, which also keeps it out of the cells' loop here).
+RARELY bool wideText(Cursor& c, RowTexts& texts, QuickCell& out, const char* start) {
+  const std::size_t from = static_cast<std::size_t>(start - texts.bytes.data());
   std::size_t i = static_cast<std::size_t>(c.p - texts.bytes.data());
   const std::size_t at = texts.resolved.size();
-  std::size_t piece = static_cast<std::size_t>(start - texts.bytes.data());
   bool referenced = false;
-  if (!scanPlainText(texts.bytes, i, texts.resolved, piece, referenced)) return false;
+  if (!finishPlainText(texts.bytes, from, i, texts.resolved, referenced)) return false;
   if (referenced) {
-    texts.resolved.append(texts.bytes.substr(piece, i - piece));
-    out.resolved = true;
     out.textAt = at;
     // Only its size counts until the row is read: the texts may move as later ones join.
     out.value = std::string_view(texts.resolved).substr(at);
   } else {
-    out.value = texts.bytes.substr(static_cast<std::size_t>(start - texts.bytes.data()),
-                                   i - static_cast<std::size_t>(start - texts.bytes.data()));
+    out.value = texts.bytes.substr(from, i - from);
   }
   c.p = texts.bytes.data() + i + 1;
   return true;
 }
 
+// A text up to its '<', which is passed over: printable ASCII read here, anything else
+// (UTF-8, tabs, line feeds, references) by wideText.
+inline bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
+  const char* start = c.p;
+  return c.plainUntil('<', out.value) || wideText(c, texts, out, start);
+}
+
 // An inline string's one text `<t>…</t></is></c>` (or `<t xml:space="preserve">`), its "<is>" read.
-bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
+RARELY bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
   if (!c.take("<t>") && !c.take("<t xml:space=\"preserve\">")) return false;
   return text(c, texts, out) && c.take("/t></is></c>");
 }
 
 // A cell whose "<c" was read.
-bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts& texts) {
+inline bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts& texts) {
   const char* head = c.p;
   bool closed = false;
   if (!excelCellHead(c, out, closed, rowDigits)) {
@@ -332,9 +363,10 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts& texts
     if (!cellHead(c, out, closed)) return false;
   }
   if (closed) return true;
-  if (out.type == "inlineStr" && c.take("<is>")) return inlineText(c, texts, out);
-  // A value comes far more often than a formula, which is looked for only when it does not.
+  // A value comes far more often than an inline string or a formula, which are looked for
+  // only when it does not.
   if (!c.take("<v>")) {
+    if (c.take("<is>")) return out.type == "inlineStr" && inlineText(c, texts, out);
     if (c.take("<f") && !formula(c)) return false;
     if (!c.take("<v>")) {
       c.take("<v/>");
@@ -455,8 +487,8 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
     }
     if (!c.take("</row>")) return false;
     // The resolved texts stand still only now that all are there.
-    for (QuickCell& cellRead : out.cells) {
-      if (cellRead.resolved) cellRead.value = std::string_view(out.texts).substr(cellRead.textAt, cellRead.value.size());
+    for (QuickCell& cellRead : out.texts.empty() ? std::span<QuickCell>() : std::span<QuickCell>(out.cells)) {
+      if (cellRead.textAt != kNoText) cellRead.value = std::string_view(out.texts).substr(cellRead.textAt, cellRead.value.size());
     }
   }
   out.end = static_cast<std::size_t>(c.p - bytes.data());

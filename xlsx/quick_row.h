@@ -24,6 +24,8 @@
 
 namespace langexport {
 
+inline constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+
 struct QuickCell {
   std::int64_t column = -1;   // its r, 0-based; -1 when it has none
   std::string_view type;      // t
@@ -31,8 +33,8 @@ struct QuickCell {
   std::string_view value;     // the <v> or inline string text, references resolved (into QuickRow::texts)
   std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
-  bool resolved = false;      // its value had references: it stands in QuickRow::texts, from textAt
-  std::size_t textAt = 0;
+  // Where its value stands in QuickRow::texts when it had references; else kNoText.
+  std::size_t textAt = kNoText;
 };
 
 // How many row start tags readQuickRow remembers (below).
