@@ -119,6 +119,9 @@ const char* const kRows[] = {
     "<row r=\"92\" foo=\"1\"><c r=\"A92\" t=\"str\"><v>文</v></c></row><row r=\"93\"><c t=\"str\" r=\"A93\" bar=\"1\"><v>文</v></c></row>",
     "<row r=\"94\"><c r=\"A94\" t=\"inlineStr\"><is><t>a]]&gt;b</t></is></c></row>",
     "<row r=\"95\"><c r=\"A95\" t=\"inlineStr\"><is><t>断",
+    // Ends and starts that differ from those looked for only between their first and last bytes.
+    "<row r=\"96\"><c r=\"A96\" t=\"inlineStr\"><is><t>编号</t><.is></c></row>",
+    "<row r=\"97\"><c r=\"A97\" t=\"inlineStr\"><is><t xml:spaXe=\"preserve\">编号</t></is></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
@@ -232,6 +235,8 @@ TEST(XlsxQuickRows, ReadsInlineTextsOfAnyScriptWhole) {
       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r></is></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><is><t>a</t></is></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xC3</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t><.is></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:spaXe=\"preserve\">a</t></is></c></row>",
   };
   for (const char* r : left) EXPECT_FALSE(readQuickRow(r, 0, row)) << r;
 }

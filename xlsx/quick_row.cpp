@@ -53,7 +53,8 @@ struct Cursor {
   const char* end;
 
   std::size_t left() const { return static_cast<std::size_t>(end - p); }
-  // Words of up to eight bytes, compared as two loads that may overlap.
+  // Words of up to eight bytes (no more: the bytes between the loads are not compared),
+  // compared as two loads that may overlap.
   bool at(std::string_view word) const {
     const std::size_t n = word.size();
     if (left() < n) return false;
@@ -349,8 +350,9 @@ inline bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
 
 // An inline string's one text `<t>…</t></is></c>` (or `<t xml:space="preserve">`), its "<is>" read.
 RARELY bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
-  if (!c.take("<t>") && !c.take("<t xml:space=\"preserve\">")) return false;
-  return text(c, texts, out) && c.take("/t></is></c>");
+  // Cursor::take compares words of up to eight bytes: longer ones are taken piece by piece.
+  if (!c.take("<t>") && !(c.take("<t xml:s") && c.take("pace=\"pr") && c.take("eserve\">"))) return false;
+  return text(c, texts, out) && c.take("/t></is>") && c.take("</c>");
 }
 
 // A cell whose "<c" was read.
