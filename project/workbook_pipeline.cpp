@@ -88,6 +88,11 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
 
 }  // namespace
 
+// Measured on the large benchmark project (15-core machine, perf stat -r 10, taskset): on one
+// processor one loader beats two (0.258 -> 0.246 s: no second thread taking turns); on eight,
+// eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
+// project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
+// order, is then the bound. Past eight, each loader is one more workbook held for little gain.
 int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
 
 PipelineShape pipelineShapeFor(int loaders) {
