@@ -1,6 +1,7 @@
 #include "app/finding_printer.h"
 
 #include "app/colour_rule.h"
+#include "check/coverage_format.h"
 #include "check/finding_format.h"
 #include "platform/console.h"
 
@@ -49,6 +50,12 @@ void printFixed(const FindingPrinter& printer, const FixedFindings& fixed) {
   const std::string lines = fixedLines(printer.language, fixed);
   if (!lines.empty()) writeConsole(ConsoleStream::Out, lines);
 }
+
+std::string coverageLine(const FindingPrinter& printer, const GroupCoverage& coverage) {
+  return printer.form == FindingForm::Json ? formatCoverageJson(coverage) : formatCoverageLine(coverage);
+}
+
+void printCoverage(std::string_view line) { writeConsole(ConsoleStream::Out, line); }
 
 void printCounts(const FindingPrinter& printer) {
   writeConsole(ConsoleStream::Out, printer.form == FindingForm::Json

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/seen_findings.h"
+#include "check/coverage.h"
 #include "check/finding.h"
 #include "platform/language.h"
 
@@ -43,6 +44,12 @@ std::string fixedLines(MessageLanguage language, const FixedFindings& fixed);
 
 // Writes fixedLines on standard output, uncoloured.
 void printFixed(const FindingPrinter& printer, const FixedFindings& fixed);
+
+// A language group's coverage line in the printer's form, its line feed included.
+std::string coverageLine(const FindingPrinter& printer, const GroupCoverage& coverage);
+
+// Writes `line` (coverageLine's) on standard output, uncoloured: it is no finding.
+void printCoverage(std::string_view line);
 
 // Writes the line of the counts so far, in the printer's form.
 void printCounts(const FindingPrinter& printer);

@@ -15,6 +15,7 @@
 #include "platform/freed_memory.h"
 #include "platform/interrupt.h"
 #include "platform/language.h"
+#include "project/out_of_memory.h"
 
 namespace langexport {
 namespace {
@@ -73,6 +74,13 @@ int runCommandLine(const std::vector<std::string_view>& args) {
 int main(int argc, char** argv) {
   langexport::shareOneHeap();
   std::vector<std::string_view> args;
-  for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
-  return langexport::runCommandLine(args);
+  int status = 1;
+  // Each command reports running out of memory where it can still say what it was doing;
+  // this is the edge for the rest (the command line, the start).
+  const bool fitted = langexport::runsWithinMemory([&] {
+    for (int k = 1; k < argc; ++k) args.emplace_back(argv[k]);
+    status = langexport::runCommandLine(args);
+  });
+  if (!fitted) langexport::writeConsole(langexport::ConsoleStream::Out, langexport::notEnoughMemoryLine("starting"));
+  return status;
 }

@@ -8,18 +8,19 @@
 #include "app/problem_log.h"
 #include "app/start_line.h"
 #include "config/paths.h"
-#include "config/workbook_list.h"
+#include "rules/workbook_list.h"
 #include "export/csv_table.h"
 #include "export/sheet_export.h"
 #include "export/table_changes.h"
 #include "export/table_commit.h"
-#include "export/table_path.h"
 #include "export/table_preview.h"
+#include "rules/table_path.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
 #include "platform/run_lock.h"
 #include "project/load_project.h"
+#include "project/out_of_memory.h"
 #include "project/workbook_pipeline.h"
 
 namespace langexport {
@@ -205,7 +206,6 @@ ExportOutcome exportProject(const Startup& startup, const ExportOptions& options
   if (finished) {
     // Killed runs' new files are removed only under the lock: then no run is writing them.
     run.tables.sweepLeftovers = lock.held();
-    finished = exportAll(run, startup, stopRequested);
     std::vector<Problem> problems;
     // Asked once, when every new text is whole and before the first table is replaced: the
     // moment both the old tables and the new files stand to be compared.
@@ -216,9 +216,17 @@ ExportOutcome exportProject(const Startup& startup, const ExportOptions& options
         return stopping(stopRequested);
       };
     }
-    if (finished) finished = commitTables(run.tables, beforeReplacing, problems);
-    if (!finished) abandonTables(run.tables);
+    const bool fitted = runsWithinMemory([&] {
+      finished = exportAll(run, startup, stopRequested);
+      if (finished) finished = commitTables(run.tables, beforeReplacing, problems);
+    });
+    if (!fitted || !finished) abandonTables(run.tables);
     for (const Problem& problem : problems) report(run, problem);
+    // Out of memory anywhere else than in a workbook's reading ends the export, every table old.
+    if (!fitted) {
+      reportProblem(run.log, notEnoughMemoryLine("exporting the tables"));
+      finished = true;
+    }
   }
   releaseRunLock(lock);
   ExportOutcome outcome{exitStatus(run.log), static_cast<int>(run.tableNames.size()), run.rows, run.log.count};

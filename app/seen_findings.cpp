@@ -3,10 +3,14 @@
 #include <functional>
 
 #include "check/finding_format.h"
+#include "check/finding_kinds.h"
 
 namespace langexport {
 
 bool SeenFindings::isNew(const Finding& finding, std::string_view line) {
+  // A twin's message carries both files' times, which every save changes: while the two files
+  // stand side by side it is one finding, said when a save makes it.
+  if (finding.code == kWorkbookTwin.code) line = {};
   Seen seen{std::hash<std::string_view>{}(line), formatLocation(finding), finding.code};
   std::string place = seen.location + '\n' + seen.code;
   if (const auto before = lastPlaces_.index.find(place); before != lastPlaces_.index.end()) {

@@ -1,6 +1,8 @@
 #include "app/watch_command.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/finding_printer.h"
 #include "app/run.h"
@@ -10,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/freed_memory.h"
 #include "platform/interrupt.h"
+#include "project/out_of_memory.h"
 
 namespace langexport {
 namespace {
@@ -23,18 +26,46 @@ class NewFindings {
 
   void show(int loaders) {
     FindingPrinter printer = printer_;  // counts from nothing for each check
-    checkProject(printer.language, [&](const Finding& finding) {
-      countFinding(printer, finding);
-      const std::string line = findingLine(printer, finding);
-      if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
-    }, loaders);
+    std::vector<std::string> coverage;
+    const bool fitted = runsWithinMemory([&] {
+      checkProject(
+          printer.language,
+          [&](const Finding& finding) {
+            countFinding(printer, finding);
+            const std::string line = findingLine(printer, finding);
+            if (seen_.isNew(finding, line)) printFinding(printer, finding, line);
+          },
+          [&](const GroupCoverage& group) {
+            // A group's line only when its coverage changed since the check before.
+            const std::string line = coverageLine(printer, group);
+            std::string& last = coverage_[coverageKey(group)];
+            if (last != line) coverage.push_back(line);
+            last = line;
+          },
+          loaders);
+    });
+    if (!fitted) {
+      // A check cut short is no check to compare the next with: that one shows all it finds.
+      seen_ = SeenFindings{};
+      coverage_.clear();
+      writeConsole(ConsoleStream::Out, notEnoughMemoryLine("checking the project"));
+      return;
+    }
     printFixed(printer, seen_.endCheck());
+    for (const std::string& line : coverage) printCoverage(line);
     printCounts(printer);
   }
 
  private:
+  static std::string coverageKey(const GroupCoverage& group) {
+    std::string key = group.file + '\n' + group.sheet;
+    for (const std::string& table : group.tables) key += '\n' + table;
+    return key;
+  }
+
   FindingPrinter printer_;
   SeenFindings seen_;  // of the previous check
+  std::map<std::string, std::string> coverage_;  // each language group's last coverage line
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/watch_paths.h"
 #include "diff/change_lines.h"
+#include "text/escape.h"
 
 namespace langexport {
 namespace {
@@ -53,7 +54,7 @@ std::string changeLine(MessageLanguage language, const LocalTime& now, const std
   if (changedPaths.empty()) return out + (chinese ? "有文件变化\n" : "changes\n");
   const auto shown = std::find_if(changedPaths.begin(), changedPaths.end(),
                                   [](const std::string& path) { return isWorkbookName(path); });
-  out += shown == changedPaths.end() ? changedPaths.front() : *shown;
+  appendEscaped(out, shown == changedPaths.end() ? changedPaths.front() : *shown, EscapeMode::RunReport);
   out += chinese ? " 已修改" : " changed";
   if (changedPaths.size() > 1) {
     const std::string more = std::to_string(changedPaths.size() - 1);
@@ -70,17 +71,16 @@ std::string resultLine(MessageLanguage language, const LocalTime& now, const Run
   appendTwoDigits(seconds, static_cast<int>(hundredths % 100));
   const bool chinese = language == MessageLanguage::Chinese;
   std::string out = timePrefix(now);
+  // The export's own problems, named as such: not the check's errors and warnings after it.
   if (chinese) {
-    out += "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) + " 行，" +
-           std::to_string(summary.problems) + " 个问题，用时 " + seconds + " 秒";
+    out += "已导出 " + std::to_string(summary.tables) + " 张表，" + std::to_string(summary.rows) + " 行，用时 " +
+           seconds + " 秒；导出问题 " + std::to_string(summary.problems) + " 个";
   } else {
     out += "exported ";
     appendCount(out, summary.tables, "table", "tables");
     out += ", ";
     appendCount(out, summary.rows, "row", "rows");
-    out += ", ";
-    appendCount(out, summary.problems, "problem", "problems");
-    out += " in " + seconds + " s";
+    out += " in " + seconds + " s; export problems: " + std::to_string(summary.problems);
   }
   // What the export changed, appended: the line before it reads as ever.
   if (!summary.changes.empty()) out += (chinese ? "；改动：" : "; changed: ") + changeSummaries(summary.changes, language);

@@ -1,6 +1,6 @@
 #pragma once
 // The lines printed around each export while watching, each ending in a line feed, in the
-// designer's language (Chinese: "[14:03:07] 已导出 17 张表，12034 行，0 个问题，用时 0.21 秒").
+// designer's language (Chinese: "[14:03:07] 已导出 17 张表，12034 行，用时 0.21 秒；导出问题 0 个").
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,9 +34,9 @@ std::string noticeLine(const LocalTime& now, std::string_view notice);
 // the first workbook among them (Excel's save files come first), else the first path.
 std::string changeLine(MessageLanguage language, const LocalTime& now, const std::vector<std::string>& changedPaths);
 
-// "[14:03:07] exported 17 tables, 12034 rows, 0 problems in 0.21 s\n": after each export;
-// when tables changed, "; changed: item_name +2 -0 ~1, skill_text new (40 keys)" before the
-// line end.
+// "[14:03:07] exported 17 tables, 12034 rows in 0.21 s; export problems: 0\n": after each
+// export; when tables changed, "; changed: item_name +2 -0 ~1, skill_text new (40 keys)" before
+// the line end.
 std::string resultLine(MessageLanguage language, const LocalTime& now, const RunSummary& summary,
                        std::int64_t elapsedNanoseconds);
 

@@ -11,8 +11,8 @@
 #include "check/first_key_rows.h"
 #include "check/sheet_hint.h"
 #include "config/paths.h"
-#include "export/sheet_export.h"
-#include "export/table_path.h"
+#include "rules/header_search.h"
+#include "rules/table_path.h"
 #include "platform/files.h"
 #include "platform/folder_list.h"
 #include "project/load_project.h"
@@ -20,30 +20,44 @@
 namespace langexport {
 namespace {
 
-// A mapping row's worksheet may have been meant as one a workbook read holds or the list names.
-void checkMissingSheets(CheckPass& pass) {
-  std::vector<std::string> names = pass.sheetNamesMet;
-  std::set<std::string, std::less<>> named = pass.sheetNamesMetSet;
-  for (const ListLine& line : pass.listLines) {
-    if (!line.fits) continue;
-    std::string name = sheetNameOf(line.sheetField);
-    if (named.insert(name).second) names.push_back(std::move(name));
-  }
+// A mapping row's worksheet may have been meant as one a workbook read holds. One whose
+// table is there has gone (renamed, or its workbook dropped from the list): the table is
+// frozen at its old text. The tables of gone worksheets are said so once, here.
+void checkMissingSheets(CheckPass& pass, std::set<std::string>& goneTables) {
   std::set<std::string_view> reported;
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsFound.count(row.sheet) != 0 || pass.sheetsUncertain.count(row.sheet) != 0) continue;
     if (!reported.insert(row.sheet).second) continue;
-    report(pass, findingAtCell(kMappingSheetMissing,
-                               mappingSheetMissingMessage(pass.language, row.sheet, nearSheetName(row.sheet, names)),
+    const std::optional<SheetHint> hint = nearSheetName(row.sheet, pass.sheetNamesMet);
+    // Any of the worksheet's mapping rows whose table is there.
+    const MappingRowPlace* gone = nullptr;
+    for (const std::size_t at : pass.mappingRowsOf.find(row.sheet)->second) {
+      const MappingRowPlace& mapping = pass.mappingRows[at];
+      FileIdentity id;
+      if (!tableNameStaysInside(mapping.mapping.table) || !fileIdentity(tablePath(mapping.mapping.table), id).ok()) {
+        continue;
+      }
+      goneTables.insert(mapping.mapping.table);
+      if (gone == nullptr) gone = &mapping;
+    }
+    if (gone != nullptr) {
+      report(pass, findingAtCell(kMappingSheetGone,
+                                 mappingSheetGoneMessage(pass.language, row.sheet, gone->mapping.table,
+                                                         tablePath(gone->mapping.table), hint),
+                                 pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
+      continue;
+    }
+    report(pass, findingAtCell(kMappingSheetMissing, mappingSheetMissingMessage(pass.language, row.sheet, hint),
                                pass.mappingFile, pass.mappingSheet, row.excelRow, row.columns[kSheetCell]));
   }
 }
 
 // Compared as files, not names: "a" and "./a" are one table.
-void checkStaleTables(CheckPass& pass) {
+void checkStaleTables(CheckPass& pass, const std::set<std::string>& goneTables) {
   // A table whose worksheet sits in a workbook that failed is not known to be stale: the
   // failure is reported, and the table would be written once the workbook is mended.
   std::set<std::string> tables = pass.tablesWritten;
+  tables.insert(goneTables.begin(), goneTables.end());
   for (const MappingRowPlace& row : pass.mappingRows) {
     if (pass.sheetsUncertain.count(row.sheet) != 0) tables.insert(row.mapping.table);
   }
@@ -136,8 +150,9 @@ void checkDuplicateKeys(CheckPass& pass) {
 }  // namespace
 
 void checkAfterWorkbooks(CheckPass& pass) {
-  checkMissingSheets(pass);
-  checkStaleTables(pass);
+  std::set<std::string> goneTables;
+  checkMissingSheets(pass, goneTables);
+  checkStaleTables(pass, goneTables);
   checkDuplicateKeys(pass);
 }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 #include "workbook/cell_address.h"
 #include "workbook/next_column.h"
 #include "workbook/row_columns.h"
@@ -55,6 +55,9 @@ bool rowExports(const Row& row, const std::vector<MappedColumns>& mapped) {
   return false;
 }
 
+// What a General cell's text is beside what Excel shows, in the order they are reported.
+enum class TextKind { DigitsLost, NotAsShown, Boolean };
+
 struct ShownOtherwise {
   std::int64_t count = 0;
   std::int64_t row = 0;  // the first cell's
@@ -79,22 +82,46 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     }
   }
 
-  // Numbers shown otherwise: one finding per column and kind, at its first cell.
+  // Numbers shown otherwise: one finding per column and kind, at its first cell; then, after
+  // them, numbers and booleans in the General format whose texts are not what Excel shows.
   std::map<std::pair<std::int64_t, NumberLook>, ShownOtherwise> shownOtherwise;
+  std::map<std::pair<TextKind, std::int64_t>, ShownOtherwise> textsOtherwise;
   for (const LookedCell& looked : looks.cells) {
     if (looked.row < kFirstDataPosition || looked.row >= sheet.rows.size()) continue;
     const CellLook& look = looked.look;
     const bool number = look.type == CellType::Number || look.type == CellType::DateTime;
-    if (look.type != CellType::Error && !number) continue;
+    if (look.type != CellType::Error && look.type != CellType::Boolean && !number && !look.formulaWithoutResult) {
+      continue;
+    }
     const Row& row = sheet.rows[looked.row];
     const PlacedCell placed = placeOf(row, looked.cell);
     if (placed.cell == nullptr || columns.count(placed.column) == 0) continue;
+    if (look.formulaWithoutResult) {
+      found.push_back(findingAtCell(kFormulaWithoutResult, formulaWithoutResultMessage(language), file, sheet.name,
+                                    row.number, placed.column));
+      continue;
+    }
     if (look.type == CellType::Error) {
       found.push_back(findingAtCell(kCellError, cellErrorMessage(language, placed.cell->value), file, sheet.name,
                                     row.number, placed.column));
       continue;
     }
+    // A formatted number is said to be shown otherwise; a General one by what its text is.
     const NumberLook kind = look.type == CellType::DateTime ? NumberLook::Date : look.shownAs;
+    if (look.type == CellType::Boolean || (kind == NumberLook::Plain && look.numberText != NumberText::AsShown)) {
+      const TextKind text = look.type == CellType::Boolean                     ? TextKind::Boolean
+                            : look.numberText == NumberText::DigitsLost       ? TextKind::DigitsLost
+                                                                               : TextKind::NotAsShown;
+      ShownOtherwise& group = textsOtherwise[{text, placed.column}];
+      if (group.count++ == 0) {
+        group.row = row.number;
+        group.tableText = std::string(placed.cell->value);
+        group.shown = text == TextKind::Boolean    ? (placed.cell->value == "0" ? "FALSE" : "TRUE")
+                      : text == TextKind::NotAsShown ? numberAsShown(placed.cell->value)
+                                                     : std::string();
+      }
+      continue;
+    }
     if (kind == NumberLook::Plain) continue;
     ShownOtherwise& group = shownOtherwise[{placed.column, kind}];
     if (group.count++ == 0) {
@@ -109,6 +136,21 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
                                                               group.count),
                                   file, sheet.name, group.row, where.first));
   }
+  for (const auto& [where, group] : textsOtherwise) {
+    const auto [text, column] = where;
+    Finding finding =
+        text == TextKind::DigitsLost
+            ? findingAtCell(kNumberDigitsLost, numberDigitsLostMessage(language, group.tableText, group.count), file,
+                            sheet.name, group.row, column)
+        : text == TextKind::NotAsShown
+            ? findingAtCell(kNumberNotAsShown,
+                            numberNotAsShownMessage(language, group.shown, group.tableText, group.count), file,
+                            sheet.name, group.row, column)
+            : findingAtCell(kBooleanAsNumber,
+                            booleanAsNumberMessage(language, group.shown, group.tableText, group.count), file,
+                            sheet.name, group.row, column);
+    found.push_back(std::move(finding));
+  }
 
   // Hidden data rows that write lines, as runs of rows next to each other in the file.
   std::size_t runStart = 0;
@@ -116,10 +158,12 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   std::int64_t runRows = 0;
   const auto endRun = [&] {
     if (runRows > 0) {
+      const std::int64_t first = sheet.rows[runStart].number;
+      const std::int64_t last = sheet.rows[runEnd - 1].number;
       found.push_back(findingAtCell(kHiddenRow,
-                                    hiddenRowsMessage(language, sheet.rows[runStart].number,
-                                                      sheet.rows[runEnd - 1].number, runRows),
-                                    file, sheet.name, sheet.rows[runStart].number, -1));
+                                    looks.autoFilter ? filteredRowsMessage(language, first, last, runRows)
+                                                     : hiddenRowsMessage(language, first, last, runRows),
+                                    file, sheet.name, first, -1));
     }
     runRows = 0;
   };

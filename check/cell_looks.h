@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "check/finding.h"
-#include "export/row_texts.h"
+#include "rules/row_texts.h"
 #include "platform/language.h"
 #include "workbook/workbook.h"
 

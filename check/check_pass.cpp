@@ -1,6 +1,6 @@
 #include "check/check_pass.h"
 
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 
 namespace langexport {
 
@@ -21,6 +21,8 @@ std::size_t addMappingRow(CheckPass& pass, MappingRowPlace place) {
 }
 
 void setMappings(CheckPass& pass, MappingTable mappings) { pass.mappings = std::move(mappings); }
+
+void addCoverage(CheckPass& pass, GroupCoverage coverage) { pass.coverage.push_back(std::move(coverage)); }
 
 void setWorkbookList(CheckPass& pass, std::string text, std::set<std::string> selected) {
   pass.listText = std::move(text);

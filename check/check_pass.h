@@ -12,13 +12,16 @@
 
 #include "check/check_project.h"
 #include "check/cell_looks.h"
+#include "check/column_declaration.h"
+#include "check/coverage.h"
 #include "check/duplicate_keys.h"
 #include "check/finding.h"
 #include "check/finding_kinds.h"
 #include "check/messages.h"
-#include "config/mapping_table.h"
-#include "config/workbook_list.h"
-#include "export/row_texts.h"
+#include "check/translation_checks.h"
+#include "rules/mapping_table.h"
+#include "rules/workbook_list.h"
+#include "rules/row_texts.h"
 #include "platform/read_buffer.h"
 #include "project/workbook_pipeline.h"
 #include "workbook/decode_workbook.h"
@@ -32,6 +35,8 @@ struct MappingRowPlace {
   SheetMapping mapping;
   std::int64_t excelRow = 0;
   std::int64_t columns[kMappingCells] = {};  // column of each cell taken by ordinal
+  ColumnDeclaration declaration;             // what cell 5 says of the value column
+  std::int64_t declarationColumn = -1;       // where cell 5 stands; -1 for none
 };
 
 // One mapping exported from one worksheet: where its keys come from, for duplicate keys.
@@ -60,6 +65,7 @@ struct SheetFindings {
     kRowKeyLineBreak = 8,
     kRowValueComma = 16,  // only the first of its column: one finding says how many there are
     kRowKeyMerged = 32,   // an empty key under a merged cell, in place of kRowEmptyKey
+    kRowValueGluedWords = 64,  // only the first of its column, as kRowValueComma
   };
   // One mapping's findings, in the order they are reported: its headers', then its rows'.
   struct OfMapping {
@@ -68,9 +74,11 @@ struct SheetFindings {
     std::vector<std::uint32_t> rows;  // positions of the data rows with findings
     std::vector<std::uint8_t> found;  // for each of them, the RowFinding bits
     std::int64_t valueCommas = 0;     // values of the column holding a comma, when this mapping checks them
+    std::int64_t valueGluedWords = 0; // values of the column whose line breaks glue words, likewise
   };
   std::vector<Finding> layout;  // the worksheet's own, reported before any mapping's
   std::vector<OfMapping> mappings;
+  std::vector<TranslationFindings> translations;  // each language group's, after the mappings'
   std::vector<Finding> looks;  // cells shown otherwise in Excel, reported after the mappings'
   // One mapping whose keys go into a table: its rows' key hashes go into the index.
   struct KeyRows {
@@ -112,6 +120,7 @@ struct CheckPass {
   std::set<std::string> tablesWritten;             // table names some mapping writes in this run
   std::vector<KeyPlace> keyPlaces;
   DuplicateKeys keys;
+  std::vector<GroupCoverage> coverage;  // each language group met, in order: one line each at the end
 };
 
 // Starts a pass whose findings, in `language`, go to `sink`.
@@ -141,6 +150,9 @@ void noteTableWritten(CheckPass& pass, std::string_view table);
 // row order from the first data row (0 for a row without a key).
 void addKeyRows(CheckPass& pass, const KeyPlace& place, std::uint64_t tableSeed,
                 const std::vector<std::uint64_t>& hashes);
+
+// A language group's coverage, reported after every finding.
+void addCoverage(CheckPass& pass, GroupCoverage coverage);
 
 // The after stage: the candidate rows for duplicate keys; the index drops its hashes.
 DuplicateKeys::Candidates takeKeyCandidates(CheckPass& pass);

@@ -1,9 +1,9 @@
 #include "check/check_project.h"
 
 #include "check/check_pass.h"
-#include "workbook/file_format.h"
 #include "check/finding_format.h"
-#include "xml/reader.h"
+#include "check/reason_text.h"
+#include "project/decode_report.h"
 
 namespace langexport {
 
@@ -34,22 +34,46 @@ Finding findingAtCell(const FindingKind& kind, std::string message, std::string_
   return finding;
 }
 
+namespace {
+
+// The check's words for a failed decoding, on the one decision of what the file is. The
+// mapping workbook's failure says besides that nothing is exported.
+std::string decodeFailureMessage(MessageLanguage language, std::string_view bytes, const DecodeFailure& failure,
+                                 const DecodeFailureFacts& facts, bool mappingWorkbook) {
+  const auto ofMapping = [&](const std::string& reason) { return mappingWorkbookFailedMessage(language, reason); };
+  switch (facts.trouble) {
+    case DecodeTrouble::OtherFormat:
+      return notSpreadsheetMessage(language, facts.format);
+    case DecodeTrouble::Empty:
+      return mappingWorkbook ? ofMapping(reasonText(language, kEmptyFileReason)) : emptyWorkbookMessage(language);
+    case DecodeTrouble::InArchive:
+      if (mappingWorkbook) break;
+      return xlsxDecodeFailedMessage(language, decodeFailureText(language, bytes, failure),
+                                     failure.partLine > 0 || (failure.inSheet && failure.rowNumber > 0));
+    case DecodeTrouble::CutShort:
+      if (mappingWorkbook) break;
+      return decodeCutShortMessage(language, facts.line);
+    case DecodeTrouble::InXml:
+      if (mappingWorkbook) break;
+      return decodeFailedMessage(language, failure.noElement ? kNoElementReason : failure.reason, facts.line);
+  }
+  return ofMapping(decodeFailureText(language, bytes, failure));
+}
+
+}  // namespace
+
 void reportDecodeFailure(CheckPass& pass, std::string_view file, std::string_view bytes, const DecodeFailure& failure,
                          const FindingKind& kind) {
-  const FileFormat format = fileFormat(bytes);
-  const bool zippedWorkbook = failure.inArchive && !failure.noWorkbook;
-  if (format.kind != FileKind::LooksLikeXml && !zippedWorkbook) {
-    report(pass, findingAtFile(kNotSpreadsheet, notSpreadsheetMessage(pass.language, format), file));
+  const DecodeFailureFacts facts = decodeFailureFacts(bytes, failure);
+  std::string message =
+      decodeFailureMessage(pass.language, bytes, failure, facts, kind.code == kMappingWorkbookFailed.code);
+  if (facts.trouble == DecodeTrouble::OtherFormat) {
+    report(pass, findingAtFile(kNotSpreadsheet, std::move(message), file));
     return;
   }
-  const std::string reason = failure.noElement ? "the file holds no XML element" : failure.reason;
-  const std::int64_t line = failure.noElement ? 0 : xmlLineAt(bytes, failure.offset);
-  std::string message = kind.code == kMappingWorkbookFailed.code
-                            ? mappingWorkbookFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
-                        : zippedWorkbook ? xlsxDecodeFailedMessage(pass.language, describeDecodeFailure(bytes, failure))
-                        : failure.cutShort ? decodeCutShortMessage(pass.language, line)
-                                           : decodeFailedMessage(pass.language, reason, line);
-  if (!failure.inSheet) {
+  // A file being saved or cut short has no cell to correct: it is told at the file.
+  const bool wholeFile = facts.trouble == DecodeTrouble::Empty || facts.trouble == DecodeTrouble::CutShort;
+  if (!failure.inSheet || wholeFile) {
     report(pass, findingAtFile(kind, std::move(message), file));
   } else if (failure.rowNumber > 0) {
     report(pass, findingAtCell(kind, std::move(message), file, failure.sheetName, failure.rowNumber, failure.column));
@@ -68,7 +92,7 @@ std::string cellLocation(std::string_view file, std::string_view sheet, std::int
   return formatLocation(where);
 }
 
-void checkProject(MessageLanguage language, const FindingSink& sink, int loaders) {
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage, int loaders) {
   CheckPass pass;
   startCheckPass(pass, language, sink);
   if (!checkMappingWorkbook(pass)) return;
@@ -90,6 +114,9 @@ void checkProject(MessageLanguage language, const FindingSink& sink, int loaders
       },
       shape);
   checkAfterWorkbooks(pass);
+  if (coverage) {
+    for (const GroupCoverage& group : pass.coverage) coverage(group);
+  }
 }
 
 }  // namespace langexport

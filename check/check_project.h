@@ -4,6 +4,7 @@
 // mistakes that the export passes over without a word. It writes nothing.
 #include <functional>
 
+#include "check/coverage.h"
 #include "check/finding.h"
 #include "check/messages.h"
 #include "project/workbook_pipeline.h"
@@ -20,6 +21,9 @@ using FindingSink = std::function<void(const Finding&)>;
 // candidates for duplicate keys and the first row of each of their keys, whatever the number
 // of findings. `loaders` workbooks are loaded at once (workbook_pipeline.h); the findings are
 // the same whatever their number.
-void checkProject(MessageLanguage language, const FindingSink& sink, int loaders = defaultLoaderCount());
+// Then `coverage` is called with each language group's coverage, in the order the groups
+// were met.
+void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage = {},
+                  int loaders = defaultLoaderCount());
 
 }  // namespace langexport

@@ -13,10 +13,19 @@
 // count only with a sheet; a sheet name is written as it is, without Excel's quotes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace langexport {
 
 enum class Severity { Error, Warning };
+
+// Another cell a finding names beside the one it stands at (a reference it was compared with).
+struct RelatedCell {
+  std::string file;
+  std::string sheet;
+  std::int64_t row = 0;      // Excel's 1-based row
+  std::int64_t column = -1;  // 0-based column position
+};
 
 struct Finding {
   Severity severity = Severity::Error;
@@ -28,6 +37,7 @@ struct Finding {
   std::int64_t row = 0;      // Excel's 1-based row; 0 for none
   std::int64_t column = -1;  // 0-based column position; -1 for none
   std::int64_t line = 0;     // 1-based line of a text file; 0 for none
+  std::vector<RelatedCell> related;  // other cells it names; its message names them too
 };
 
 }  // namespace langexport

@@ -60,6 +60,23 @@ std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std
   return counted(errors, "error") + ", " + counted(warnings, "warning") + "\n";
 }
 
+namespace {
+
+std::string relatedJson(const std::vector<RelatedCell>& related) {
+  std::string out = "[";
+  for (const RelatedCell& cell : related) {
+    if (out.size() > 1) out += ',';
+    JsonObject object;
+    addString(object, "file", cell.file);
+    addString(object, "sheet", cell.sheet);
+    addString(object, "cell", cellAddress(cell.column, cell.row));
+    out += jsonValue(object);
+  }
+  return out + "]";
+}
+
+}  // namespace
+
 std::string formatFindingJson(const Finding& finding) {
   JsonObject object;
   addString(object, "severity", severityName(finding.severity));
@@ -71,6 +88,7 @@ std::string formatFindingJson(const Finding& finding) {
   if (finding.hasSheet && finding.column >= 0) addString(object, "column", columnLetters(finding.column));
   if (hasCell(finding)) addString(object, "cell", cellAddress(finding.column, finding.row));
   if (finding.line > 0) addInteger(object, "line", finding.line);
+  if (!finding.related.empty()) addJson(object, "related", relatedJson(finding.related));
   return jsonLine(object);
 }
 

@@ -23,7 +23,8 @@ std::string formatFindingLine(const Finding& finding);
 std::string formatSummaryLine(MessageLanguage language, std::int64_t errors, std::int64_t warnings);
 
 // Members in this order, each only where it applies: severity, code, message, file,
-// sheet, row (number), column (letters, e.g. "A"), cell (e.g. "A15"), line (number).
+// sheet, row (number), column (letters, e.g. "A"), cell (e.g. "A15"), line (number),
+// related (an array of {"file","sheet","cell"}: the other cells the message names).
 std::string formatFindingJson(const Finding& finding);
 std::string formatSummaryJson(std::int64_t errors, std::int64_t warnings);
 

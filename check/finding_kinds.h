@@ -41,7 +41,7 @@ inline constexpr FindingKind kAllFindingKinds[] = {
     {"mapping-sheet-missing", Severity::Warning, "No listed workbook holds a mapped worksheet.",
      "映射的工作表在清单里的工作簿中都没有。"},
     {"table-name-clash", Severity::Warning, "Two table names name one file.", "两个写法不同的表名指向同一个文件。"},
-    {"mapping-on-other-sheet", Severity::Warning, "Mapping rows stand on a worksheet other than the first, which is not read.",
+    {"mapping-on-other-sheet", Severity::Error, "Mapping rows stand on a worksheet other than the first, which is not read.",
      "映射写在了第一个工作表以外，那里不会被读取。"},
     {"stale-table", Severity::Warning, "An old table that no mapping writes any more.", "表格文件夹里有不再被任何映射写入的旧表。"},
     {"workbook-unreadable", Severity::Error, "A listed workbook cannot be read.", "清单里的工作簿读不了。"},
@@ -71,6 +71,36 @@ inline constexpr FindingKind kAllFindingKinds[] = {
      "键列或值列是隐藏的，里面的文字照样会导出。"},
     {"key-merged", Severity::Error, "A key cell lies in a merged area, so the rows below it have empty keys.",
      "键单元格在合并单元格里，下面几行的键是空的。"},
+    {"workbook-twin", Severity::Warning, "A workbook has a twin in the other format beside it, which is not read.",
+     "工作簿旁边有另一种格式的同名文件，那个文件不会被读取。"},
+    {"mapping-sheet-gone", Severity::Error, "No listed workbook holds a mapped worksheet any more, so its table keeps old text.",
+     "清单里的工作簿中已经没有映射的工作表，它的表一直保留旧内容。"},
+    {"list-sheet-unmapped", Severity::Warning, "The workbook list names a worksheet that differs from a mapped one only in spaces, case or width.",
+     "清单写的工作表名和映射的工作表名只差空格、大小写或全半角。"},
+    {"formula-without-result", Severity::Error, "A key or value is a formula whose result the file does not store, so the table gets an empty text.",
+     "键或值是公式，文件里却没有保存它的结果，表里会得到空文字。"},
+    {"number-digits-lost", Severity::Warning, "Numbers of a column are too long for Excel, which keeps 15 digits.",
+     "某一列的数字太长，Excel 只保留 15 位有效数字。"},
+    {"number-not-as-shown", Severity::Warning, "Numbers of a column reach the table otherwise than Excel shows them.",
+     "某一列的数字写进表里的样子和 Excel 显示的不同。"},
+    {"boolean-as-number", Severity::Warning, "Cells of a column hold TRUE or FALSE, which the table gets as 1 or 0.",
+     "某一列的单元格是 TRUE 或 FALSE，表里得到的是 1 或 0。"},
+    {"line-break-glues-words", Severity::Warning, "Line breaks in values of a column stand between words, which the table glues together.",
+     "某一列的值里的换行夹在两个单词之间，表里会把它们连在一起。"},
+    {"declaration-unknown", Severity::Warning, "A mapping row's declaration (the cell after the table name) holds a word it does not know.",
+     "映射行的声明（表名后面一格）里有认不出的词。"},
+    {"placeholder-mismatch", Severity::Error, "A translation's placeholders differ from those of its reference language.",
+     "译文的占位符与参照语言的不同。"},
+    {"markup-mismatch", Severity::Error, "A translation's rich-text tags differ from those of its reference language.",
+     "译文的富文本标签与参照语言的不同。"},
+    {"escape-mismatch", Severity::Warning, "A translation holds another number of \\n or \\t escapes than its reference language.",
+     "译文里 \\n 或 \\t 的个数与参照语言的不同。"},
+    {"edge-space-mismatch", Severity::Warning, "A translation starts or ends with white space otherwise than its reference language.",
+     "译文开头或结尾的空白与参照语言的不一致。"},
+    {"translation-missing", Severity::Warning, "A translation is empty where its reference language has text.",
+     "参照语言有文字，译文却是空的。"},
+    {"same-as-source", Severity::Warning, "A translation is the same as its declared source.", "译文与声明的源语言相同，没有翻译。"},
+    {"text-too-long", Severity::Error, "A text is wider than the max its mapping row declares.", "文字宽度超过了映射行声明的最长值。"},
 };
 
 inline constexpr std::size_t kFindingKindCount = sizeof(kAllFindingKinds) / sizeof(kAllFindingKinds[0]);
@@ -123,6 +153,22 @@ inline constexpr const FindingKind& kNumberShownOtherwise = findingKind("number-
 inline constexpr const FindingKind& kHiddenRow = findingKind("hidden-row");
 inline constexpr const FindingKind& kHiddenColumn = findingKind("hidden-column");
 inline constexpr const FindingKind& kKeyMerged = findingKind("key-merged");
+inline constexpr const FindingKind& kWorkbookTwin = findingKind("workbook-twin");
+inline constexpr const FindingKind& kMappingSheetGone = findingKind("mapping-sheet-gone");
+inline constexpr const FindingKind& kListSheetUnmapped = findingKind("list-sheet-unmapped");
+inline constexpr const FindingKind& kFormulaWithoutResult = findingKind("formula-without-result");
+inline constexpr const FindingKind& kNumberDigitsLost = findingKind("number-digits-lost");
+inline constexpr const FindingKind& kNumberNotAsShown = findingKind("number-not-as-shown");
+inline constexpr const FindingKind& kBooleanAsNumber = findingKind("boolean-as-number");
+inline constexpr const FindingKind& kLineBreakGluesWords = findingKind("line-break-glues-words");
+inline constexpr const FindingKind& kDeclarationUnknown = findingKind("declaration-unknown");
+inline constexpr const FindingKind& kPlaceholderMismatch = findingKind("placeholder-mismatch");
+inline constexpr const FindingKind& kMarkupMismatch = findingKind("markup-mismatch");
+inline constexpr const FindingKind& kEscapeMismatch = findingKind("escape-mismatch");
+inline constexpr const FindingKind& kEdgeSpaceMismatch = findingKind("edge-space-mismatch");
+inline constexpr const FindingKind& kTranslationMissing = findingKind("translation-missing");
+inline constexpr const FindingKind& kSameAsSource = findingKind("same-as-source");
+inline constexpr const FindingKind& kTextTooLong = findingKind("text-too-long");
 
 // A finding of this kind with its message; the caller fills in where it stands.
 inline Finding findingOf(const FindingKind& kind, std::string message) {

@@ -25,6 +25,13 @@ void addInteger(JsonObject& object, std::string_view key, std::int64_t value) {
   object.text += std::to_string(value);
 }
 
+void addJson(JsonObject& object, std::string_view key, std::string_view json) {
+  beginMember(object, key);
+  object.text += json;
+}
+
+std::string jsonValue(const JsonObject& object) { return object.text + "}"; }
+
 std::string jsonLine(const JsonObject& object) { return object.text + "}\n"; }
 
 }  // namespace langexport

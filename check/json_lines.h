@@ -17,6 +17,12 @@ struct JsonObject {
 void addString(JsonObject& object, std::string_view key, std::string_view value);
 void addInteger(JsonObject& object, std::string_view key, std::int64_t value);
 
+// A member whose value is JSON already written (an object or an array), added as it is.
+void addJson(JsonObject& object, std::string_view key, std::string_view json);
+
+// The object closed, without a line feed: a value for addJson.
+std::string jsonValue(const JsonObject& object);
+
 // The finished object and a line feed.
 std::string jsonLine(const JsonObject& object);
 

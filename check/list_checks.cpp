@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/sheet_hint.h"
 #include "config/paths.h"
 #include "platform/files.h"
 
@@ -48,6 +49,16 @@ void checkWorkbookList(CheckPass& pass) {
     std::string message = holdsFullWidthColon(shown) ? listLineFullWidthColonMessage(pass.language, shown)
                                                      : listLineMalformedMessage(pass.language, shown);
     report(pass, findingAtLine(kListLineMalformed, std::move(message), file, line.number));
+  }
+  // A line whose worksheet is nearly a mapped one selects nothing: say so at the line, with
+  // the mapped name, rather than at the mapping row with the line's spelling.
+  for (const ListLine& line : pass.listLines) {
+    if (!line.fits) continue;
+    const std::string sheet = sheetNameOf(line.sheetField);
+    if (const std::optional<SheetHint> hint = nearMappedSheet(sheet, pass.mappings)) {
+      report(pass, findingAtLine(kListSheetUnmapped, listSheetUnmappedMessage(pass.language, sheet, *hint), file,
+                                 line.number));
+    }
   }
 }
 

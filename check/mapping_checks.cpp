@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "check/check_pass.h"
+#include "check/reason_text.h"
+#include "check/translation_messages.h"
 #include "check/table_clashes.h"
+#include "check/workbook_twins.h"
 #include "platform/windows_names.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "project/load_project.h"
@@ -25,7 +28,11 @@ MappingRowPlace placeOf(const MappingSheetRow& seen) {
   place.mapping = SheetMapping{std::string(seen.keyHeader), std::string(seen.valueHeader), std::string(seen.table)};
   place.excelRow = seen.excelRow;
   std::size_t ordinal = 0;
-  for (RowColumns walk(*seen.row); walk.next() && ordinal < kMappingCells; ++ordinal) place.columns[ordinal] = walk.column();
+  for (RowColumns walk(*seen.row); walk.next() && ordinal <= kDeclarationCell; ++ordinal) {
+    if (ordinal < kMappingCells) place.columns[ordinal] = walk.column();
+    if (ordinal == kDeclarationCell) place.declarationColumn = walk.column();
+  }
+  place.declaration = readColumnDeclaration(seen.declaration);
   return place;
 }
 
@@ -55,6 +62,9 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
   for (const MappingRowPlace& row : pass.mappingRows) tables.push_back(row.mapping.table);
   const std::vector<TableNameClash> clashes = tableNameClashes(tables);
   auto clash = clashes.begin();
+  // Without the table folder every table fails: said once, not again for each sub-folder.
+  const bool tableFolderThere = tables.empty() || folderExists(std::string(kTableDir));
+  if (!tableFolderThere) report(pass, findingAtFile(kTableFolderMissing, tablesFolderMissingMessage(pass.language), kTableDir));
   std::map<std::string, bool> folderThere;  // each sub-folder asked about once
   for (std::size_t k = 0; k < pass.mappingRows.size(); ++k) {
     const MappingRowPlace& row = pass.mappingRows[k];
@@ -70,7 +80,7 @@ void checkTableNames(CheckPass& pass, std::string_view file) {
     };
     if (const std::optional<WindowsNameFault> fault = windowsNameFault(table)) {
       at(kTableNameUnusable, tableNameUnusableMessage(pass.language, table, *fault));
-    } else if (const std::string folder = subFolderOf(table); !folder.empty()) {
+    } else if (const std::string folder = subFolderOf(table); tableFolderThere && !folder.empty()) {
       const std::string path = std::string(kTableDir) + folder;
       auto there = folderThere.find(path);
       if (there == folderThere.end()) there = folderThere.emplace(path, folderExists(path)).first;
@@ -100,11 +110,15 @@ bool checkMappingWorkbook(CheckPass& pass) {
     } else {
       const std::string reason =
           problem->kind == ProblemKind::MappingWorkbookEmpty ? "the workbook holds no worksheet" : problem->detail;
-      report(pass, findingAtFile(kMappingWorkbookFailed, mappingWorkbookFailedMessage(pass.language, reason), file));
+      report(pass, findingAtFile(kMappingWorkbookFailed,
+                                 mappingWorkbookFailedMessage(pass.language, reasonText(pass.language, reason)), file));
     }
     return false;
   }
 
+  if (std::optional<std::string> twin = workbookTwinText(pass.language, file, pass.buffer.bytes(), true)) {
+    report(pass, findingAtFile(kWorkbookTwin, std::move(*twin), file));
+  }
   const Sheet& sheet = book.sheets.front();
   setMappingSheet(pass, sheet.name);
   // Each mapping by what it says (worksheet, headers, table), to the first row that says it.
@@ -120,6 +134,10 @@ bool checkMappingWorkbook(CheckPass& pass) {
     }
     const std::size_t at = addMappingRow(pass, placeOf(seen));
     const MappingRowPlace& place = pass.mappingRows[at];
+    if (!place.declaration.unknown.empty()) {
+      report(pass, findingAtCell(kDeclarationUnknown, declarationUnknownMessage(pass.language, place.declaration.unknown),
+                                 file, pass.mappingSheet, place.excelRow, place.declarationColumn));
+    }
     const std::array<std::string_view, 4> says = {seen.sheet, seen.keyHeader, seen.valueHeader, seen.table};
     const auto [first, isFirst] = firstRowOf.emplace(says, at);
     if (!isFirst) {

@@ -1,5 +1,6 @@
 #include "check/messages.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "check/reason_text.h"
@@ -14,6 +15,8 @@ namespace {
 // so that only the text shown is built: some run once per data row.
 std::string q(std::string_view text) { return quoted(text, EscapeMode::ReportLine, kQuotedTextMaxChars); }
 std::string e(std::string_view text) { return escaped(text, EscapeMode::ReportLine); }
+// A name (table, worksheet, list line) is quoted whole: cut, it would name something else.
+std::string qn(std::string_view name) { return quoted(name, EscapeMode::ReportLine); }
 std::string n(std::int64_t number) { return std::to_string(number); }
 
 constexpr const char* kSaveAgainEnglish = "open it in Excel and save it again (Save As) as \"XML Spreadsheet 2003\"";
@@ -43,9 +46,9 @@ std::string differenceList(MessageLanguage language, const NearMatch& d) {
 std::string sheetHintText(MessageLanguage language, const std::optional<SheetHint>& hint) {
   if (!hint) return {};
   return (language == MessageLanguage::English ?
-              "; did you mean worksheet " + q(hint->name) + "? It differs only in " +
+              "; did you mean worksheet " + qn(hint->name) + "? It differs only in " +
                   differenceList(language, hint->difference) + ": write both names exactly alike" :
-              "；是否是指工作表 " + q(hint->name) + "？它只在" + differenceList(language, hint->difference) +
+              "；是否是指工作表 " + qn(hint->name) + "？它只在" + differenceList(language, hint->difference) +
                   "上不同：请把两处名称写得完全相同");
 }
 
@@ -203,10 +206,10 @@ std::string duplicateHeaderMessage(MessageLanguage language, std::string_view he
 
 std::string tableNameOutsideMessage(MessageLanguage language, std::string_view table) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) +
+              "the table name " + qn(table) +
                   " leads outside " + std::string(kTableDir) +
                   "; write a plain name without \"..\", \"/\", \"\\\" or a drive" :
-              "表名 " + q(table) +
+              "表名 " + qn(table) +
                   " 指向 " + std::string(kTableDir) + " 之外；请只填写表名，不要包含 \"..\"、\"/\"、\"\\\" 或盘符");
 }
 
@@ -215,32 +218,39 @@ std::string tableNameUnusableMessage(MessageLanguage language, std::string_view 
   std::string why;
   switch (fault.kind) {
     case WindowsNameFault::Character:
-      why = english ? "it holds the character " + q(fault.part) + ", which Windows refuses in file names"
-                    : "其中含有 Windows 文件名不允许的字符 " + q(fault.part);
+      why = english ? "it holds the character " + qn(fault.part) + ", which Windows refuses in file names"
+                    : "其中含有 Windows 文件名不允许的字符 " + qn(fault.part);
       break;
     case WindowsNameFault::DeviceName:
-      why = english ? q(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
-                    : q(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
+      why = english ? qn(fault.part) + " is a name Windows keeps for a device, whatever follows its dot"
+                    : qn(fault.part) + " 是 Windows 留给设备的名称（无论点后面是什么）";
       break;
     case WindowsNameFault::TrailingDotOrSpace:
-      why = english ? q(fault.part) + " ends with a dot or a space, which Windows drops"
-                    : q(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
+      why = english ? qn(fault.part) + " ends with a dot or a space, which Windows drops"
+                    : qn(fault.part) + " 以点或空格结尾，Windows 会把它去掉";
       break;
   }
-  return (english ? "the table name " + q(table) + " cannot be a file name on Windows: " + why +
+  return (english ? "the table name " + qn(table) + " cannot be a file name on Windows: " + why +
                         "; there the table is not written, or not where it should be; use letters, digits, \"_\" "
                         "and \"-\" (and \"/\" between folders)" :
-                    "表名 " + q(table) + " 不能用作 Windows 的文件名：" + why +
+                    "表名 " + qn(table) + " 不能用作 Windows 的文件名：" + why +
                         "；在 Windows 上该表写不进去，或写到别处；请只使用字母、数字、\"_\" 和 \"-\"（文件夹之间用 \"/\"）");
 }
 
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder) {
   return (language == MessageLanguage::English ?
-              "the table name " + q(table) + " puts the table in the folder " + e(folder) +
+              "the table name " + qn(table) + " puts the table in the folder " + e(folder) +
                   ", which does not exist, so the table cannot be written; create the folder, or correct the table "
                   "name" :
-              "表名 " + q(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
+              "表名 " + qn(table) + " 把表放在文件夹 " + e(folder) + " 中，而该文件夹不存在，因此无法写入该表；"
                   "请创建该文件夹，或改正表名");
+}
+
+std::string tablesFolderMissingMessage(MessageLanguage language) {
+  return language == MessageLanguage::English ?
+             "the table folder " + std::string(kTableDir) +
+                 " does not exist, so no table can be written; create it (the tool never creates it)" :
+             "表格文件夹 " + std::string(kTableDir) + " 不存在，因此任何表都写不进去；请建好这个文件夹（工具不会自己建）";
 }
 
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank) {
@@ -261,31 +271,54 @@ std::string mappingSheetMissingMessage(MessageLanguage language, std::string_vie
                                        const std::optional<SheetHint>& hint) {
   const std::string list(kWorkbookListPath);
   return (language == MessageLanguage::English ?
-              "no workbook selected through " + list + " holds a worksheet " + q(sheet) +
+              "no workbook selected through " + list + " holds a worksheet " + qn(sheet) +
                   ", so nothing is exported for it; check the worksheet name here, in the workbook and in " + list +
                   " (names must match exactly)" + sheetHintText(language, hint) :
-              list + " 选中的工作簿中都没有名为 " + q(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
+              list + " 选中的工作簿中都没有名为 " + qn(sheet) + " 的工作表，因此它不会被导出；请核对此处、工作簿和 " + list +
                   " 中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
+}
+
+std::string mappingSheetGoneMessage(MessageLanguage language, std::string_view sheet, std::string_view table,
+                                    std::string_view tableFile, const std::optional<SheetHint>& hint) {
+  const std::string list(kWorkbookListPath);
+  return (language == MessageLanguage::English ?
+              "no workbook selected through " + list + " holds a worksheet " + q(sheet) + " any more, so table " +
+                  e(table) + " (" + e(tableFile) +
+                  ") keeps its old text and no edit reaches the game; if the worksheet was renamed, write its new "
+                  "name here and in " + list + " (names must match exactly)" + sheetHintText(language, hint) :
+              list + " 选中的工作簿中已经没有名为 " + q(sheet) + " 的工作表，因此表 " + e(table) + "（" + e(tableFile) +
+                  "）一直保留旧内容，任何修改都不会进入游戏；如果工作表改了名，请在此处和 " + list +
+                  " 中写上新名称（必须完全一致）" + sheetHintText(language, hint));
+}
+
+std::string listSheetUnmappedMessage(MessageLanguage language, std::string_view sheet, const SheetHint& hint) {
+  return (language == MessageLanguage::English ?
+              "no mapping row names worksheet " + q(sheet) + ", so this line selects nothing; the mapping names " +
+                  q(hint.name) + ", which differs only in " + differenceList(language, hint.difference) +
+                  ": write the worksheet name in this line exactly as " + q(hint.name) :
+              "没有映射行写工作表 " + q(sheet) + "，所以这一行什么都不会选中；映射表写的是 " + q(hint.name) + "，只在" +
+                  differenceList(language, hint.difference) + "上不同：请把这一行的工作表名写成与 " + q(hint.name) +
+                  " 完全相同");
 }
 
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation) {
   return (language == MessageLanguage::English ?
-              "the table names " + q(table) + " and " + q(otherTable) + " (at " + e(otherLocation) +
+              "the table names " + qn(table) + " and " + qn(otherTable) + " (at " + e(otherLocation) +
                   ") name the same file, so one table overwrites the other; write both names the same way, or give "
                   "them different names" :
-              "表名 " + q(table) + " 与 " + q(otherTable) + "（位于 " + e(otherLocation) +
+              "表名 " + qn(table) + " 与 " + qn(otherTable) + "（位于 " + e(otherLocation) +
                   "）指向同一个文件，一个表会覆盖另一个；请把两处写成完全相同的名称，或改用不同的名称");
 }
 
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
                                        std::string_view otherSheet) {
   return (language == MessageLanguage::English ?
-              "only the first worksheet of the mapping workbook, " + q(firstSheet) +
-                  ", is read and it holds no mapping, but worksheet " + q(otherSheet) + " does; move worksheet " +
-                  q(otherSheet) + " to the front (drag its tab to the far left)" :
-              "映射表工作簿只读取第一个工作表 " + q(firstSheet) + "，其中没有映射，而工作表 " + q(otherSheet) +
-                  " 中有；请把工作表 " + q(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
+              "only the first worksheet of the mapping workbook, " + qn(firstSheet) +
+                  ", is read and it holds no mapping, but worksheet " + qn(otherSheet) + " does; move worksheet " +
+                  qn(otherSheet) + " to the front (drag its tab to the far left)" :
+              "映射表工作簿只读取第一个工作表 " + qn(firstSheet) + "，其中没有映射，而工作表 " + qn(otherSheet) +
+                  " 中有；请把工作表 " + qn(otherSheet) + " 移到最前面（把它的标签拖到最左边）");
 }
 
 std::string staleTableMessage(MessageLanguage language) {
@@ -304,53 +337,89 @@ std::string workbookUnreadableMessage(MessageLanguage language, std::string_view
 
 std::string listLineMalformedMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " does not have the form \"file name:worksheet name\"; write the workbook's file name, a colon "
                   "and the worksheet name, or delete the line" :
-              "这一行 " + q(lineText) +
+              "这一行 " + qn(lineText) +
                   " 不符合\"文件名:工作表名\"的格式；请写成工作簿文件名、冒号、工作表名，或删除这一行");
 }
 
 std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_view lineText) {
   return (language == MessageLanguage::English ?
-              "the line " + q(lineText) +
+              "the line " + qn(lineText) +
                   " has a full-width colon \"：\" where the colon \":\" belongs, so it selects nothing; type the "
                   "colon with the input method in English mode" :
-              "这一行 " + q(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
+              "这一行 " + qn(lineText) + " 中用的是全角冒号\"：\"，应为半角冒号\":\"，因此它不会选中任何工作表；"
                   "请在英文输入状态下输入冒号");
 }
 
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint) {
   return (language == MessageLanguage::English ?
-              "the workbook " + e(workbookFile) + " holds no worksheet " + q(sheet) +
+              "the workbook " + e(workbookFile) + " holds no worksheet " + qn(sheet) +
                   "; correct the worksheet name in this line or in the workbook (names must match exactly)" +
                   sheetHintText(language, hint) :
-              "工作簿 " + e(workbookFile) + " 中没有名为 " + q(sheet) +
+              "工作簿 " + e(workbookFile) + " 中没有名为 " + qn(sheet) +
                   " 的工作表；请改正这一行或工作簿中的工作表名称（必须完全一致）" + sheetHintText(language, hint));
 }
 
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  const std::string why = e(reasonText(language, reason));
+  if (xmlLine <= 0) {
+    // No line and no cell: there is no "here" to point at.
+    return (language == MessageLanguage::English ?
+                "the workbook cannot be decoded: " + why + "; nothing of it is exported; " + kSaveAgainEnglish :
+                "工作簿无法解码：" + why + "；其中的内容都不会被导出；" + kSaveAgainChinese);
+  }
   return (language == MessageLanguage::English ?
-              "the workbook cannot be decoded here" + lineEnglish + ": " + e(reason) +
+              "the workbook cannot be decoded here (line " + n(xmlLine) + " of the file): " + why +
                   "; nothing from here on is exported; correct this cell in Excel (e.g. a character typed by "
                   "CHAR() or pasted from elsewhere) and save the workbook again as \"XML Spreadsheet 2003\"" :
-              "工作簿在此处无法解码" + lineChinese + "：" + e(reason) +
+              "工作簿在此处无法解码（文件第 " + n(xmlLine) + " 行）：" + why +
                   "；从这里开始的内容都不会被导出；请在 Excel 中改正这个单元格（例如由 CHAR() 产生或从别处粘贴来的字符），"
                   "再另存为\"XML 电子表格 2003\"");
 }
 
+std::string forbiddenCharacterMessage(MessageLanguage language, std::uint32_t codePoint, std::string_view cell) {
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(codePoint));
+  const bool control = codePoint < 0x20;
+  if (language == MessageLanguage::English) {
+    return std::string("this cell holds the character ") + shown +
+           (control ? " (a control character, as CHAR() or text pasted from elsewhere leaves)" : "") +
+           ", which XML does not allow, so the workbook cannot be decoded from this cell on: nothing from here on is "
+           "exported, and the tables of this worksheet keep their old text; remove it: type the cell's text again" +
+           (control ? ", or write =CLEAN(" + e(cell) + ") in an empty cell, copy that cell and paste it over " + e(cell) +
+                          " as values (Paste Special, Values)"
+                    : std::string());
+  }
+  return std::string("这个单元格里有字符 ") + shown + (control ? "（控制字符，由 CHAR() 或从别处粘贴的文字带入）" : "") +
+         "，XML 不允许这个字符，因此工作簿从这个单元格起无法解码：从这里开始的内容都不会被导出，这个工作表的表保留旧内容；"
+         "请删掉它：重新输入这个单元格的文字" +
+         (control ? "，或在一个空单元格里写 =CLEAN(" + e(cell) + ")，复制该单元格，再用“选择性粘贴 → 数值”粘贴回 " + e(cell)
+                  : std::string());
+}
+
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine) {
-  const std::string lineEnglish = xmlLine > 0 ? " (line " + n(xmlLine) + " of the file)" : "";
-  const std::string lineChinese = xmlLine > 0 ? "（文件第 " + n(xmlLine) + " 行）" : "";
+  if (xmlLine <= 0) {
+    return (language == MessageLanguage::English ?
+                "the file ends in the middle of the XML, perhaps because it is still being saved; nothing of it is "
+                "exported; save the workbook again and run again" :
+                "文件在 XML 尚未结束时就已到末尾，可能是还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
+  }
   return (language == MessageLanguage::English ?
-              "the file ends here in the middle of the XML" + lineEnglish +
-                  ", perhaps because it is still being saved; nothing from here on is exported; save the workbook "
-                  "again and run again" :
-              "文件在此处" + lineChinese + "XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
+              "the file ends here in the middle of the XML (line " + n(xmlLine) +
+                  " of the file), perhaps because it is still being saved; nothing from here on is exported; save the "
+                  "workbook again and run again" :
+              "文件在此处（文件第 " + n(xmlLine) + " 行）XML 尚未结束就已到末尾，可能是还在保存中；从这里开始的内容都不会被导出；"
                   "请重新保存该工作簿，然后再运行一次");
+}
+
+std::string emptyWorkbookMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "the file is empty, perhaps because it is still being saved; nothing of it is exported; save the "
+              "workbook again and run again" :
+              "该文件是空的，可能还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次");
 }
 
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format) {
@@ -374,6 +443,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
                 ", but a workbook must be XML Spreadsheet 2003 in UTF-8";
       chinese = "该文件是编码为 " + q(format.encoding) + " 的文本，而工作簿必须是 UTF-8 编码的\"XML 电子表格 2003\"";
       break;
+    case FileKind::PlainText:
+      // Whatever its name ends in: Excel opens a CSV or other text file, and saves it as a workbook.
+      return (language == MessageLanguage::English ?
+                  "this file is plain text (a CSV file?), not a workbook; open it in Excel and save it as .xlsx" :
+                  "该文件是纯文本（是 CSV 文件？），不是工作簿；请在 Excel 中打开它，另存为 .xlsx");
+    case FileKind::Empty:
     case FileKind::LooksLikeXml:
       english = "this file cannot be read as XML Spreadsheet 2003";
       chinese = "该文件无法作为\"XML 电子表格 2003\"读取";
@@ -385,7 +460,12 @@ std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& fo
               : chinese + "；" + (xlsxWillDo ? kSaveAsXlsxChinese : kSaveAgainChinese));
 }
 
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where) {
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace) {
+  if (!atAPlace) {
+    return (language == MessageLanguage::English ?
+                "the .xlsx workbook cannot be decoded: " + e(where) + "; nothing of it is exported; " + kSaveAsXlsxEnglish :
+                ".xlsx 工作簿无法解码：" + e(where) + "；其中的内容都不会被导出；" + kSaveAsXlsxChinese);
+  }
   return (language == MessageLanguage::English ?
               "the .xlsx workbook cannot be decoded here: " + e(where) +
                   "; nothing from here on is exported; " + kSaveAsXlsxEnglish :
@@ -397,7 +477,7 @@ std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_v
               "the mapping workbook cannot be read: " + e(reason) +
                   "; nothing is exported; check that the file is there, and if it was saved in another format, " +
                   kSaveAgainEnglish :
-              "无法读取映射表工作簿：" + e(reasonText(language, reason)) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
+              "无法读取映射表工作簿：" + e(reason) + "；不会导出任何内容；请确认文件存在，如果它以其他格式保存，" +
                   kSaveAgainChinese);
 }
 
@@ -406,6 +486,47 @@ std::string listUnreadableMessage(MessageLanguage language, std::string_view rea
               "the workbook list cannot be read: " + e(reason) +
                   "; no workbook is exported; check that the file is there and close it in any program that holds it" :
               "无法读取工作簿列表：" + e(reasonText(language, reason)) + "；不会导出任何工作簿；请确认文件存在，并在占用它的程序中关闭它");
+}
+
+std::string workbookTwinMessage(MessageLanguage language, std::string_view readFile, std::string_view twinFile,
+                                bool mappingWorkbook, TwinAge age, std::string_view readTime,
+                                std::string_view twinTime) {
+  if (language == MessageLanguage::English) {
+    std::string text = e(twinFile) + " beside " + e(readFile) +
+                       " holds the same workbook in the other format, but only " + e(readFile) +
+                       (mappingWorkbook ? " is read as the mapping workbook; " : " is exported; ");
+    if (age == TwinAge::TwinNewer) {
+      text += e(twinFile) + " is newer (saved " + e(twinTime) + ", " + e(readFile) + " " + e(readTime) +
+              "), so its edits do not reach the game; ";
+    } else if (age == TwinAge::ReadNewer) {
+      text += e(readFile) + " is newer (saved " + e(readTime) + ", " + e(twinFile) + " " + e(twinTime) + "); ";
+    } else {
+      text += "both look saved at one time (" + e(readTime) + "), as after a checkout; ";
+    }
+    return text + (mappingWorkbook ? "delete the one you no longer edit (language.xml is read when both are there)"
+                                   : "delete the one you no longer edit, and let this line name the other");
+  }
+  std::string text = e(readFile) + " 旁边的 " + e(twinFile) + " 是同一个工作簿的另一种格式，但只有 " + e(readFile) +
+                     (mappingWorkbook ? " 会被读作映射表；" : " 会被导出；");
+  if (age == TwinAge::TwinNewer) {
+    text += e(twinFile) + " 更新（保存于 " + e(twinTime) + "，" + e(readFile) + " 保存于 " + e(readTime) +
+            "），它的修改不会进入游戏；";
+  } else if (age == TwinAge::ReadNewer) {
+    text += e(readFile) + " 更新（保存于 " + e(readTime) + "，" + e(twinFile) + " 保存于 " + e(twinTime) + "）；";
+  } else {
+    text += "两者看起来是同时保存的（" + e(readTime) + "），像是刚检出的文件；";
+  }
+  return text + (mappingWorkbook ? "请删除不再编辑的那一个（两者都在时读取 language.xml）"
+                                 : "请删除不再编辑的那一个，并让这一行写另一个的文件名");
+}
+
+std::string formulaWithoutResultMessage(MessageLanguage language) {
+  return (language == MessageLanguage::English ?
+              "this cell holds a formula whose result the file does not store (a script wrote the formula alone), so "
+              "the table gets an empty text; open the workbook in Excel or LibreOffice and save it, which stores the "
+              "results, or type the text in place of the formula" :
+              "这个单元格是公式，但文件里没有保存它的结果（脚本只写了公式），表里会得到空文字；请用 Excel 或 LibreOffice "
+              "打开这个工作簿再保存一次（保存时会存下结果），或直接输入文字代替公式");
 }
 
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText) {
@@ -461,6 +582,62 @@ std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kin
   return message;
 }
 
+namespace {
+
+// "3 cells of this column ..., the first of them here: " before a column's finding; nothing for one.
+std::string firstOfCount(MessageLanguage language, std::int64_t count, const char* english, const char* chinese) {
+  if (count <= 1) return {};
+  return (language == MessageLanguage::English ? n(count) + " cells of this column " + english + ", the first of them here: "
+                                               : "这一列有 " + n(count) + " 个单元格" + chinese + "，第一个在这里：");
+}
+
+}  // namespace
+
+std::string numberDigitsLostMessage(MessageLanguage language, std::string_view tableText, std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers too long for Excel", "的数字太长") +
+         (language == MessageLanguage::English ?
+              "the number " + q(tableText) +
+                  " is too long for Excel, which keeps only 15 digits and shows it in exponent form, so the table "
+                  "gets " + q(tableText) + " and not the digits typed; type long ids as text: format the column as "
+                  "Text, then type them again (or type ' before each)" :
+              "数字 " + q(tableText) + " 对 Excel 来说太长，Excel 只保留 15 位有效数字并用科学计数法显示，表里得到的是 " +
+                  q(tableText) + "，而不是输入的那些数字；较长的编号请作为文本输入：把这一列的单元格格式设为\"文本\"，再重新输入"
+                  "（或在每个前面加 '）");
+}
+
+std::string numberNotAsShownMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                    std::int64_t count) {
+  return firstOfCount(language, count, "hold numbers shown otherwise than the table gets them", "的数字显示得和表里不同") +
+         (language == MessageLanguage::English ?
+              "Excel shows this number as " + e(shown) + ", but the table gets " + q(tableText) +
+                  "; round it in its formula (ROUND), or format the cell as Text and type it as the game should get it" :
+              "Excel 将此数字显示为 " + e(shown) + "，但表中得到的是 " + q(tableText) +
+                  "；请在公式里用 ROUND 取整，或将单元格格式设为\"文本\"，再按游戏应得到的样子输入");
+}
+
+std::string booleanAsNumberMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                   std::int64_t count) {
+  return firstOfCount(language, count, "hold TRUE or FALSE", "是 TRUE 或 FALSE") +
+         (language == MessageLanguage::English ?
+              "Excel shows " + e(shown) + " here, but the table gets " + q(tableText) +
+                  "; if the game should get the word, type it with ' before it ('" + e(shown) +
+                  "), else type 1 or 0" :
+              "Excel 在这里显示 " + e(shown) + "，但表中得到的是 " + q(tableText) + "；如果游戏应得到这个词，请在前面加 ' 输入（'" +
+                  e(shown) + "），否则直接输入 1 或 0");
+}
+
+std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_view value, std::string_view tableText,
+                                       std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count > 1 ? n(count) + " values of this column glue words at a line break, the first of them here: " : "") +
+           "the value " + q(value) + " has a line break (Alt+Enter) between two words, and the table drops line "
+           "breaks, so the game gets " + q(tableText) + "; put a space before or after the line break";
+  }
+  return (count > 1 ? "这一列有 " + n(count) + " 个值的换行夹在两个单词之间，第一个在这里：" : "") + "值 " + q(value) +
+         " 的两个单词之间有换行（Alt+Enter），而表里会去掉换行，游戏得到的是 " + q(tableText) +
+         "；请在换行的前面或后面加一个空格";
+}
+
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count) {
   if (language == MessageLanguage::English) {
@@ -480,6 +657,21 @@ std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, s
   }
   return "这 " + n(count) + " 个隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
          " 行）会被导出到表中；请取消隐藏（选中其上下的行，右键，取消隐藏）以查看游戏会得到的内容，如果它们不是给游戏用的，请删除";
+}
+
+std::string filteredRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                                std::int64_t count) {
+  if (language == MessageLanguage::English) {
+    return (count == 1 ? "Excel row " + n(firstRow) + " is filtered out (AutoFilter), but it is"
+                       : "these " + n(count) + " rows filtered out (AutoFilter; Excel rows " + n(firstRow) + " to " +
+                             n(lastRow) + ") are") +
+           " exported to the tables all the same; clear the filter (Data, Clear) to see every row the game gets, or "
+           "delete the rows that are not meant for the game";
+  }
+  return (count == 1 ? "Excel 第 " + n(firstRow) + " 行被筛选（自动筛选）隐藏了，但它"
+                     : "这 " + n(count) + " 个被筛选（自动筛选）隐藏的行（Excel 第 " + n(firstRow) + " 至 " + n(lastRow) +
+                           " 行）") +
+         "照样会导出到表中；请清除筛选（数据 → 清除筛选）查看游戏会得到的所有行，不给游戏用的行请删除";
 }
 
 std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header) {

@@ -54,6 +54,8 @@ std::string tableNameOutsideMessage(MessageLanguage language, std::string_view t
 std::string tableNameUnusableMessage(MessageLanguage language, std::string_view table, const WindowsNameFault& fault);
 // `folder`: the table's folder as a path of the project, "/" at its end.
 std::string tableFolderMissingMessage(MessageLanguage language, std::string_view table, std::string_view folder);
+// The table folder itself is not there: no table of the project can be written.
+std::string tablesFolderMissingMessage(MessageLanguage language);
 std::string shortMappingRowMessage(MessageLanguage language, std::int64_t cellCount, bool firstCellBlank);
 // A worksheet name that is the wanted one but for differences Excel does not show.
 struct SheetHint {
@@ -64,6 +66,11 @@ struct SheetHint {
 // `hint`: a worksheet of a workbook read whose name is nearly the one the mapping row names.
 std::string mappingSheetMissingMessage(MessageLanguage language, std::string_view sheet,
                                        const std::optional<SheetHint>& hint);
+// The same, where the table `table` the mapping writes is there (at `tableFile`): its text is frozen.
+std::string mappingSheetGoneMessage(MessageLanguage language, std::string_view sheet, std::string_view table,
+                                    std::string_view tableFile, const std::optional<SheetHint>& hint);
+// A list line's worksheet `sheet`, which no mapping row names, is nearly the mapped `hint`.
+std::string listSheetUnmappedMessage(MessageLanguage language, std::string_view sheet, const SheetHint& hint);
 std::string tableNameClashMessage(MessageLanguage language, std::string_view table, std::string_view otherTable,
                                   std::string_view otherLocation);
 std::string mappingOnOtherSheetMessage(MessageLanguage language, std::string_view firstSheet,
@@ -76,28 +83,61 @@ std::string listLineFullWidthColonMessage(MessageLanguage language, std::string_
 // `hint`: a worksheet of the workbook whose name is nearly the one the line names.
 std::string listSheetMissingMessage(MessageLanguage language, std::string_view workbookFile, std::string_view sheet,
                                     const std::optional<SheetHint>& hint);
-// `xmlLine`: the line of the file where decoding stopped; 0 when not known.
+// `reason` in English, as the decoder gives it; `xmlLine`: the line of the file where decoding
+// stopped; 0 when there is none (the file holds no element), and then no "here" is named.
 std::string decodeFailedMessage(MessageLanguage language, std::string_view reason, std::int64_t xmlLine);
 // The same finding where the file ends before its XML does (perhaps still being saved).
 std::string decodeCutShortMessage(MessageLanguage language, std::int64_t xmlLine);
+// A workbook file that holds nothing (but white space): perhaps still being saved.
+std::string emptyWorkbookMessage(MessageLanguage language);
+// The same finding where decoding stopped at the cell `cell` (e.g. "B5"), which holds the
+// character `codePoint` that XML does not allow (a control character, U+FFFE, U+FFFF, half a pair).
+std::string forbiddenCharacterMessage(MessageLanguage language, std::uint32_t codePoint, std::string_view cell);
 // `format` is what fileFormat said (not LooksLikeXml).
 std::string notSpreadsheetMessage(MessageLanguage language, const FileFormat& format);
 // A zipped workbook that failed in one of its parts or in the archive: `where` is the part, its
-// line and the reason, as describeDecodeFailure gives them.
-std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where);
+// line and the reason, as decodeFailureText gives them; `atAPlace` when that names a line or a
+// cell (else there is no "here").
+std::string xlsxDecodeFailedMessage(MessageLanguage language, std::string_view where, bool atAPlace);
+// `reason` already in the message's language (reasonText, decodeFailureText).
 std::string mappingWorkbookFailedMessage(MessageLanguage language, std::string_view reason);
 std::string listUnreadableMessage(MessageLanguage language, std::string_view reason);
+
+// Which of a workbook and its twin was saved last; Alike when their times are that close.
+enum class TwinAge { Alike, ReadNewer, TwinNewer };
+// `readFile` is the one read (exported, or the mapping workbook when `mappingWorkbook`),
+// `twinFile` beside it is not; the times are as localMinuteText writes them.
+std::string workbookTwinMessage(MessageLanguage language, std::string_view readFile, std::string_view twinFile,
+                                bool mappingWorkbook, TwinAge age, std::string_view readTime,
+                                std::string_view twinTime);
 
 // Cells the game gets otherwise than Excel shows them.
 // `errorText`: the error value the cell holds (#REF!, #N/A, ...).
 std::string cellErrorMessage(MessageLanguage language, std::string_view errorText);
+// A formula cell whose file stores no result (a script wrote the formula alone).
+std::string formulaWithoutResultMessage(MessageLanguage language);
 // `count` cells of a column hold numbers Excel shows as `kind`; the first of them shows
 // `shown` (empty when not worked out) and gives the table `tableText`.
 std::string numberShownOtherwiseMessage(MessageLanguage language, NumberLook kind, std::string_view shown,
                                         std::string_view tableText, std::int64_t count);
+// `count` cells of a column hold numbers too long for Excel; the first gives the table `tableText`.
+std::string numberDigitsLostMessage(MessageLanguage language, std::string_view tableText, std::int64_t count);
+// `count` cells of a column hold numbers that Excel shows otherwise; the first shows `shown`
+// and gives the table `tableText`.
+std::string numberNotAsShownMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                    std::int64_t count);
+// `count` cells of a column hold booleans; the first shows `shown` (TRUE, FALSE) and gives `tableText`.
+std::string booleanAsNumberMessage(MessageLanguage language, std::string_view shown, std::string_view tableText,
+                                   std::int64_t count);
+// `count` values of a column glue words at a line break; the first is `value`, which the table gets as `tableText`.
+std::string lineBreakGluesWordsMessage(MessageLanguage language, std::string_view value, std::string_view tableText,
+                                       std::int64_t count);
 // `count` hidden rows, Excel rows firstRow..lastRow, write lines.
 std::string hiddenRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
                               std::int64_t count);
+// The same, for rows a filter (AutoFilter) hides.
+std::string filteredRowsMessage(MessageLanguage language, std::int64_t firstRow, std::int64_t lastRow,
+                                std::int64_t count);
 std::string hiddenColumnMessage(MessageLanguage language, HeaderRole role, std::string_view header);
 // The key cell lies under the merged cell `mergedCell`; `value` is the row's value.
 std::string keyMergedMessage(MessageLanguage language, std::string_view mergedCell, std::string_view value);

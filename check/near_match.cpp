@@ -21,6 +21,8 @@ bool isWhiteSpace(char32_t c) {
          (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
+}  // namespace
+
 char32_t halfWidth(char32_t c) { return c >= 0xFF01 && c <= 0xFF5E ? c - 0xFEE0 : c; }
 
 char32_t lowerCase(char32_t c) {
@@ -30,6 +32,8 @@ char32_t lowerCase(char32_t c) {
   if (c >= 0x400 && c <= 0x40F) return c + 0x50;
   return c;
 }
+
+namespace {
 
 // A text cut into its visible characters and the spacing between them: gaps[i] is the
 // spacing before visible[i], gaps.back() the spacing after the last one.

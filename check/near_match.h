@@ -19,4 +19,9 @@ struct NearMatch {
 // bytes only match themselves. Reads both texts whole.
 NearMatch nearMatch(std::string_view wanted, std::string_view cellText);
 
+// The letter folds nearMatch looks past: a full-width form (U+FF01-U+FF5E) as its ASCII
+// character, and an upper-case letter of the scripts above as its lower case.
+char32_t halfWidth(char32_t c);
+char32_t lowerCase(char32_t c);
+
 }  // namespace langexport

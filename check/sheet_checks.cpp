@@ -8,13 +8,15 @@
 
 #include "workbook/cell_address.h"
 #include "check/check_pass.h"
+#include "check/edge_space.h"
+#include "check/glued_words.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
 #include "text/escape.h"
 #include "config/paths.h"
-#include "config/sheet_layout.h"
-#include "export/sheet_export.h"
-#include "export/table_path.h"
+#include "rules/sheet_layout.h"
+#include "rules/header_search.h"
+#include "rules/table_path.h"
 
 namespace langexport {
 namespace {
@@ -128,26 +130,8 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
   }
 }
 
-bool isEdgeSpace(std::string_view text, bool atEnd) {
-  if (text.empty()) return false;
-  const unsigned char c = static_cast<unsigned char>(atEnd ? text.back() : text.front());
-  if (c == ' ' || c == '\t') return true;
-  // The ideographic space (U+3000) and the no-break space (U+00A0) look like nothing in a cell too.
-  const std::string_view ideographic = "\xE3\x80\x80";
-  const std::string_view noBreak = "\xC2\xA0";
-  return atEnd ? (text.ends_with(ideographic) || text.ends_with(noBreak))
-               : (text.starts_with(ideographic) || text.starts_with(noBreak));
-}
-
-// Most keys neither begin nor end with a byte that can start or end a space: one look at each
-// end settles them before the full test.
-bool hasEdgeSpace(std::string_view text) {
-  if (text.empty()) return false;
-  const auto first = static_cast<unsigned char>(text.front());
-  const auto last = static_cast<unsigned char>(text.back());
-  const bool maybeFirst = first == ' ' || first == '\t' || first == 0xE3 || first == 0xC2;
-  const bool maybeLast = last == ' ' || last == '\t' || last == 0x80 || last == 0xA0;
-  return (maybeFirst && isEdgeSpace(text, false)) || (maybeLast && isEdgeSpace(text, true));
+bool hasLineBreak(std::string_view text) {
+  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 // A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
@@ -178,7 +162,7 @@ struct RowRules {
 // noted as RowFinding bits; addSheetFindings writes their messages.
 void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string_view file, const Sheet& sheet,
                    std::size_t sheetIndex, const SheetMapping& mapping, ColumnPositions columns, RowRules rules,
-                   std::vector<std::uint64_t>& keyHashes) {
+                   std::vector<std::uint64_t>& keyHashes, std::vector<std::uint8_t>* valueLooks) {
   // Rows of a table outside the table folder are dropped, so their keys land nowhere.
   const bool keysCount = columns.keyColumn >= 0 && tableNameStaysInside(mapping.table);
   if (keysCount) {
@@ -224,8 +208,14 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
       if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
     }
+    // A language group's column: what its check needs of the value, while the text is at hand.
+    if (valueLooks != nullptr) valueLooks->push_back(textLook(texts.value));
     if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;
+    }
+    if (rules.valueComma && hasLineBreak(texts.value) && lineBreakGluesWords(texts.value) &&
+        noted.valueGluedWords++ == 0) {
+      found |= SheetFindings::kRowValueGluedWords;
     }
     if (found != 0) {
       noted.rows.push_back(static_cast<std::uint32_t>(r));
@@ -263,6 +253,23 @@ void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const
   if ((found & SheetFindings::kRowValueComma) != 0) {
     at(kValueComma, valueCommaMessage(pass.language, texts.value, mapping.valueCommas), columns.valueColumn);
   }
+  if ((found & SheetFindings::kRowValueGluedWords) != 0) {
+    at(kLineBreakGluesWords,
+       lineBreakGluesWordsMessage(pass.language, texts.value, cleanValue(texts.value), mapping.valueGluedWords),
+       columns.valueColumn);
+  }
+}
+
+// The language groups of the worksheet's mappings, where their columns were found.
+std::vector<TranslationGroup> translationGroupsOf(const CheckPass& pass, const Sheet& sheet,
+                                                  const std::vector<SheetMapping>& mappings,
+                                                  const std::vector<ColumnPositions>& columns) {
+  std::vector<const ColumnDeclaration*> declarations;
+  for (std::size_t k = 0; k < mappings.size(); ++k) {
+    const MappingRowPlace* row = mappingRowFor(pass, sheet.name, k);
+    declarations.push_back(row != nullptr ? &row->declaration : nullptr);
+  }
+  return translationGroups(mappings, columns, declarations);
 }
 
 }  // namespace
@@ -284,9 +291,18 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   std::optional<std::size_t> movedTo;
   std::vector<std::string> movedHeaders;
   std::set<std::array<std::string_view, 3>> mappingsSeen;
+  std::vector<ColumnPositions> positions;
+  for (const SheetMapping& mapping : mappings) positions.push_back(columnsOf(sheet, mapping));
+  const std::vector<TranslationGroup> groups = translationGroupsOf(pass, sheet, mappings, positions);
+  // Each language column's looks, noted by the first mapping that reads it.
+  std::map<std::int64_t, std::vector<std::uint8_t>> looksOf;
+  for (const TranslationGroup& group : groups) {
+    for (const std::int64_t column : group.positions) looksOf[column].reserve(sheet.rows.size());
+  }
+  std::set<std::int64_t> looksNoted;
   for (std::size_t k = 0; k < mappings.size(); ++k) {
     const SheetMapping& mapping = mappings[k];
-    const ColumnPositions columns = columnsOf(sheet, mapping);
+    const ColumnPositions columns = positions[k];
     found.mappings.emplace_back().columns = columns;
     const MappingRowPlace* mappingRow = mappingRowFor(pass, sheet.name, k);
     // A mapping row repeated word for word is its own finding: the doubled keys and headers
@@ -318,8 +334,10 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
     rules.emptyKey = columns.keyColumn >= 0 && columns.valueColumn >= 0 &&
                      columnPairs.emplace(columns.keyColumn, columns.valueColumn).second;
     rules.valueComma = columns.valueColumn >= 0 && valueColumns.insert(columns.valueColumn).second;
+    const auto looks = looksOf.find(columns.valueColumn);
+    const bool noteLooks = looks != looksOf.end() && looksNoted.insert(columns.valueColumn).second;
     checkDataRows(stage, workbookName, file, sheet, sheetIndex, mapping, columns, rules,
-                  found.hashesByColumn[columns.keyColumn]);
+                  found.hashesByColumn[columns.keyColumn], noteLooks ? &looks->second : nullptr);
   }
   if (movedTo) {
     std::string quoted;
@@ -332,6 +350,13 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
                                   headerRowMovedMessage(pass.language, quoted, row, excelRowAt(sheet, kHeaderPosition)),
                                   file, sheet.name, row, -1));
   }
+  for (const TranslationGroup& group : groups) {
+    GroupLooks looks;
+    for (const std::int64_t column : group.positions) looks.columns.push_back(&looksOf[column]);
+    const auto hashes = found.hashesByColumn.find(group.keyColumn);
+    if (group.keyColumn >= 0 && hashes != found.hashesByColumn.end()) looks.keyHashes = &hashes->second;
+    found.translations.push_back(checkTranslationGroup(group, sheet, &looks));
+  }
   found.looks = cellLookFindings(pass.language, file, sheet, mapped);
   return found;
 }
@@ -343,6 +368,10 @@ void addSheetFindings(CheckPass& pass, std::string_view file, const Sheet& sheet
     for (std::size_t k = 0; k < mapping.rows.size(); ++k) {
       reportRow(pass, file, sheet, mapping, mapping.rows[k], mapping.found[k]);
     }
+  }
+  for (const TranslationFindings& group : found.translations) {
+    reportTranslationFindings(pass.language, file, sheet, group, [&pass](const Finding& finding) { report(pass, finding); });
+    if (group.group.columns.size() > 1) addCoverage(pass, coverageOf(file, sheet.name, group));
   }
   for (const Finding& finding : found.looks) report(pass, finding);
   for (const SheetFindings::KeyRows& rows : found.keyRows) {

@@ -10,4 +10,13 @@ std::optional<SheetHint> nearSheetName(std::string_view wanted, const std::vecto
   return std::nullopt;
 }
 
+std::optional<SheetHint> nearMappedSheet(std::string_view sheet, const MappingTable& mappings) {
+  if (mappings.find(sheet) != mappings.end()) return std::nullopt;
+  for (const auto& [name, ofSheet] : mappings) {
+    const NearMatch difference = nearMatch(sheet, name);
+    if (difference.any()) return SheetHint{name, difference};
+  }
+  return std::nullopt;
+}
+
 }  // namespace langexport

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "export/table_path.h"
+#include "rules/table_path.h"
 
 namespace langexport {
 

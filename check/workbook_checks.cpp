@@ -1,13 +1,18 @@
 // One selected workbook's findings: can it be read and decoded, does it hold the worksheets
 // the list names, and then each of its mapped worksheets.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "check/check_pass.h"
+#include "workbook/cell_address.h"
+#include "xlsx/cell_text.h"
 #include "check/sheet_hint.h"
+#include "check/workbook_twins.h"
 #include "workbook/file_format.h"
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "project/load_project.h"
 
 namespace langexport {
@@ -18,6 +23,34 @@ const ListLine* firstLineNaming(const CheckPass& pass, std::string_view name) {
     if (line.fits && line.file == name) return &line;
   }
   return nullptr;
+}
+
+// The character XML does not allow that stopped decoding, from the reason either reader gives:
+// "invalid character U+0007" (from an .xlsx's "_x0007_", or raw), "invalid character
+// reference &#7;". Nothing for any other reason.
+std::optional<std::uint32_t> forbiddenCharacterOf(std::string_view reason) {
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+  const auto read = [&](std::string_view text, int base) {
+    for (; digits < text.size() && digits < 8; ++digits) {
+      const char c = text[digits];
+      const int d = c >= '0' && c <= '9' ? c - '0' : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                    : base == 16 && c >= 'a' && c <= 'f'                               ? c - 'a' + 10
+                                                                                        : -1;
+      if (d < 0) break;
+      value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    }
+  };
+  if (reason.starts_with("invalid character U+")) {
+    read(reason.substr(20), 16);
+  } else if (reason.starts_with("invalid character reference &#x")) {
+    read(reason.substr(31), 16);
+  } else if (reason.starts_with("invalid character reference &#")) {
+    read(reason.substr(30), 10);
+  }
+  if (digits == 0) return std::nullopt;
+  if (!isForbiddenInXml(value)) return std::nullopt;
+  return value;
 }
 
 bool holdsSheet(const Workbook& book, std::string_view name) {
@@ -61,9 +94,25 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
     noteUncertainSheets(pass, name);
     return;
   }
+  if (std::optional<std::string> twin = workbookTwinText(pass.language, load.path, loaded.buffer.bytes(), false)) {
+    const ListLine* line = firstLineNaming(pass, name);
+    report(pass, line != nullptr ? findingAtLine(kWorkbookTwin, std::move(*twin), kWorkbookListPath, line->number)
+                                 : findingAtFile(kWorkbookTwin, std::move(*twin), load.path));
+  }
   if (!load.decoded.ok()) {
-    reportDecodeFailure(pass, load.path, loaded.buffer.bytes(), load.decoded, kDecodeFailed);
+    const DecodeFailure& failure = load.decoded;
+    const std::optional<std::uint32_t> forbidden = forbiddenCharacterOf(failure.reason);
+    if (forbidden && failure.inSheet && failure.rowNumber > 0 && failure.column >= 0) {
+      report(pass, findingAtCell(kDecodeFailed,
+                                 forbiddenCharacterMessage(pass.language, *forbidden,
+                                                           cellAddress(failure.column, failure.rowNumber)),
+                                 load.path, failure.sheetName, failure.rowNumber, failure.column));
+    } else {
+      reportDecodeFailure(pass, load.path, loaded.buffer.bytes(), load.decoded, kDecodeFailed);
+    }
     noteUncertainSheets(pass, name);
+    // The worksheet it stopped in is not known to be missing either, whatever the list calls it.
+    if (failure.inSheet) noteSheetUncertain(pass, failure.sheetName);
   }
 
   for (const Sheet& sheet : book.sheets) noteSheetNameMet(pass, sheet.name);
@@ -87,7 +136,8 @@ void checkWorkbook(CheckPass& pass, const LoadedWorkbook& loaded, std::vector<Sh
   for (const ListLine& line : pass.listLines) {
     if (!line.fits || line.file != name) continue;
     const std::string sheet = sheetNameOf(line.sheetField);
-    if (holdsSheet(book, sheet)) continue;
+    // A worksheet nearly a mapped one is said at the line by the list stage already.
+    if (holdsSheet(book, sheet) || nearMappedSheet(sheet, pass.mappings)) continue;
     report(pass, findingAtLine(kListSheetMissing,
                                listSheetMissingMessage(pass.language, load.path, sheet, nearSheetName(sheet, names)),
                                kWorkbookListPath, line.number));

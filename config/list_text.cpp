@@ -1,6 +1,6 @@
 #include "config/list_text.h"
 
-#include "xml/chars.h"
+#include "text/utf8_step.h"
 
 namespace langexport {
 namespace {
@@ -16,7 +16,6 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     const auto b = static_cast<unsigned char>(bytes[k + 1]);
     return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
   };
-  char encoded[4];
   for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
     char32_t cp = unitAt(k);
     if (cp >= 0xD800 && cp <= 0xDBFF && k + 3 < bytes.size()) {
@@ -27,7 +26,7 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
       }
     }
     if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-    out.append(encoded, writeUtf8(cp, encoded));
+    appendUtf8(out, cp);
   }
   return out;
 }
@@ -56,22 +55,20 @@ void decodeListText(std::string_view bytes, ListText& out) {
   if (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
   out.text = bytes;
   std::size_t line = 1;
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
-  while (p < end) {
-    if (*p == '\n') ++line;
-    if (*p < 0x80) {
-      ++p;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == '\n') ++line;
+    if (byte < 0x80) {
+      ++at;
       continue;
     }
-    char32_t cp = 0;
-    const std::size_t length = readUtf8(p, end, cp);
-    if (length == 0) {
+    const Utf8Step step = utf8StepAt(bytes, at);
+    if (!step.valid) {
       out.badLine = line;
       out.likelyEncoding = looksLikeGbk(bytes) ? "GBK" : "an 8-bit code page";
       return;
     }
-    p += length;
+    at += step.length;
   }
 }
 

@@ -61,7 +61,7 @@ void appendShownText(std::string& out, std::string_view text) {
 void appendChangeLines(std::string& out, const TableChange& change, const TableDiff& diff, MessageLanguage language) {
   if (!change.created) {
     for (const KeyChange& key : diff.changes) {
-      out += change.table;
+      appendEscaped(out, change.table, EscapeMode::RunReport);
       out += key.kind == KeyChangeKind::Added ? ": + " : key.kind == KeyChangeKind::Removed ? ": - " : ": ~ ";
       appendShownText(out, key.key);
       out += ' ';
@@ -73,7 +73,8 @@ void appendChangeLines(std::string& out, const TableChange& change, const TableD
       out += '\n';
     }
   }
-  out.append(change.table).append(": ").append(summaryText(change, language, false)).append("\n");
+  appendEscaped(out, change.table, EscapeMode::RunReport);
+  out.append(": ").append(summaryText(change, language, false)).append("\n");
 }
 
 void appendChangeJson(std::string& out, const TableChange& change, const TableDiff& diff) {
@@ -113,7 +114,8 @@ std::string changeSummaries(const std::vector<TableChange>& changes, MessageLang
   std::size_t shown = 0;
   for (; shown < changes.size() && shown < maxShown; ++shown) {
     if (shown > 0) out += chinese(language) ? "，" : ", ";
-    out.append(changes[shown].table).append(" ").append(summaryText(changes[shown], language, true));
+    appendEscaped(out, changes[shown].table, EscapeMode::RunReport);  // one line, whatever the name holds
+    out.append(" ").append(summaryText(changes[shown], language, true));
   }
   if (shown < changes.size()) {
     const std::string more = std::to_string(changes.size() - shown);

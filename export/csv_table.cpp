@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "config/paths.h"
-#include "export/table_path.h"
+#include "rules/table_path.h"
 
 namespace langexport {
 namespace {

@@ -1,6 +1,6 @@
 #include "export/sheet_export.h"
 
-#include "config/sheet_layout.h"
+#include "rules/sheet_layout.h"
 #include "workbook/row_columns.h"
 
 namespace langexport {
@@ -9,38 +9,6 @@ namespace {
 void appendPosition(std::string& out, std::int64_t position) { out.append(std::to_string(position)); }
 
 }  // namespace
-
-ColumnPositions findColumns(const Row& header, const SheetMapping& mapping) {
-  ColumnPositions p;
-  for (RowColumns walk(header); walk.next();) {
-    const std::string_view text = walk.cell().value;
-    if (p.keyColumn < 0 && text == mapping.keyHeader) p.keyColumn = walk.column();
-    if (p.valueColumn < 0 && text == mapping.valueHeader) p.valueColumn = walk.column();
-    if (p.keyColumn >= 0 && p.valueColumn >= 0) break;
-  }
-  return p;
-}
-
-ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping) {
-  // A sheet without a header row has no columns to find; it is no failure.
-  if (sheet.rows.size() <= kHeaderPosition) return ColumnPositions{};
-  return findColumns(sheet.rows[kHeaderPosition], mapping);
-}
-
-bool cleansToNothing(std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (text[k] == '\n') continue;
-    if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
-    return false;
-  }
-  return true;
-}
-
-std::string cleanValue(std::string_view text) {
-  std::string out(text.size() + kLineSlack, '\0');
-  out.resize(static_cast<std::size_t>(writeCleaned(out.data(), text) - out.data()));
-  return out;
-}
 
 std::string traceLine(std::string_view workbookName, const Sheet& sheet, const SheetMapping& mapping,
                       ColumnPositions p) {

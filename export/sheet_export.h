@@ -6,22 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "export/csv_table.h"
-#include "export/row_texts.h"
+#include "rules/header_search.h"
+#include "rules/row_texts.h"
 #include "simd/clean_text.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
-
-// Walks the header row; the first cell whose text equals the key (value) header gives its column.
-ColumnPositions findColumns(const Row& header, const SheetMapping& mapping);
-
-// findColumns on the sheet's header row; none found when the sheet has no such row.
-ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping);
-
-// The text with every "\n" and "\r\n" removed; a lone "\r" stays.
-std::string cleanValue(std::string_view text);
 
 // The trace line the run prints for a mapping:
 // "workbook sheet keyHeader keyColumn valueHeader valueColumn table\n".

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "export/table_path.h"
+#include "rules/table_path.h"
 #include "export/table_preview.h"
 
 namespace langexport {

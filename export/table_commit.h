@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/csv_table.h"
-#include "project/problem.h"
+#include "rules/problem.h"
 
 namespace langexport {
 

@@ -19,7 +19,7 @@
 #include "check/finding_format.h"
 #include "check/key_scan.h"
 #include "config/paths.h"
-#include "export/sheet_export.h"
+#include "rules/row_texts.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/row_columns.h"
 #include "xml/chars.h"

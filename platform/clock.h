@@ -20,6 +20,10 @@ struct LocalTime {
 // The local date and time now, as the platform's C library gives it.
 LocalTime localNow();
 
+// The local date and time at `unixSeconds` (seconds since 1970-01-01 UTC), by the zone's
+// rule at that time; nanosecond 0.
+LocalTime localTimeAt(std::int64_t unixSeconds);
+
 // Nanoseconds on a monotonic clock from an arbitrary fixed origin.
 std::int64_t monotonicNanoseconds();
 

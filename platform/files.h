@@ -56,4 +56,9 @@ struct FileIdentity {
 // The identity of the existing file at `path`.
 Status fileIdentity(const std::string& path, FileIdentity& out);
 
+// The size in bytes of the existing file at `path` as it is now.
+Status fileSize(const std::string& path, std::uint64_t& out);
+// When the existing file at `path` was last written, in seconds since 1970-01-01 UTC.
+Status lastWriteTime(const std::string& path, std::int64_t& unixSeconds);
+
 }  // namespace langexport

@@ -1,5 +1,6 @@
 #include "project/decode_by_content.h"
 
+#include "workbook/file_format.h"
 #include "xlsx/decode_xlsx.h"
 
 namespace langexport {

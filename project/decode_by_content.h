@@ -1,6 +1,7 @@
 #pragma once
-// The one place that tells a workbook's format by its bytes: a zip archive is read as an
-// Office Open XML workbook (.xlsx, .xlsm), anything else as XML Spreadsheet 2003.
+// A workbook decoded by the format its bytes show (`isZipArchive`, the one test of it): a zip
+// archive is read as an Office Open XML workbook (.xlsx, .xlsm), anything else as XML
+// Spreadsheet 2003.
 #include <string_view>
 
 #include "workbook/decode_workbook.h"

@@ -1,9 +1,10 @@
 #include "project/load_project.h"
 
 #include "config/paths.h"
-#include "config/workbook_list.h"
+#include "rules/workbook_list.h"
 #include "project/decode_by_content.h"
 #include "project/decode_report.h"
+#include "project/out_of_memory.h"
 #include "platform/files.h"
 
 namespace langexport {
@@ -19,9 +20,18 @@ std::string mappingWorkbookPath() {
 
 std::optional<Problem> loadMappingWorkbook(ReadBuffer& buffer, Workbook& book, DecodeFailure& decoded) {
   const std::string path = mappingWorkbookPath();
-  const Status read = readWholeFile(path, buffer);
+  Status read;
+  const bool fitted = runsWithinMemory([&] {
+    read = readWholeFile(path, buffer);
+    if (read.ok()) decoded = decodeByContent(buffer.bytes(), book);
+  });
+  if (!fitted) {
+    buffer = ReadBuffer{};
+    book = Workbook{};
+    decoded = DecodeFailure{};
+    return Problem{ProblemKind::MappingWorkbookUnreadable, path, notEnoughMemoryToRead(path)};
+  }
   if (!read.ok()) return Problem{ProblemKind::MappingWorkbookUnreadable, path, read.error};
-  decoded = decodeByContent(buffer.bytes(), book);
   if (!decoded.ok()) {
     return Problem{ProblemKind::MappingWorkbookUndecodable, path, decodeReport(buffer.bytes(), decoded)};
   }
@@ -53,14 +63,39 @@ std::string workbookPath(std::string_view name) { return std::string(kDesignDir)
 
 WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
                           const DecodeOptions& options) {
+  WorkbookLoad load = readWorkbookFile(name, buffer, book);
+  decodeWorkbookFile(load, mappings, buffer, book, options);
+  return load;
+}
+
+WorkbookLoad readWorkbookFile(std::string_view name, ReadBuffer& buffer, Workbook& book) {
   WorkbookLoad load;
   load.path = workbookPath(name);
-  load.read = readWholeFile(load.path, buffer);
-  // Sheets that no mapping names are still checked but keep no rows.
-  const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
-  load.decoded = decodeByContent(buffer.bytes(), book, keep, options);
-  if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
+  if (!runsWithinMemory([&] { load.read = readWholeFile(load.path, buffer); })) {
+    dropForLackOfMemory(load, buffer, book);
+  }
   return load;
+}
+
+void decodeWorkbookFile(WorkbookLoad& load, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
+                        const DecodeOptions& options) {
+  if (load.outOfMemory) return;  // dropped while reading: nothing to decode
+  const bool fitted = runsWithinMemory([&] {
+    // Sheets that no mapping names are still checked but keep no rows.
+    const SheetFilter keep = [&mappings](std::string_view sheet) { return mappings.find(sheet) != mappings.end(); };
+    load.decoded = decodeByContent(buffer.bytes(), book, keep, options);
+    if (!load.decoded.ok()) load.decodeText = decodeReport(buffer.bytes(), load.decoded);
+  });
+  if (!fitted) dropForLackOfMemory(load, buffer, book);
+}
+
+void dropForLackOfMemory(WorkbookLoad& load, ReadBuffer& buffer, Workbook& book) {
+  buffer = ReadBuffer{};
+  book = Workbook{};
+  load.decoded = DecodeFailure{};
+  load.decodeText.clear();
+  load.read = Status::failure(notEnoughMemoryToRead(load.path));
+  load.outOfMemory = true;
 }
 
 std::optional<Problem> workbookProblem(const WorkbookLoad& load) {

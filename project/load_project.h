@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "config/list_text.h"
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
-#include "project/problem.h"
+#include "rules/problem.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
 
@@ -47,12 +47,26 @@ struct WorkbookLoad {
   Status read;
   DecodeFailure decoded;
   std::string decodeText;  // the failure as the run reports it (decodeReport), when it failed
+  bool outOfMemory = false;  // dropped for lack of memory (dropForLackOfMemory); `read` says so
 };
 
 // Reads "策划脚本/<name>" into `buffer` and decodes it into `book`, storing rows only for
-// the sheets that `mappings` names. After a failure `book` holds what decoded completely.
+// the sheets that `mappings` names. After a failure `book` holds what decoded completely;
+// a workbook that does not fit in memory is dropped as by dropForLackOfMemory.
 WorkbookLoad loadWorkbook(std::string_view name, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
                           const DecodeOptions& options = {});
+
+// The two halves of loadWorkbook, for a caller that weighs the bytes read before decoding
+// them: reading "策划脚本/<name>" into `buffer`, then decoding what was read into `book`. Each
+// drops a workbook that does not fit as loadWorkbook does.
+WorkbookLoad readWorkbookFile(std::string_view name, ReadBuffer& buffer, Workbook& book);
+void decodeWorkbookFile(WorkbookLoad& load, const MappingTable& mappings, ReadBuffer& buffer, Workbook& book,
+                        const DecodeOptions& options = {});
+
+// Empties `buffer` and `book` (their memory given back) and makes `load` a read failure
+// "<path>: not enough memory to read it": the workbook is then reported and kept out of the
+// tables as an unreadable one.
+void dropForLackOfMemory(WorkbookLoad& load, ReadBuffer& buffer, Workbook& book);
 
 // What the run reports for a workbook load: the read failure, else the decode failure
 // (after a failed read the decoder saw only a fragment, so one report is enough).

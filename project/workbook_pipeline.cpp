@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/files.h"
 #include "platform/processors.h"
+#include "project/load_estimate.h"
+#include "project/out_of_memory.h"
 
 namespace langexport {
 namespace {
@@ -18,6 +21,8 @@ namespace {
 struct Slot {
   LoadedWorkbook loaded;
   bool ready = false;  // loaded and not yet handed back by the caller
+  bool inFlight = false;  // taken by a loader and not yet handed back
+  std::uint64_t estimate = 0;  // what it is taken to cost while in flight
 };
 
 struct Pipeline {
@@ -25,6 +30,7 @@ struct Pipeline {
   const MappingTable& mappings;
   const std::function<void(const LoadedWorkbook&)>& prepare;
   DecodeOptions decoding;
+  std::uint64_t inFlightBytes;
   std::vector<Slot> slots;
   std::mutex lock;
   std::condition_variable changed;
@@ -47,28 +53,96 @@ void hintAhead(const std::vector<std::string>& names, std::size_t taken) {
   for (std::size_t k = from; k <= taken + kReadAhead && k < names.size(); ++k) hintWillRead(workbookPath(names[k]));
 }
 
+// Prepares a loaded workbook; one whose preparing does not fit is dropped.
+void prepareLoaded(LoadedWorkbook& loaded, const std::function<void(const LoadedWorkbook&)>& prepare) {
+  // A workbook whose preparing does not fit is dropped as one whose loading did not; what
+  // `prepare` stored for it was never stored, as the failure left it before.
+  if (prepare && !runsWithinMemory([&] { prepare(loaded); })) {
+    dropForLackOfMemory(loaded.load, loaded.buffer, loaded.book);
+  }
+}
+
 void loadInto(LoadedWorkbook& loaded, std::size_t index, const std::string& name, const MappingTable& mappings,
               const std::function<void(const LoadedWorkbook&)>& prepare, const DecodeOptions& decoding) {
   loaded.index = index;
   loaded.name = name;
   loaded.load = loadWorkbook(name, mappings, loaded.buffer, loaded.book, decoding);
-  if (prepare) prepare(loaded);
+  prepareLoaded(loaded, prepare);
+}
+
+// What the workbooks in flight are taken to cost together: all of them, or only those
+// before workbook `before` in the order of use. Under the lock.
+std::uint64_t bytesInFlight(const Pipeline& pipeline, std::size_t before = SIZE_MAX) {
+  std::uint64_t bytes = 0;
+  for (const Slot& slot : pipeline.slots) {
+    if (slot.inFlight && slot.loaded.index < before) bytes += slot.estimate;
+  }
+  return bytes;
+}
+
+bool anyInFlightBefore(const Pipeline& pipeline, std::size_t before) {
+  for (const Slot& slot : pipeline.slots) {
+    if (slot.inFlight && slot.loaded.index < before) return true;
+  }
+  return false;
+}
+
+// The size of workbook `index`'s file now, as its estimate before it is read (0 when it
+// cannot be known: its reading will say why).
+std::uint64_t fileEstimate(const Pipeline& pipeline, std::size_t index) {
+  std::uint64_t size = 0;
+  if (!fileSize(workbookPath(pipeline.names[index]), size).ok()) return 0;
+  return size;
+}
+
+// Whether a workbook of `estimate` may be taken beside those in flight. Under the lock.
+bool admits(const Pipeline& pipeline, std::uint64_t estimate) {
+  const std::uint64_t held = bytesInFlight(pipeline);
+  return held == 0 || (held <= pipeline.inFlightBytes && estimate <= pipeline.inFlightBytes - held);
 }
 
 void runLoader(Pipeline& pipeline) {
   std::unique_lock<std::mutex> held(pipeline.lock);
+  // The file size of the next workbook to take, asked once for each.
+  std::size_t sized = SIZE_MAX;
+  std::uint64_t nextSize = 0;
   for (;;) {
-    // A workbook may be taken once the one before it in its slot was handed back.
-    pipeline.changed.wait(held, [&pipeline] {
-      return pipeline.stop || pipeline.nextToLoad >= pipeline.names.size() ||
-             pipeline.nextToLoad < pipeline.handedBack + pipeline.slots.size();
+    // A workbook may be taken once the one before it in its slot was handed back, and while
+    // its file leaves room beside the workbooks in flight.
+    pipeline.changed.wait(held, [&pipeline, &sized, &nextSize] {
+      if (pipeline.stop || pipeline.nextToLoad >= pipeline.names.size()) return true;
+      if (pipeline.nextToLoad >= pipeline.handedBack + pipeline.slots.size()) return false;
+      if (sized != pipeline.nextToLoad) {
+        sized = pipeline.nextToLoad;
+        nextSize = fileEstimate(pipeline, sized);
+      }
+      return admits(pipeline, nextSize);
     });
     if (pipeline.stop || pipeline.nextToLoad >= pipeline.names.size()) return;
     const std::size_t index = pipeline.nextToLoad++;
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
+    LoadedWorkbook& loaded = slot.loaded;
+    loaded.index = index;
+    loaded.name = pipeline.names[index];
+    slot.inFlight = true;
+    slot.estimate = nextSize;
     held.unlock();
     hintAhead(pipeline.names, index);
-    loadInto(slot.loaded, index, pipeline.names[index], pipeline.mappings, pipeline.prepare, pipeline.decoding);
+    loaded.load = readWorkbookFile(loaded.name, loaded.buffer, loaded.book);
+    // Its bytes weighed, it is decoded once that leaves room beside the workbooks before it
+    // (which never wait for it, so this wait ends).
+    const std::uint64_t estimate = estimateOfRead(loaded.buffer.bytes());
+    held.lock();
+    slot.estimate = estimate;
+    pipeline.changed.wait(held, [&pipeline, index, estimate] {
+      const std::uint64_t before = bytesInFlight(pipeline, index);
+      return pipeline.stop || !anyInFlightBefore(pipeline, index) ||
+             (before <= pipeline.inFlightBytes && estimate <= pipeline.inFlightBytes - before);
+    });
+    if (pipeline.stop) return;
+    held.unlock();
+    decodeWorkbookFile(loaded.load, pipeline.mappings, loaded.buffer, loaded.book, pipeline.decoding);
+    prepareLoaded(loaded, pipeline.prepare);
     held.lock();
     slot.ready = true;
     pipeline.changed.notify_all();
@@ -85,6 +159,22 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
     if (!use(loaded)) return;
   }
 }
+
+// The loader threads, stopped and joined however the caller's walk ends (a stop, or a failed
+// allocation in `use` on its way to the command's edge).
+struct Loaders {
+  Pipeline& pipeline;
+  std::vector<std::thread> threads;
+
+  ~Loaders() {
+    {
+      std::lock_guard<std::mutex> held(pipeline.lock);
+      pipeline.stop = true;
+      pipeline.changed.notify_all();
+    }
+    for (std::thread& loader : threads) loader.join();
+  }
+};
 
 }  // namespace
 
@@ -131,12 +221,27 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
   // processors: 0.15 s with the two loaders alone, 0.18 s with their helpers; on 15: 0.16 s
   // alone and 0.12 s with them. A single workbook (one loader) gains on two: 0.15 -> 0.12 s.
   if (static_cast<std::size_t>(usableProcessors()) <= loaderCount) decoding.inflateAheadFrom = SIZE_MAX;
-  Pipeline pipeline{names, mappings, prepare, decoding, std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
-                    {},    {},       0,       0,
+  Pipeline pipeline{names,
+                    mappings,
+                    prepare,
+                    decoding,
+                    shape.inFlightBytes,
+                    std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
+                    {},
+                    {},
+                    0,
+                    0,
                     false};
-  std::vector<std::thread> loaders;
-  loaders.reserve(loaderCount);
-  for (std::size_t k = 0; k < loaderCount; ++k) loaders.emplace_back(runLoader, std::ref(pipeline));
+  Loaders loaders{pipeline, {}};
+  loaders.threads.reserve(loaderCount);
+  for (std::size_t k = 0; k < loaderCount; ++k) {
+    try {
+      loaders.threads.emplace_back(runLoader, std::ref(pipeline));
+    } catch (const std::system_error&) {
+      break;  // a system out of threads: the loaders there are do the work
+    }
+  }
+  if (loaders.threads.empty()) return loadOneByOne(names, mappings, prepare, use, shape.decoding);
 
   for (std::size_t index = 0; index < names.size(); ++index) {
     Slot& slot = pipeline.slots[index % pipeline.slots.size()];
@@ -147,17 +252,13 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
     const bool goOn = use(slot.loaded);
     std::lock_guard<std::mutex> held(pipeline.lock);
     slot.ready = false;
+    slot.inFlight = false;
+    slot.estimate = 0;
     pipeline.handedBack = index + 1;
     if (!goOn) pipeline.stop = true;
     pipeline.changed.notify_all();
     if (!goOn) break;
   }
-  {
-    std::lock_guard<std::mutex> held(pipeline.lock);
-    pipeline.stop = true;
-    pipeline.changed.notify_all();
-  }
-  for (std::thread& loader : loaders) loader.join();
 }
 
 }  // namespace langexport

@@ -3,11 +3,12 @@
 // caller uses the ones before, and handed to the caller one by one in the selection's order.
 // The export run and the check both go through it.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "project/load_project.h"
 #include "workbook/workbook.h"
@@ -27,11 +28,16 @@ struct LoadedWorkbook {
 // How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
 // its use, one at a time, while the system reads the next one into its cache: the plain way,
 // which the threaded one must match exactly.
-// The defaults are the shape the export and the check use.
+// The commands take pipelineShapeFor(their loaders), which keeps the other defaults.
+// `inFlightBytes` bounds what the workbooks in flight are estimated to cost together
+// (project/load_estimate.h): a workbook is taken only while its file's size leaves room
+// beside the others', and decoded only once its bytes' estimate leaves room beside those of
+// the workbooks before it; one alone is always taken. So more loaders never mean more memory.
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
   DecodeOptions decoding;    // what decoding keeps (the check asks for the cells' looks)
+  std::uint64_t inFlightBytes = std::uint64_t{256} << 20;
 };
 
 // The loaders the export, the check and the watch start unless told otherwise: one for each

@@ -157,7 +157,10 @@ void appendCell(std::string& out, const XmlLayout& layout, const XmlCell& cell) 
     case DataType::None: break;
     case DataType::String:
     case DataType::Number:
-      out += cell.type == DataType::String ? "<Data ss:Type=\"String\">" : "<Data ss:Type=\"Number\">";
+    case DataType::Boolean:
+      out += cell.type == DataType::String   ? "<Data ss:Type=\"String\">"
+             : cell.type == DataType::Number ? "<Data ss:Type=\"Number\">"
+                                             : "<Data ss:Type=\"Boolean\">";
       appendEscaped(out, cell.text);
       out += "</Data>";
       break;

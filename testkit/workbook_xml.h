@@ -20,7 +20,7 @@ struct XmlLayout {
 inline constexpr XmlLayout kExcelLayout{};
 inline constexpr XmlLayout kCompactLayout{"", false};
 
-enum class DataType { None, String, Number, Rich };
+enum class DataType { None, String, Number, Rich, Boolean };
 
 struct XmlCell {
   std::string text;              // String and Number: escaped on output; Rich: markup as written

@@ -74,5 +74,39 @@ TEST(NumberLook, ShownNumbers) {
   for (const Case& c : cases) EXPECT_EQ(shownNumber(c.format, c.number), c.shown) << c.format << " " << c.number;
 }
 
+// Numbers in the General format: what Excel keeps and shows of their stored texts.
+TEST(CellLook, NumberTextsBesideWhatExcelShows) {
+  struct Case {
+    const char* text;
+    NumberText kind;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1001", NumberText::AsShown, "1001"},
+      {"0.1", NumberText::AsShown, "0.1"},
+      {"-2.5", NumberText::AsShown, "-2.5"},
+      {"123456789012345", NumberText::AsShown, "123456789012345"},   // 15 digits: kept
+      {"1234567890123456", NumberText::DigitsLost, "1.23456789012346E+15"},
+      {"12345678901234567", NumberText::DigitsLost, "1.23456789012346E+16"},
+      {"1.234567890123457e+16", NumberText::DigitsLost, "1.23456789012346E+16"},
+      {"1E+20", NumberText::DigitsLost, "1E+20"},
+      {"1e-05", NumberText::AsShown, "1E-05"},           // small numbers: Excel shows the exponent too
+      {"5.3542667370758412E-2", NumberText::NotAsShown, "0.0535426673707584"},
+      {"1E+3", NumberText::DigitsLost, "1000"},
+      {"0.30000000000000004", NumberText::NotAsShown, "0.3"},
+      {"123.45678901234567", NumberText::NotAsShown, "123.456789012346"},
+      {"1.0", NumberText::NotAsShown, "1"},
+      {"0000000000000000012", NumberText::NotAsShown, "12"},  // leading zeros are no digits
+      {"abc", NumberText::AsShown, ""},
+      {"", NumberText::AsShown, ""},
+      {"1.", NumberText::NotAsShown, "1"},
+      {"1e", NumberText::AsShown, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(numberAsShown(c.text), c.shown) << c.text;
+    EXPECT_EQ(numberTextOf(c.text), c.kind) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace langexport

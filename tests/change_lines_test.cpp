@@ -110,6 +110,8 @@ TEST(ChangeLines, CountsAndWatchSummaries) {
   EXPECT_EQ(changeSummaries(changes, kEn, 2), "t0 +1 -0 ~0, t1 +1 -0 ~0 (and 2 more)");
   EXPECT_EQ(changeSummaries(changes, kZh, 3), "t0 +1 -0 ~0，t1 +1 -0 ~0，t2 +1 -0 ~0（另有 1 张表）");
   EXPECT_EQ(changeSummaries({}, kEn), "");
+  // A table name typed with Alt+Enter keeps the watch's line one line.
+  EXPECT_EQ(changeSummaries({TableChange{"道\n具", false, 0, 1, 0, 0, false}}, kEn), "道\\n具 +1 -0 ~0");
 }
 
 }  // namespace

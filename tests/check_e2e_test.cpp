@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,6 +64,7 @@ struct Case {
   std::string out;
   int status = 0;
   std::vector<std::string> args = {"check"};
+  bool tableFolder = true;  // whether 工具库文件/client_csv_config/ is there
 };
 
 std::vector<std::pair<std::string, std::string>> project(std::string items,
@@ -214,7 +216,7 @@ std::vector<Case> cases() {
     XmlSheet mapping{"language", {{{"t"}}, {{"h"}}, {{"t"}}, {{"1"}, {"道具"}, {"id"}, {"名称"}, {"item"}}}};
     files[0].second = workbookXml({notes, mapping});
     all.push_back({"mappings on a worksheet that is not the first", files,
-                   warning(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(0, 1), 0});
+                   error(kMap + ":说明", mappingOnOtherSheetMessage(kEn, "说明", "language")) + summary(1, 0), 1});
   }
   {
     auto files = project(itemsOk);
@@ -248,17 +250,16 @@ std::vector<Case> cases() {
     NearMatch caseAndWidth{true, false, false, true};
     all.push_back({"worksheet names nearly right, and a full-width colon", files,
                    warning(kList + ":4", listLineFullWidthColonMessage(kEn, "items.xml：商店")) +
+                       warning(kList + ":3", listSheetUnmappedMessage(kEn, "道具 ", SheetHint{"道具", spaceOnly})) +
+                       warning(kList + ":5", listSheetUnmappedMessage(kEn, "ＳＫＩＬＬ A",
+                                                                      SheetHint{"skill a", caseAndWidth})) +
+                       warning(kList + ":6", listSheetUnmappedMessage(kEn, "技能 ", SheetHint{"技能", spaceOnly})) +
                        warning(kList + ":2", listSheetMissingMessage(kEn, kItems, "skill a",
-                                                                     SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kList + ":3", listSheetMissingMessage(kEn, kItems, "道具 ",
-                                                                     SheetHint{"道具", spaceOnly})) +
-                       warning(kList + ":5", listSheetMissingMessage(kEn, kItems, "ＳＫＩＬＬ A",
                                                                      SheetHint{"Skill　A", caseAndWidth})) +
                        warning(kMap + ":language!B5",
                                mappingSheetMissingMessage(kEn, "skill a", SheetHint{"Skill　A", caseAndWidth})) +
-                       warning(kMap + ":language!B6",
-                               mappingSheetMissingMessage(kEn, "技能", SheetHint{"技能 ", spaceOnly})) +
-                       summary(0, 6),
+                       warning(kMap + ":language!B6", mappingSheetMissingMessage(kEn, "技能", std::nullopt)) +
+                       summary(0, 7),
                    0});
   }
   {
@@ -267,7 +268,7 @@ std::vector<Case> cases() {
     cut.resize(cut.find("铁盾") + 1);
     const auto line = static_cast<std::int64_t>(std::count(cut.begin(), cut.end(), '\n') + 1);
     all.push_back({"a workbook cut short, as while it is saved", project(cut),
-                   error(kItems + ":道具!B5", decodeCutShortMessage(kEn, line)) + summary(1, 0), 1});
+                   error(kItems, decodeCutShortMessage(kEn, line)) + summary(1, 0), 1});
   }
   {
     // A file inside makes items.xml a folder.
@@ -295,9 +296,30 @@ std::vector<Case> cases() {
   all.push_back({"a workbook whose bytes are a broken zip archive: read as .xlsx",
                  project(std::string("PK\x03\x04", 4) + "rest of a zip"),
                  error(kItems, xlsxDecodeFailedMessage(kEn, "the zip archive has no end record (the file is cut short "
-                                                            "or damaged)")) +
+                                                            "or damaged)", false)) +
                      summary(1, 0),
                  1});
+  {
+    // Decode failures in Chinese, wholly: the reason too, and "here" only where there is one (a cell).
+    std::string badCell = itemsOk;
+    badCell.insert(badCell.find("铁盾"), "\x01");
+    auto files = project(badCell, {{"道具", "id", "名称", "item"}, {"技能", "id", "名称", "item"}});
+    files[1].second = "items.xml:道具\nempty.xml:技能\nnames.txt:技能\nbroken.xlsx:技能\n";
+    files.emplace_back("策划脚本/empty.xml", "");
+    files.emplace_back("策划脚本/names.txt", "id,名称\n1001,木剑\n");
+    files.emplace_back("策划脚本/broken.xlsx", std::string("PK\x03\x04", 4) + "rest of a zip");
+    all.push_back({"decode failures in Chinese", files,
+                   error("策划脚本/broken.xlsx",
+                         ".xlsx 工作簿无法解码：zip 压缩包没有结束记录（文件被截断或已损坏）；其中的内容都不会被导出；"
+                         "请在 Excel 中打开它，另存为\"Excel 工作簿 (.xlsx)\"或\"XML 电子表格 2003\"") +
+                       error("策划脚本/empty.xml",
+                             "该文件是空的，可能还在保存中；其中的内容都不会被导出；请重新保存该工作簿，然后再运行一次") +
+                       error(kItems + ":道具!B5", forbiddenCharacterMessage(MessageLanguage::Chinese, 0x01, "B5")) +
+                       error("策划脚本/names.txt",
+                             "该文件是纯文本（是 CSV 文件？），不是工作簿；请在 Excel 中打开它，另存为 .xlsx") +
+                       "4 个错误，0 个警告\n",
+                   1, {"check", "--lang", "zh"}});
+  }
   all.push_back({"a workbook that is an .xls", project(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)),
                  error(kItems, notSpreadsheetMessage(kEn, FileFormat{FileKind::OleCompoundFile, ""})) + summary(1, 0),
                  1});
@@ -393,6 +415,13 @@ std::vector<Case> cases() {
                      "\",\"file\":\"策划脚本/items.xml\",\"sheet\":\"道具\",\"row\":4,\"column\":\"A\",\"cell\":\"A4\"}\n"
                      "{\"errors\":1,\"warnings\":0}\n",
                  1, {"check", "--json", "--lang", "en"}});
+  {
+    // Every table would fail: one finding for the folder, none for the sub-folders in it.
+    all.push_back({"no table folder",
+                   project(itemsOk, {{"道具", "id", "名称", "item"}, {"道具", "id", "名称", "ui/item"}}),
+                   error("工具库文件/client_csv_config/", tablesFolderMissingMessage(kEn)) + summary(1, 0), 1,
+                   {"check"}, false});
+  }
   return all;
 }
 
@@ -400,6 +429,7 @@ TEST(CheckEndToEnd, FindingsLocatedInOrder) {
   for (const Case& c : cases()) {
     ProjectDir dir;
     testing::makeProjectTrees(dir);
+    if (!c.tableFolder) std::filesystem::remove(dir.at("工具库文件/client_csv_config"));
     for (const auto& [path, bytes] : c.files) dir.write(path, bytes);
     std::vector<std::string> args = c.args;
     if (args.size() == 1) args.insert(args.end(), {"--lang", "en"});

@@ -79,3 +79,32 @@ TEST(FindingFormat, Summaries) {
 
 }  // namespace
 }  // namespace langexport
+
+#include "check/coverage_format.h"
+
+namespace langexport {
+namespace {
+
+// Related cells are named in JSON after everything else; the text form leaves them to the message.
+TEST(FindingFormat, RelatedCellsInJson) {
+  Finding f = at("ui.xml", "界面", true, 12, 2, 0);
+  f.related.push_back(RelatedCell{"ui.xml", "界面", 12, 1});
+  f.related.push_back(RelatedCell{"ui.xml", "界面\n", 12, 3});
+  EXPECT_EQ(formatFindingJson(f),
+            "{\"severity\":\"error\",\"code\":\"duplicate-key\",\"message\":\"duplicate key \\\"1001\\\"\",\"file\":\"ui.xml\","
+            "\"sheet\":\"界面\",\"row\":12,\"column\":\"C\",\"cell\":\"C12\",\"related\":[{\"file\":\"ui.xml\",\"sheet\":\"界面\","
+            "\"cell\":\"B12\"},{\"file\":\"ui.xml\",\"sheet\":\"界面\\n\",\"cell\":\"D12\"}]}\n");
+  EXPECT_EQ(formatFindingLine(f), "ui.xml:界面!C12: error: duplicate key \"1001\"\n");
+}
+
+TEST(FindingFormat, CoverageLines) {
+  GroupCoverage coverage{"策划脚本/ui.xml", "界面", {"ui_text", "ui_text_en"}, {"中文", "English\t"}, {412, 409}, 412};
+  EXPECT_EQ(formatCoverageLine(coverage), "界面: ui_text, ui_text_en: 中文 412/412, English\\t 409/412\n");
+  EXPECT_EQ(formatCoverageJson(coverage),
+            "{\"coverage\":{\"file\":\"策划脚本/ui.xml\",\"sheet\":\"界面\",\"tables\":[\"ui_text\",\"ui_text_en\"],"
+            "\"languages\":[{\"language\":\"中文\",\"withText\":412,\"keys\":412},"
+            "{\"language\":\"English\\t\",\"withText\":409,\"keys\":412}]}}\n");
+}
+
+}  // namespace
+}  // namespace langexport

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "check/finding_kinds.h"
+#include "check/translation_messages.h"
+#include "support/project_dir.h"
 #include "text/utf8_step.h"
 
 namespace langexport {
@@ -54,7 +59,8 @@ std::vector<KindMessages> everyMessage() {
       {kTableNameUnusable, {[](L l) { return tableNameUnusableMessage(l, "a\x01", {WindowsNameFault::Character, "\x01"}); },
                             [](L l) { return tableNameUnusableMessage(l, "con.x", {WindowsNameFault::DeviceName, "con.x"}); },
                             [](L l) { return tableNameUnusableMessage(l, "a./b", {WindowsNameFault::TrailingDotOrSpace, "a."}); }}},
-      {kTableFolderMissing, {[](L l) { return tableFolderMissingMessage(l, kNasty, kNasty); }}},
+      {kTableFolderMissing, {[](L l) { return tableFolderMissingMessage(l, kNasty, kNasty); },
+                             [](L l) { return tablesFolderMissingMessage(l); }}},
       {kShortMappingRow, {[](L l) { return shortMappingRowMessage(l, 4, false); },
                           [](L l) { return shortMappingRowMessage(l, 4, true); }}},
       {kMappingSheetMissing, {[](L l) { return mappingSheetMissingMessage(l, kNasty, std::nullopt); },
@@ -70,11 +76,15 @@ std::vector<KindMessages> everyMessage() {
       {kDecodeFailed, {[](L l) { return decodeFailedMessage(l, kNasty, 3375); },
                        [](L l) { return decodeFailedMessage(l, "unexpected end", 0); },
                        [](L l) { return decodeCutShortMessage(l, 12); },
-                       [](L l) { return decodeCutShortMessage(l, 0); }}},
+                       [](L l) { return decodeCutShortMessage(l, 0); },
+                       [](L l) { return emptyWorkbookMessage(l); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, true); },
+                       [](L l) { return xlsxDecodeFailedMessage(l, kNasty, false); }}},
       {kNotSpreadsheet, {[](L l) { return notSpreadsheetMessage(l, {FileKind::ZipArchive, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OleCompoundFile, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::Utf16Text, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::OtherEncoding, kNasty}); },
+                         [](L l) { return notSpreadsheetMessage(l, {FileKind::PlainText, ""}); },
                          [](L l) { return notSpreadsheetMessage(l, {FileKind::LooksLikeXml, ""}); }}},
       {kMappingWorkbookFailed, {[](L l) { return mappingWorkbookFailedMessage(l, kNasty); }}},
       {kListUnreadable, {[](L l) { return listUnreadableMessage(l, kNasty); }}},
@@ -83,10 +93,54 @@ std::vector<KindMessages> everyMessage() {
        {[](L l) { return numberShownOtherwiseMessage(l, NumberLook::Percent, "50%", "0.5", 1); },
         [](L l) { return numberShownOtherwiseMessage(l, NumberLook::Date, "", kNasty, 3); },
         [](L l) { return numberShownOtherwiseMessage(l, NumberLook::Thousands, kNasty, "1234", 2); }}},
-      {kHiddenRow, {[](L l) { return hiddenRowsMessage(l, 9, 9, 1); }, [](L l) { return hiddenRowsMessage(l, 9, 14, 6); }}},
+      {kHiddenRow, {[](L l) { return hiddenRowsMessage(l, 9, 9, 1); }, [](L l) { return hiddenRowsMessage(l, 9, 14, 6); },
+                    [](L l) { return filteredRowsMessage(l, 9, 9, 1); },
+                    [](L l) { return filteredRowsMessage(l, 9, 14, 6); }}},
       {kHiddenColumn, {[](L l) { return hiddenColumnMessage(l, HeaderRole::Key, kNasty); },
                        [](L l) { return hiddenColumnMessage(l, HeaderRole::Value, "名称"); }}},
       {kKeyMerged, {[](L l) { return keyMergedMessage(l, "A4", kNasty); }}},
+      {kWorkbookTwin, {[](L l) { return workbookTwinMessage(l, kNasty, kNasty, false, TwinAge::TwinNewer, "a", "b"); },
+                       [](L l) { return workbookTwinMessage(l, kNasty, kNasty, true, TwinAge::ReadNewer, "a", "b"); },
+                       [](L l) { return workbookTwinMessage(l, kNasty, kNasty, false, TwinAge::Alike, "a", "a"); }}},
+      {kMappingSheetGone, {[](L l) { return mappingSheetGoneMessage(l, kNasty, kNasty, kNasty, std::nullopt); },
+                           [=](L l) { return mappingSheetGoneMessage(l, kNasty, "item", "t", SheetHint{kNasty, difference}); }}},
+      {kNumberDigitsLost, {[](L l) { return numberDigitsLostMessage(l, kNasty, 1); },
+                           [](L l) { return numberDigitsLostMessage(l, "1E+20", 3); }}},
+      {kNumberNotAsShown, {[](L l) { return numberNotAsShownMessage(l, "0.3", kNasty, 1); },
+                           [](L l) { return numberNotAsShownMessage(l, kNasty, "1.0", 2); }}},
+      {kBooleanAsNumber, {[](L l) { return booleanAsNumberMessage(l, "TRUE", "1", 1); },
+                          [](L l) { return booleanAsNumberMessage(l, kNasty, kNasty, 4); }}},
+      {kLineBreakGluesWords, {[](L l) { return lineBreakGluesWordsMessage(l, kNasty, kNasty, 1); },
+                              [](L l) { return lineBreakGluesWordsMessage(l, "a\nb", "ab", 2); }}},
+      {kFormulaWithoutResult, {[](L l) { return formulaWithoutResultMessage(l); }}},
+      {kListSheetUnmapped, {[=](L l) { return listSheetUnmappedMessage(l, kNasty, SheetHint{kNasty, difference}); }}},
+      {kDeclarationUnknown, {[](L l) { return declarationUnknownMessage(l, {kNasty}); },
+                             [](L l) { return declarationUnknownMessage(l, {"max=x", "souce"}); }}},
+      {kPlaceholderMismatch,
+       {[](L l) {
+          return placeholderMismatchMessage(l, {"中文", "B12"},
+                                            {{"English", "", TokenFault::Lacks, "{0}", ""},
+                                             {kNasty, "D12", TokenFault::Extra, kNasty, ""},
+                                             {"日本語", "E12", TokenFault::Order, "%d %s", "%s %d"}});
+        }}},
+      {kMarkupMismatch,
+       {[](L l) {
+          return markupMismatchMessage(l, {"中文", "B12"},
+                                       {{"English", "", TokenFault::NotClosed, "<color>", ""},
+                                        {"日本語", "D12", TokenFault::ClosesOpen, "[b]", ""},
+                                        {"한국어", "E12", TokenFault::Lacks, "<br>", ""}});
+        }}},
+      {kEscapeMismatch, {[](L l) { return escapeMismatchMessage(l, {"中文", "B12"}, {{"English", "", "\\n", 1, 2}}); }}},
+      {kEdgeSpaceMismatch,
+       {[](L l) {
+          return edgeSpaceMismatchMessage(l, {"中文", "B12"}, {{"English", "", false, true}, {"日本語", "D12", true, false}});
+        }}},
+      {kTranslationMissing,
+       {[](L l) { return translationMissingMessage(l, {"中文", "B12"}, {{"English", ""}, {"日本語", "D12"}}); },
+        [](L l) { return translationNotBegunMessage(l, "日本語", "中文", 300, 412); },
+        [](L l) { return translationsMissingUnlistedMessage(l, {{"English", 30}, {kNasty, 5}}); }}},
+      {kSameAsSource, {[](L l) { return sameAsSourceMessage(l, {"中文", "B12"}, {{"English", ""}}); }}},
+      {kTextTooLong, {[](L l) { return textTooLongMessage(l, {{"English", "", 45, 40}, {"日本語", "D12", 50, 30}}); }}},
   };
 }
 
@@ -145,6 +199,29 @@ TEST(FindingKinds, EachHasOneCodeAndAOneLineSummaryInBothLanguages) {
   EXPECT_EQ(&kDuplicateKey, &kAllFindingKinds[0]);
 }
 
+// The designer guide's table of kinds (its check section) has a row for every kind, and
+// names no kind the list lacks.
+TEST(FindingKinds, EachHasItsRowInTheDesignerGuide) {
+  std::ifstream in(testing::utf8Path(LANGEXPORT_SOURCE_DIR) / "docs" / "designer-guide.zh.md", std::ios::binary);
+  ASSERT_TRUE(in) << "docs/designer-guide.zh.md";
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t table = guide.find("| 代码 | 意思 | 怎么改 |");
+  ASSERT_NE(table, std::string::npos);
+  const std::size_t tableEnd = guide.find("\n\n", table);
+  std::set<std::string> rows;
+  const std::string rowStart = "\n| `";
+  for (std::size_t at = guide.find(rowStart, table); at < tableEnd; at = guide.find(rowStart, at + 1)) {
+    const std::size_t code = at + rowStart.size();
+    rows.insert(guide.substr(code, guide.find('`', code) - code));
+  }
+  std::set<std::string> codes;
+  for (const FindingKind& kind : kAllFindingKinds) {
+    codes.insert(std::string(kind.code));
+    EXPECT_TRUE(rows.count(std::string(kind.code))) << "no row for " << kind.code << " in docs/designer-guide.zh.md";
+  }
+  for (const std::string& row : rows) EXPECT_TRUE(codes.count(row)) << "a row for no kind: " << row;
+}
+
 TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   using L = MessageLanguage;
   EXPECT_EQ(duplicateKeyMessage(L::English, "1001", "item_name", "策划脚本/道具表.xml:道具!A9"),
@@ -172,7 +249,7 @@ TEST(Messages, SayWhatIsWrongAndWhatToDo) {
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OleCompoundFile, ""})
                 .find("as \"Excel Workbook (.xlsx)\" or \"XML Spreadsheet 2003\""),
             std::string::npos);
-  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>")
+  EXPECT_NE(xlsxDecodeFailedMessage(L::English, "xl/worksheets/sheet2.xml line 12: expected </v>", true)
                 .find("cannot be decoded here: xl/worksheets/sheet2.xml line 12: expected </v>; nothing from here on"),
             std::string::npos);
   EXPECT_NE(notSpreadsheetMessage(L::English, {FileKind::OtherEncoding, "GBK\n"}).find("\"GBK\\n\""),

@@ -30,13 +30,14 @@ struct Decoded {
   std::string bytes;
   Workbook book;
   std::string error;  // empty on success
+  DecodeFailure failure;
 };
 
 Decoded decodeFile(const std::string& relative) {
   Decoded d;
   d.bytes = readFile(kCorpus / relative);
-  const DecodeFailure failure = decodeWorkbook(d.bytes, d.book);
-  d.error = testing::errorText(d.bytes, failure);
+  d.failure = decodeWorkbook(d.bytes, d.book);
+  d.error = testing::errorText(d.bytes, d.failure);
   return d;
 }
 
@@ -102,7 +103,9 @@ TEST_F(Corpus, EveryFileHasItsExpectedOutcome) {
       {"phpspreadsheet/excel2003.xml", {"", 2}},
       {"phpspreadsheet/issue.2157.small.xml", {"XML syntax error on line 59: undefined entity &Tau;", 0}},
       {"phpspreadsheet/splits.xml", {"", 6}},
-      {"phpspreadsheet/x5j6.b.dontuse", {"", 1}},
+      // A cell Index past a worksheet's last column.
+      {"phpspreadsheet/x5j6.b.dontuse",
+       {"XML syntax error on line 8: column 999999999 is past a worksheet's last column (16384, XFD)", 0}},
       {"roo-xls/emptysheets.xml", {"", 3}},
       {"roo-xls/excel2003.xml", {"", 87}},
       {"roo-xls/excel2003_namespace.xml", {"", 1}},
@@ -186,11 +189,12 @@ TEST_F(Corpus, PhpSpreadsheet) {
   EXPECT_EQ(sheetNamed(d.book, "SplitHorizontal").rows.at(0).cells.size(), 0u) << "self-closing row keeps its place";
   EXPECT_EQ(cellAt(d.book, "SplitHorizontal", 1, 0).value, "20");
 
+  // Its second row (Index 3) holds a cell in column 999999999, past a worksheet's last: the
+  // decoding stops there (its third row, Index 999999999, would be past the last row too).
   d = decodeFile("phpspreadsheet/x5j6.b.dontuse");
-  EXPECT_EQ(cellAt(d.book, "Sheet1", 1, 0).value, "test3");
-  EXPECT_EQ(cellAt(d.book, "Sheet1", 1, 0).index, 999999999);
-  EXPECT_EQ(nextColumn(cellAt(d.book, "Sheet1", 1, 0), 0, 0).column, 999999998);
-  EXPECT_EQ(sheetNamed(d.book, "Sheet1").rows.size(), 3u);
+  EXPECT_TRUE(d.book.sheets.empty());
+  EXPECT_EQ(d.failure.sheetName, "Sheet1");
+  EXPECT_EQ(d.failure.rowNumber, 3);
 
   d = decodeFile("phpspreadsheet/issue.2157.small.xml");
   EXPECT_TRUE(d.book.sheets.empty()) << "the failure is inside the first worksheet";

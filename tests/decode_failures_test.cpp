@@ -450,5 +450,57 @@ TEST(DecodeFailureLocation, SheetRowAndColumn) {
   }
 }
 
+// `times` copies of `text`.
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += text;
+  return out;
+}
+
+TEST(DecodeLimits, RowsAndColumnsOfExcelsOwnSheet) {
+  const std::string cell = "<Cell><Data ss:Type=\"String\">a</Data></Cell>";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string error;  // empty: decodes
+    int lastRow;        // the last row's number as decoded
+    std::size_t lastCells;
+  } cases[] = {
+      {"the last row by Index", sheet("<Row ss:Index=\"1048576\">" + cell + "</Row>"), "", 1048576, 1},
+      {"counted to the last row", sheet("<Row ss:Index=\"1048560\"/>" + repeated("<Row>" + cell + "</Row>", 16)), "",
+       1048576, 1},
+      {"one past by Index", sheet("<Row>" + cell + "</Row><Row ss:Index=\"1048577\">" + cell + "</Row>"),
+       syntax(3, "row 1048577 is past a worksheet's last row (1048576)"), 1, 1},
+      {"counted one past", sheet("<Row ss:Index=\"1048560\"/>" + repeated("<Row>" + cell + "</Row>", 17)),
+       syntax(3, "row 1048577 is past a worksheet's last row (1048576)"), 1048576, 1},
+      {"the last column", sheet("<Row><Cell ss:Index=\"16370\"/>" + repeated(cell, 14) + "</Row>"), "", 1, 15},
+      {"the last column through a merge",
+       sheet("<Row><Cell ss:Index=\"16370\" ss:MergeAcross=\"13\"/>" + cell + "</Row>"), "", 1, 2},
+      {"counted one column past", sheet("<Row><Cell ss:Index=\"16370\"/>" + repeated(cell, 15) + "</Row>"),
+       syntax(3, "column 16385 is past a worksheet's last column (16384, XFD)"), 0, 0},
+      {"empty cells counted past", sheet("<Row><Cell ss:Index=\"16380\"/>" + repeated("<Cell/>", 5) + "</Row>"),
+       syntax(3, "column 16385 is past a worksheet's last column (16384, XFD)"), 0, 0},
+      {"past through a merge", sheet("<Row><Cell ss:Index=\"16370\" ss:MergeAcross=\"14\"/>" + cell + "</Row>"),
+       syntax(3, "column 16385 is past a worksheet's last column (16384, XFD)"), 0, 0},
+      {"an Index past", sheet("<Row><Cell ss:Index=\"16385\"/></Row>"),
+       syntax(3, "column 16385 is past a worksheet's last column (16384, XFD)"), 0, 0},
+      {"the largest Index", sheet("<Row><Cell ss:Index=\"9223372036854775807\"/></Row>"),
+       syntax(3, "column 9223372036854775807 is past a worksheet's last column (16384, XFD)"), 0, 0},
+  };
+  for (const auto& c : cases) {
+    for (const DecodeOptions options : {DecodeOptions{}, DecodeOptions{false, false}}) {
+      SCOPED_TRACE(std::string(c.name) + (options.replayRows ? "" : ", read afresh"));
+      Workbook book;
+      const DecodeFailure failure = decodeWorkbook(c.input, book, {}, options);
+      EXPECT_EQ(testing::errorText(c.input, failure), c.error);
+      if (!failure.ok()) continue;
+      ASSERT_EQ(book.sheets.size(), 1u);
+      ASSERT_FALSE(book.sheets[0].rows.empty());
+      EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
+      EXPECT_EQ(book.sheets[0].rows.back().cells.size(), c.lastCells);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace langexport

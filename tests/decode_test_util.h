@@ -48,7 +48,11 @@ inline std::string looksPicture(const Sheet& sheet) {
   std::ostringstream s;
   for (const LookedCell& looked : sheet.looks.cells) {
     s << looked.row << '.' << looked.cell << ':' << kTypes[static_cast<int>(looked.look.type)] << ':'
-      << looked.look.numberFormat << ':' << looked.look.mergeDown << ' ';
+      << looked.look.numberFormat << ':' << looked.look.mergeDown << (looked.look.formulaWithoutResult ? ":f" : "")
+      << (looked.look.numberText == NumberText::DigitsLost   ? ":lost"
+          : looked.look.numberText == NumberText::NotAsShown ? ":unlike"
+                                                             : "")
+      << ' ';
   }
   s << "rows";
   for (const std::size_t row : sheet.looks.hiddenRows) s << ' ' << row;

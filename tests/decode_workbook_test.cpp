@@ -203,11 +203,12 @@ TEST(DecodeIndex, ReadAsSignedInteger) {
       {"negative", sheet("<Row><Cell ss:Index=\"-3\"/></Row>"), "S{[~@-3]}"},
       {"zero", sheet("<Row><Cell ss:Index=\"0\"/></Row>"), "S{[~]}"},
       {"leading zeros", sheet("<Row><Cell ss:Index=\"007\"/></Row>"), "S{[~@7]}"},
-      {"largest", sheet("<Row><Cell ss:Index=\"9223372036854775807\"/></Row>"), "S{[~@9223372036854775807]}"},
+      // Larger ones are past a worksheet's last column (see DecodeLimits).
+      {"largest", sheet("<Row><Cell ss:Index=\"16384\"/></Row>"), "S{[~@16384]}"},
       {"smallest", sheet("<Row><Cell ss:Index=\"-9223372036854775808\"/></Row>"), "S{[~@-9223372036854775808]}"},
       {"written with references", sheet("<Row><Cell ss:Index=\"&#49;&#x30;\"/></Row>"), "S{[~@10]}"},
       {"without prefix", sheet("<Row><Cell Index=\"4\"/></Row>"), "S{[~@4]}"},
-      {"huge gap", sheet("<Row><Cell ss:Index=\"999999999\"><Data>x</Data></Cell></Row>"), "S{[x@999999999]}"},
+      {"huge gap", sheet("<Row><Cell ss:Index=\"16384\"><Data>x</Data></Cell></Row>"), "S{[x@16384]}"},
   });
 }
 
@@ -321,14 +322,14 @@ TEST(DecodeValues, OutputIsClearedFirst) {
 }
 
 // Cells are kept in chunks that a row never straddles: rows around a chunk's end, a row
-// longer than a chunk, two worksheets, and the same Workbook decoded into again (its chunks
+// filling a chunk, two worksheets, and the same Workbook decoded into again (its chunks
 // reused) give every cell where it belongs, and a failure still names its column.
 TEST(DecodeValues, RowsAcrossTheCellChunks) {
   const auto document = [](int rows, int cellsPerRow, int longRow, const std::string& tag) {
     std::string table;
     for (int r = 0; r < rows; ++r) {
       table += "<Row>";
-      const int cells = r == longRow ? 40000 : cellsPerRow;
+      const int cells = r == longRow ? 16384 : cellsPerRow;
       for (int c = 0; c < cells; ++c) {
         table += "<Cell><Data ss:Type=\"String\">" + tag + std::to_string(r) + "." + std::to_string(c) + "</Data></Cell>";
       }
@@ -343,14 +344,14 @@ TEST(DecodeValues, RowsAcrossTheCellChunks) {
       ASSERT_EQ(s.rows.size(), static_cast<std::size_t>(rows));
       for (int r = 0; r < rows; ++r) {
         const std::span<const Cell> cells = s.rows[static_cast<std::size_t>(r)].cells;
-        ASSERT_EQ(cells.size(), static_cast<std::size_t>(r == longRow ? 40000 : cellsPerRow)) << r;
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(r == longRow ? 16384 : cellsPerRow)) << r;
         for (std::size_t c = 0; c < cells.size(); ++c) {
           ASSERT_EQ(cells[c].value, tag + std::to_string(r) + "." + std::to_string(c)) << s.name << " " << r;
         }
       }
     }
   };
-  const std::string large = document(3000, 7, 1500, "a");  // 2 x 60,993 cells, one row of 40,000
+  const std::string large = document(3000, 7, 1500, "a");  // 2 x 37,377 cells, one row of 16,384 (a whole chunk)
   const std::string small = document(50, 3, -1, "b");
   Workbook book;
   ASSERT_TRUE(decodeWorkbook(large, book).ok());
@@ -360,15 +361,15 @@ TEST(DecodeValues, RowsAcrossTheCellChunks) {
   ASSERT_TRUE(decodeWorkbook(large, book).ok());
   expectCells(book, 3000, 7, 1500, "a");
 
-  // A fault in the 40,000th cell of the long row, after its cells moved to a chunk of their own.
+  // A fault in the 16,384th cell of the long row, after its cells moved to a chunk of their own.
   std::string faulty = large;
-  const std::string lastOfLong = "a1500.39999</Data>";
-  faulty.replace(faulty.find(lastOfLong), lastOfLong.size(), "a1500.39999&#1;</Data>");
+  const std::string lastOfLong = "a1500.16383</Data>";
+  faulty.replace(faulty.find(lastOfLong), lastOfLong.size(), "a1500.16383&#1;</Data>");
   const DecodeFailure failure = decodeWorkbook(faulty, book);
   ASSERT_FALSE(failure.ok());
   EXPECT_EQ(failure.sheetName, "A");
   EXPECT_EQ(failure.rowNumber, 1501);
-  EXPECT_EQ(failure.column, 39999);
+  EXPECT_EQ(failure.column, 16383);
 }
 
 // Decoded rows walked with nextColumn, the way the sheet export places cells.
@@ -483,13 +484,21 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
       "<Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Boolean\">1</Data></Cell></Row>"
       "<Row><Cell ss:StyleID=\"p\"><Data ss:Type=\"Number\">0.5</Data></Cell><Cell ss:MergeDown=\"2\" ss:MergeAcross=\"1\"/>"
       "<Cell ss:StyleID=\"q&amp;\"><Data ss:Type=\"Error\">#N/A</Data></Cell></Row>"
-      "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>";
+      "<Row ss:Hidden=\"0\"><Cell><Data ss:Type=\"DateTime\">2026-01-02T00:00:00.000</Data></Cell></Row>"
+      // Numbers whose text decides: the same heads again and again, replayed after the first.
+      "<Row><Cell><Data ss:Type=\"Number\">1001</Data></Cell></Row>"
+      "<Row><Cell><Data ss:Type=\"Number\">0.30000000000000004</Data></Cell></Row>"
+      "<Row><Cell><Data ss:Type=\"Number\">12345678901234567</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.0</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.5</Data></Cell></Row>"
+      "<Row><Cell ss:StyleID=\"loop1\"><Data ss:Type=\"Number\">1.50</Data></Cell></Row>";
   const std::string input = workbook(styles + "<Worksheet ss:Name=\"S\"><Table>" + rows + "</Table></Worksheet>" +
                                      "<Worksheet ss:Name=\"T\"><Table>" + rows + "</Table></Worksheet>");
   const std::string expected =
-      // The Boolean and the text cells show as the table gets them: not kept.
-      "0.0:Number:0%:0 1.0:Number:0%:0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
-      "3.0:DateTime:@:0 rows 1 columns 2+2 4+1 merges 3-5:1-2";
+      // The text cells show as the table gets them: not kept. The Boolean shows TRUE or FALSE.
+      "0.0:Number:0%:0 1.0:Number:0%:0 1.1:Boolean::0 2.0:Number:0%:0 2.2:Error:\"x\"0:0 "
+      "3.0:DateTime:@:0 5.0:Number:@:0:unlike 6.0:Number:@:0:lost 7.0:Number::0:unlike 9.0:Number::0:unlike "
+      "rows 1 columns 2+2 4+1 merges 3-5:1-2";
   const SheetFilter onlyS = [](std::string_view name) { return name == "S"; };
   for (const DecodeOptions options : {DecodeOptions{true, true, true}, DecodeOptions{false, false, true}}) {
     Workbook book;

@@ -23,6 +23,8 @@ std::string said(const FileFormat& f) {
     case FileKind::OleCompoundFile: return "ole";
     case FileKind::Utf16Text: return "utf16";
     case FileKind::OtherEncoding: return "encoding " + f.encoding;
+    case FileKind::Empty: return "empty";
+    case FileKind::PlainText: return "text";
   }
   return "?";
 }
@@ -34,13 +36,20 @@ TEST(FileFormat, TellsOtherFormatsFromTheFirstBytes) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"empty", "", "xml"},
+      {"empty", "", "empty"},
+      {"white space only", " \r\n\t", "empty"},
+      {"a mark and white space", "\xEF\xBB\xBF \n", "empty"},
+      {"CSV", "id,名称\r\n1001,木剑\r\n", "text"},
+      {"tab-separated text", "id\tname\n", "text"},
+      {"text after white space", "\n  Key,Value\n", "text"},
+      {"bytes with controls", std::string("ab\x01\x02", 4), "xml"},
+      {"bytes with a NUL", std::string("ab\0c", 4), "xml"},
       {"plain declaration", "<?xml version=\"1.0\"?>\n<Workbook/>", "xml"},
       {"UTF-8 any case", "<?xml version=\"1.0\" encoding=\"Utf-8\"?>", "xml"},
       {"no declaration", "<Workbook/>", "xml"},
       {"zip", std::string("PK\x03\x04\x14\0\x06\0", 8), "zip"},
       {"empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), "zip"},
-      {"PK alone", "PK", "xml"},
+      {"PK alone", "PK", "text"},
       {"ole", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "ole"},
       {"ole cut short", "\xD0\xCF\x11\xE0", "xml"},
       {"UTF-16 LE mark", std::string("\xFF\xFE<\0?\0", 6), "utf16"},
@@ -59,9 +68,18 @@ TEST(FileFormat, TellsOtherFormatsFromTheFirstBytes) {
       {"not a declaration", "<?xml-stylesheet encoding=\"GBK\"?>", "xml"},
       {"word ending in encoding", "<?xml version=\"1.0\" xencoding=\"GBK\"?>", "xml"},
       {"unterminated declaration", "<?xml version=\"1.0\" encoding=\"GBK\"", "xml"},
-      {"declaration after text", "x<?xml version=\"1.0\" encoding=\"GBK\"?>", "xml"},
+      {"declaration after text", "x<?xml version=\"1.0\" encoding=\"GBK\"?>", "text"},
   };
   for (const Case& c : cases) EXPECT_EQ(said(fileFormat(c.bytes)), c.expected) << c.name;
+}
+
+// The one test of a zip archive, which decodeByContent follows: an empty archive is one too.
+TEST(FileFormat, ZipArchivesAreReadAsZippedWorkbooks) {
+  EXPECT_TRUE(isZipArchive(std::string("PK\x03\x04", 4)));
+  EXPECT_TRUE(isZipArchive(std::string("PK\x05\x06", 4) + std::string(18, '\0')));
+  EXPECT_FALSE(isZipArchive("PK"));
+  EXPECT_FALSE(isZipArchive(std::string("PK\x01\x02", 4)));
+  EXPECT_FALSE(isZipArchive("<Workbook/>"));
 }
 
 TEST(FileFormat, ReadsOnlyItsPrefix) {

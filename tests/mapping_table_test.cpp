@@ -1,4 +1,4 @@
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 
 #include <gtest/gtest.h>
 

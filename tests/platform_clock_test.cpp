@@ -31,6 +31,20 @@ TEST(PlatformClock, LocalTimeIsAPlausibleReading) {
   }
 }
 
+// A time given as seconds since 1970 reads as localNow reads the clock at that time.
+TEST(PlatformClock, LocalTimeAtAGivenTimeAgreesWithNow) {
+  const LocalTime now = localNow();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+  const LocalTime at = localTimeAt(static_cast<std::int64_t>(seconds));
+  EXPECT_EQ(at.utcOffsetSeconds, now.utcOffsetSeconds);
+  EXPECT_EQ(at.nanosecond, 0);
+  // Within the same minute, or the next one.
+  const int nowMinutes = (now.day * 24 + now.hour) * 60 + now.minute;
+  const int atMinutes = (at.day * 24 + at.hour) * 60 + at.minute;
+  EXPECT_TRUE(atMinutes == nowMinutes || atMinutes == nowMinutes + 1 || at.day != now.day) << atMinutes;
+}
+
 TEST(PlatformClock, MonotonicClockMovesForward) {
   std::int64_t first = monotonicNanoseconds();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

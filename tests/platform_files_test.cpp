@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "tests/support/pipe_guard.h"
+#include "tests/support/project_dir.h"
 
 namespace langexport {
 namespace {
@@ -66,6 +69,26 @@ TEST_F(PlatformFiles, WritesAndReadsBackUnderAChineseName) {
   ReadBuffer content;
   ASSERT_TRUE(readWholeFile(file, content).ok());
   EXPECT_EQ(content.bytes(), "Key,Value\n键,值\n");
+}
+
+// The last write as seconds since 1970: a write now reads back within a few seconds of the
+// system clock, a time set an hour back an hour earlier; a missing file fails with its path.
+TEST_F(PlatformFiles, LastWriteTimeInUnixSeconds) {
+  const std::string file = path("道具表.xlsx");
+  ASSERT_TRUE(writeWholeFile(file, "x").ok());
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  std::int64_t written = 0;
+  ASSERT_TRUE(lastWriteTime(file, written).ok());
+  EXPECT_LE(std::abs(written - static_cast<std::int64_t>(now)), 5);
+  const std::filesystem::path fsPath = testing::utf8Path(file);
+  std::filesystem::last_write_time(fsPath, std::filesystem::last_write_time(fsPath) - std::chrono::hours(1));
+  std::int64_t earlier = 0;
+  ASSERT_TRUE(lastWriteTime(file, earlier).ok());
+  EXPECT_EQ(written - earlier, 3600);
+  const Status missing = lastWriteTime(path("none.xml"), earlier);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error.substr(0, 5 + path("none.xml").size() + 2), "stat " + path("none.xml") + ": ");
 }
 
 TEST_F(PlatformFiles, WriteCutsAnExistingFile) {
@@ -124,6 +147,18 @@ TEST_F(PlatformFiles, MissingFileFailsWithThePathAsGiven) {
   ReadBuffer content = holding("stale");
   expectOpenFailure(readWholeFile(file, content), file);
   EXPECT_EQ(content.bytes(), "");
+}
+
+TEST_F(PlatformFiles, SizeOfAFileAsItIsNow) {
+  const std::string file = path("道具表.xml");
+  std::uint64_t size = 7;
+  ASSERT_TRUE(writeWholeFile(file, "").ok());
+  ASSERT_TRUE(fileSize(file, size).ok());
+  EXPECT_EQ(size, 0u);
+  ASSERT_TRUE(writeWholeFile(file, std::string(70000, 'x')).ok());
+  ASSERT_TRUE(fileSize(file, size).ok());
+  EXPECT_EQ(size, 70000u);
+  EXPECT_FALSE(fileSize(path("missing.xml"), size).ok());
 }
 
 TEST_F(PlatformFiles, ReadAheadHintChangesNothing) {

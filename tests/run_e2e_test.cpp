@@ -429,6 +429,57 @@ TEST(RunEndToEnd, StreamsInterleaveInPrintOrder) {
             "sub/skills.xml 技能 id 0 名称 1 skill_cn\n");
 }
 
+// Names from the mapping workbook and the list with line breaks and carriage returns (Alt+Enter
+// in a cell, a list saved with CRLF line ends): every report of the run, the check and its JSON
+// form stays one line, the names whole; the trace line shows the name as it is.
+TEST(RunEndToEnd, NamesWithLineBreaksKeepEveryReportOnOneLine) {
+  ProjectDir dir;
+  testing::makeProjectTrees(dir);
+  const std::string longName = std::string(100, 'x');
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "sub/道\n具"}, {"道具", "id", "名称", "../出\r\n去"},
+                              {"道具", "id", "名称", "item"}, {"道具", "id", "名称", "item\t\u0085" + longName}}));
+  dir.write(kList, "items.xml:道具\nmissing\r.xml:道具\n");
+  dir.write(design("items.xml"), oneSheetBook("道具", {{{"k"}, {"v"}}}));
+  const testing::ToolRun run = testing::runTool(LANGEXPORT_EXE, dir.root(), {});
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  // Each line a whole report (Windows refuses some of these names, and says so on a line of its own).
+  ASSERT_TRUE(run.out.ends_with("\n")) << run.out;
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < run.out.size(); at = run.out.find('\n', at) + 1, ++lines) {
+    const std::string_view line = std::string_view(run.out).substr(at);
+    EXPECT_TRUE(line.starts_with("error: ") || line.starts_with("文件打开失败 ")) << run.out;
+  }
+  EXPECT_GE(lines, 3u) << run.out;
+  for (const char* raw : {"\r", "\t", "\u0085"}) EXPECT_EQ(run.out.find(raw), std::string::npos) << run.out;
+  for (const char* shown : {"文件打开失败 open 工具库文件/client_csv_config/sub/道\\n具.csv: ",
+                            "error: table name \"../出\\r\\n去\" leads outside 工具库文件/client_csv_config/; its rows are dropped\n",
+                            "error: open 策划脚本/missing\\r.xml: "}) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  }
+  EXPECT_EQ(afterStartLine(run.err, "names"),
+            "items.xml 道具 id 0 名称 1 sub/道\n具\n"
+            "items.xml 道具 id 0 名称 1 ../出\r\n去\n"
+            "items.xml 道具 id 0 名称 1 item\n"
+            "items.xml 道具 id 0 名称 1 item\t\u0085" + longName + "\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  for (const char* language : {"en", "zh"}) {
+    for (const bool json : {false, true}) {
+      std::vector<std::string> args = {"check", "--lang", language};
+      if (json) args.emplace_back("--json");
+      const testing::ToolRun check = testing::runTool(LANGEXPORT_EXE, dir.root(), args);
+      ASSERT_TRUE(check.failure.empty()) << check.failure;
+      SCOPED_TRACE(check.out);
+      EXPECT_EQ(check.out.find('\r'), std::string::npos);
+      EXPECT_EQ(check.out.find('\t'), std::string::npos);
+      // One line a finding (the three table names and the missing workbook) and the counts.
+      EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 5);
+      EXPECT_NE(check.out.find(json ? "sub/道\\\\n具" : "\"sub/道\\n具\""), std::string::npos);
+      EXPECT_NE(check.out.find(json ? "missing\\\\r.xml" : "missing\\r.xml"), std::string::npos);
+      EXPECT_NE(check.out.find(longName + (json ? "\\\"" : "\"")), std::string::npos);  // not cut
+    }
+  }
+}
+
 // Table names that spell one folder several ways (and, where the system ignores letter
 // case, in two cases): a killed run's leftovers in it are swept once, before any new file is
 // made, and every table is replaced; nothing of the tool's is left in the table folder.

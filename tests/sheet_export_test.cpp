@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/row_texts.h"
+#include "rules/row_texts.h"
 #include "export/table_commit.h"
 #include "platform/files.h"
 #include "tests/support/project_dir.h"

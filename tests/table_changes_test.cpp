@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "export/table_commit.h"
-#include "project/problem.h"
+#include "rules/problem.h"
 #include "tests/support/project_dir.h"
 
 namespace langexport {

@@ -27,12 +27,13 @@ const char* modeName(M mode) {
     case M::FileBytes: return "file bytes";
     case M::ArgumentBytes: return "argument bytes";
     case M::ReportLine: return "report line";
+    case M::RunReport: return "run report";
     case M::JsonString: return "JSON string";
   }
   return "?";
 }
 
-const std::vector<M> kModes = {M::FileBytes, M::ArgumentBytes, M::ReportLine, M::JsonString};
+const std::vector<M> kModes = {M::FileBytes, M::ArgumentBytes, M::ReportLine, M::RunReport, M::JsonString};
 
 const std::string kNul(1, '\0');
 
@@ -55,11 +56,13 @@ TEST(TextEscape, EachModeShowsWhatItsReadersNeed) {
       {M::ReportLine, "line feed, tab, return", "a\nb\tc\rd", "a\\nb\\tc\\rd"},
       {M::JsonString, "line feed, tab, return", "a\nb\tc\rd", "a\\nb\\tc\\rd"},
       {M::ReportLine, "a lone carriage return at the end", "道具\r", "道具\\r"},
+      {M::RunReport, "line feed, tab, return", "道具\n表\tc\rd", "道具\\n表\\tc\\rd"},
 
       // Other controls and DEL.
       {M::FileBytes, "other controls", kNul + "\x07\x1f\x7f", "\\x00\\x07\\x1f\\x7f"},
       {M::ArgumentBytes, "other controls", kNul + "\x07\x1f\x7f", "\\x00\\x07\\x1f\\x7f"},
       {M::ReportLine, "other controls", kNul + "\x07\x1b\x7f", "\\x00\\x07\\x1b\\x7f"},
+      {M::RunReport, "other controls", kNul + "\x07\x1b\x7f", "\\x00\\x07\\x1b\\x7f"},
       {M::JsonString, "other controls, DEL kept", kNul + "\x01\x1f\x7f", "\\u0000\\u0001\\u001f\x7f"},
       {M::JsonString, "backspace and form feed", "\b\f", "\\b\\f"},
       {M::FileBytes, "backspace and form feed", "\b\f", "\\x08\\x0c"},
@@ -68,18 +71,22 @@ TEST(TextEscape, EachModeShowsWhatItsReadersNeed) {
       {M::FileBytes, "quotes and backslashes", "C:\\x\\n \"q\"", "C:\\x\\n \"q\""},
       {M::ArgumentBytes, "quotes and backslashes", "C:\\x\\n \"q\"", "C:\\x\\n \"q\""},
       {M::ReportLine, "quotes and backslashes", "C:\\x\\n \"q\"", "C:\\x\\n \"q\""},
+      {M::RunReport, "quotes and backslashes", "C:\\x\\n \"q\"", "C:\\x\\n \"q\""},
       {M::JsonString, "quotes and backslashes", "C:\\x\\n \"q\"", "C:\\\\x\\\\n \\\"q\\\""},
       {M::JsonString, "slash kept", "a/b", "a/b"},
 
       // Unicode line ends: shown in report lines, U+2028 and U+2029 in JSON too.
       {M::ReportLine, "Unicode line ends", "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", "a\\u0085b\\u2028c\\u2029"},
       {M::JsonString, "Unicode line ends", "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", "a\xC2\x85" "b\\u2028c\\u2029"},
+      {M::RunReport, "Unicode line ends", "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", "a\\u0085b\\u2028c\\u2029"},
       {M::FileBytes, "Unicode line ends stand", "\xC2\x85\xE2\x80\xA8", "\xC2\x85\xE2\x80\xA8"},
 
       // Bytes that are not UTF-8: as they are in byte modes, each shown in a report line, one
       // replacement character per maximal ill-formed piece in JSON.
       {M::FileBytes, "invalid bytes stand", "\xE4\xB8\xAD \x80\xFF", "\xE4\xB8\xAD \x80\xFF"},
       {M::ArgumentBytes, "invalid bytes stand", "\x80\xFF", "\x80\xFF"},
+      {M::RunReport, "invalid bytes stand", "\xB5\xC0\xBE\xDF a\xFF\xE9\x81", "\xB5\xC0\xBE\xDF a\xFF\xE9\x81"},
+      {M::RunReport, "a control after invalid bytes", "\xE9\x81\n", "\xE9\x81\\n"},
       {M::ReportLine, "invalid bytes", "a\xFF\xE9\x81", "a\\xff\\xe9\\x81"},
       {M::ReportLine, "surrogate bytes", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
       {M::JsonString, "invalid byte", "a\xFFz", "a\xEF\xBF\xBDz"},

@@ -4,6 +4,7 @@
 // generous and only bound how long a broken build takes to fail; nothing here times the tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -134,32 +136,32 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
   struct Save {
     std::vector<std::vector<XmlCell>> data;
     std::string table;
-    std::string resultLine;  // after the time stamp, without the time taken
-    std::string changed;     // what follows the time taken (a regular expression)
+    std::string resultLine;  // after the time stamp, before the time taken
+    std::string changed;     // what follows the export problems (a regular expression)
     std::string checkOutput;
   };
   const std::vector<Save> saves = {
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\n",
-       "exported 1 table, 2 rows, 0 problems",
+       "exported 1 table, 2 rows",
        R"(; changed: item \+1 -0 ~1)",
        summary(0, 0)},
       // A duplicate key is new: it is shown once.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"铁盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,铁盾\nitem_1,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        R"(; changed: item \+1 -0 ~0)",
        kItems + ":道具!A6: error: " + duplicate + "\n" + summary(1, 0)},
       // Still there after the next save: only counted.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_1"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_1,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        R"(; changed: item \+0 -0 ~1)",
        summary(1, 0)},
       // Mended: said once where it was.
       {{{{"item_1"}, {"铜剑"}}, {{"item_2"}, {"银盾"}}, {{"item_3"}, {"金剑"}}},
        "Key,Value\nitem_1,铜剑\nitem_2,银盾\nitem_3,金剑\n",
-       "exported 1 table, 3 rows, 0 problems",
+       "exported 1 table, 3 rows",
        R"(; changed: item \+1 -1 ~0)",
        "fixed: " + kItems + ":道具!A6: duplicate-key\n" + summary(0, 0)},
   };
@@ -173,7 +175,7 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
     const std::string err = tool->err().substr(errBefore.size());
     EXPECT_TRUE(std::regex_search(err, std::regex(R"(^\[\d\d:\d\d:\d\d\] 策划脚本/items\.xml changed\n)"))) << err;
     EXPECT_TRUE(std::regex_match(lastLine(err), std::regex(R"(\[\d\d:\d\d:\d\d\] )" + save.resultLine +
-                                                           R"( in \d+\.\d\d s)" + save.changed + "\n")))
+                                                           R"( in \d+\.\d\d s; export problems: 0)" + save.changed + "\n")))
         << err;
     EXPECT_EQ(tool->out().substr(outBefore.size()), save.checkOutput);
   }
@@ -183,6 +185,23 @@ TEST_F(WatchE2e, EachSaveUpdatesTheTableAndShowsOnlyNewFindings) {
 // A save as Excel makes it: a lock file, the new workbook written in parts under a temporary
 // name, the old one renamed away, the new one renamed over it, the old one removed. The steps
 // come a little apart, as Excel's do, yet well within the quiet interval.
+// "Save As .xlsx" beside the listed .xml: the twin is said once, when the save makes it, and
+// not again when a later save changes the files' times (which its message shows).
+TEST_F(WatchE2e, ATwinIsSaidOnceWhenASaveMakesIt) {
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  const std::string twinWords = "holds the same workbook in the other format";
+  const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+  dir.write("策划脚本/items.xlsx", testkit::zipArchive(testkit::xlsxItems({testkit::XlsxSheet{"道具", rows}})));
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(2));
+  EXPECT_EQ(occurrences(tool->out(), twinWords), 1) << streams(*tool);
+  const std::string outBefore = tool->out();
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the times that count as one
+  dir.write(kItems, itemsBook({{{"item_1"}, {"铜剑"}}}));
+  ASSERT_NO_FATAL_FAILURE(awaitRuns(3));
+  EXPECT_EQ(tool->out().substr(outBefore.size()), summary(0, 1)) << streams(*tool);
+  stop();
+}
+
 TEST_F(WatchE2e, ABurstOfChangesGivesOneExport) {
   ASSERT_NO_FATAL_FAILURE(startWatch());
   const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
@@ -274,6 +293,25 @@ TEST_F(WatchE2e, AReportWithoutALineEndGetsOne) {
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(out.substr(0, end).find("language.xml:"), std::string::npos) << "the check's line ran on: " << streams(*tool);
   stop();
+}
+
+// Names with line breaks and carriage returns (Alt+Enter in a mapping cell, a list saved with
+// CRLF line ends): the export's reports and the check's findings in the watch are one line each.
+TEST_F(WatchE2e, NamesWithLineBreaksKeepEveryReportOnOneLine) {
+  dir.write(kMap, mappingXml({{"道具", "id", "名称", "sub/道\n具"}, {"道具", "id", "名称", "item"}}));
+  dir.write(kList, "items.xml:道具\nmissing\r.xml:道具\n");
+  ASSERT_NO_FATAL_FAILURE(startWatch());
+  stop();
+  const std::string out = tool->out();
+  EXPECT_EQ(out.find('\r'), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("文件打开失败 open 工具库文件/client_csv_config/sub/道\\n具.csv: "), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("error: open 策划脚本/missing\\r.xml: "), std::string::npos) << streams(*tool);
+  EXPECT_NE(out.find("工具库文件/LuaConfig.txt:2: error: the workbook cannot be read: open 策划脚本/missing\\r.xml: "),
+            std::string::npos)
+      << streams(*tool);
+  // Two reports of the export, two findings of the check (the sub-folder's name, the missing
+  // workbook), the counts: no line split.
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << streams(*tool);
 }
 
 // Many tables from big workbooks, so that the export is still writing when the interrupt

@@ -89,7 +89,7 @@ TEST(WatchLoop, ExportsAtStartAndReturnsZeroWhenInterruptedBetweenRuns) {
   EXPECT_EQ(world.runStarts, (std::vector<std::int64_t>{0}));
   EXPECT_EQ(world.lines, (std::vector<std::string>{
                              "[12:00:00] exporting, then watching for changes (Ctrl+C ends)\n",
-                             "[12:00:00] exported 1 table, 10 rows, 0 problems in 0.05 s\n",
+                             "[12:00:00] exported 1 table, 10 rows in 0.05 s; export problems: 0\n",
                          }));
   EXPECT_EQ(world.now, 5000 * kMs);  // returned as the interrupt came, not a wait later
   EXPECT_EQ(world.waitsAfterInterrupt, 0);
@@ -118,7 +118,7 @@ TEST(WatchLoop, EachBurstGivesOneExportOnceQuiet) {
   EXPECT_EQ(world.runStarts, (std::vector<std::int64_t>{0, 1500 * kMs, 3599 * kMs}));
   ASSERT_EQ(world.lines.size(), 6u);
   EXPECT_EQ(world.lines[2], "[12:00:00] 策划脚本/道具表.xml changed (and 2 more)\n");
-  EXPECT_EQ(world.lines[3], "[12:00:00] exported 2 tables, 10 rows, 0 problems in 0.05 s\n");
+  EXPECT_EQ(world.lines[3], "[12:00:00] exported 2 tables, 10 rows in 0.05 s; export problems: 0\n");
   EXPECT_EQ(world.lines[4], "[12:00:00] 策划脚本/界面/界面文本.xml changed\n");
 }
 
@@ -158,7 +158,7 @@ TEST(WatchLoop, InterruptedDuringAnExportReturnsOnceItEnds) {
   EXPECT_EQ(runWatch(world.hooks()), 0);
   EXPECT_EQ(world.runStarts, (std::vector<std::int64_t>{0, 2300 * kMs}));
   ASSERT_EQ(world.lines.size(), 4u);
-  EXPECT_EQ(world.lines[3], "[12:00:00] exported 2 tables, 10 rows, 0 problems in 0.15 s\n");
+  EXPECT_EQ(world.lines[3], "[12:00:00] exported 2 tables, 10 rows in 0.15 s; export problems: 0\n");
   EXPECT_EQ(world.waitsAfterInterrupt, 0);
 }
 
@@ -220,7 +220,7 @@ TEST(WatchLoop, ASaveInARealProjectFolderLeadsToAnExport) {
   EXPECT_GE(runs.load(), 2);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_TRUE(lines[2].find("] 策划脚本/道具表.xml changed") != std::string::npos) << lines[2];
-  EXPECT_TRUE(lines[3].find("] exported 1 table, 2 rows, 0 problems in ") != std::string::npos) << lines[3];
+  EXPECT_TRUE(lines[3].find("] exported 1 table, 2 rows in ") != std::string::npos) << lines[3];
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "config/workbook_list.h"
+#include "rules/workbook_list.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,21 @@
 // order, whatever its shape: failures in place, an early stop, more workbooks than slots.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "project/load_estimate.h"
 #include "project/workbook_pipeline.h"
 #include "platform/processors.h"
 #include "tests/support/pipe_guard.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/workbook_xml.h"
+#include "testkit/zip_writer.h"
 
 namespace langexport {
 namespace {
@@ -136,6 +140,53 @@ TEST(WorkbookPipeline, PreparedWorkReachesUseInTurn) {
           << shape.loaders << " loaders, " << shape.inFlight;
     }
   }
+}
+
+// The bytes in flight bound what is held at once: with room for no second workbook, each is
+// decoded and prepared only once every one before it was handed back; with room for all, as
+// ever. Either way the caller sees what loading one by one gives.
+TEST(WorkbookPipeline, BytesInFlightBoundWhatIsHeld) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  std::vector<std::string> names = project.names;
+  names.erase(names.begin() + 3);  // the missing one, which is taken to cost nothing
+  const std::vector<std::string> plain = pictures(project, names, {0, 1, {}});
+  for (const std::uint64_t bytes : {std::uint64_t{1}, std::uint64_t{20000}, std::uint64_t{1} << 40}) {
+    for (const PipelineShape& shape : kShapes) {
+      PipelineShape bounded = shape;
+      bounded.inFlightBytes = bytes;
+      std::atomic<std::size_t> used{0};
+      std::atomic<bool> alone{true};
+      std::vector<std::string> seen;
+      forEachLoadedWorkbook(
+          names, project.mappings,
+          [&](const LoadedWorkbook& loaded) {
+            if (used.load() != loaded.index) alone = false;
+          },
+          [&](const LoadedWorkbook& loaded) {
+            seen.push_back(picture(loaded));
+            used = loaded.index + 1;
+            return true;
+          },
+          bounded);
+      EXPECT_EQ(seen, plain) << bytes << " bytes, " << shape.loaders << " loaders, " << shape.inFlight;
+      if (bytes == 1) {
+        EXPECT_TRUE(alone) << shape.loaders << " loaders, " << shape.inFlight;
+      }
+    }
+  }
+}
+
+// A workbook's estimate: its bytes, and an archive's declared parts besides.
+TEST(WorkbookPipeline, EstimatesWeighTheBytesAndWhatAnArchiveDeclares) {
+  EXPECT_EQ(estimateOfRead(""), 0u);
+  EXPECT_EQ(estimateOfRead("<Workbook/>"), 11u);
+  testkit::ZipItem big = testkit::zipItem("xl/worksheets/sheet1.xml", "<worksheet/>");
+  big.declaredSize = std::uint64_t{1} << 20;
+  const std::string archive = testkit::zipArchive({testkit::zipItem("a", "12345"), big});
+  EXPECT_EQ(estimateOfRead(archive), archive.size() + 5 + (std::uint64_t{1} << 20));
+  // A damaged archive weighs its bytes alone.
+  EXPECT_EQ(estimateOfRead(archive.substr(0, archive.size() - 1)), archive.size() - 1);
 }
 
 TEST(WorkbookPipeline, StopsWhereTheCallerSaysAndEndsItsThreads) {

@@ -3,6 +3,7 @@
 // causes; every quirk and producer file decodes, and a few cells of each read right.
 #include "xlsx/decode_xlsx.h"
 
+#include "project/decode_by_content.h"
 #include "tests/decode_test_util.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/shared_corpus.h"
@@ -34,8 +35,7 @@ struct Decoded {
 Decoded decodeFile(const fs::path& path) {
   Decoded d;
   d.bytes = testing::readFile(path);
-  const DecodeFailure failure =
-      isZipArchive(d.bytes) ? decodeXlsx(d.bytes, d.book) : decodeWorkbook(d.bytes, d.book);
+  const DecodeFailure failure = decodeByContent(d.bytes, d.book);
   d.error = testing::errorText(d.bytes, failure);
   return d;
 }
@@ -79,6 +79,9 @@ std::vector<std::string> differences(const Workbook& xlsx, const Workbook& xml) 
   return out;
 }
 
+// Where the stress test's .xlsx stops: the worksheet Text holds CHAR(7).
+const std::string kStressFailure = "xl/worksheets/sheet10.xml line 2: invalid character U+0007 (written _x0007_)";
+
 class XlsxCorpus : public ::testing::Test {
  protected:
   void SetUp() override { LANGEXPORT_NEED_SHARED(fs::is_directory(kCorpus), kCorpus.string()); }
@@ -93,9 +96,6 @@ const std::map<std::string, std::set<std::string>> kPairDifferences = {
     // Comment() is a macro function: the Excel that saved the XML file lacked it (#NAME?), the
     // .xlsx keeps the text it gave (and an empty text where the XML file has #NAME?).
     {"comments_stress_test.xlsx", {"Sheet3!R1C2", "Sheet3!R2C2", "Sheet3!R3C2"}},
-    // Written by a streaming library, which stores "1.23456789e+22"; Excel writes E+22. Numbers
-    // are read as stored.
-    {"xlsx-stream-d-date-cell.xlsx", {"Sheet1!R3C4"}},
 };
 
 TEST_F(XlsxCorpus, ExcelPairsReadAlike) {
@@ -111,18 +111,16 @@ TEST_F(XlsxCorpus, ExcelPairsReadAlike) {
     ++pairs;
     const Decoded xlsx = decodeFile(path);
     const Decoded xml = decodeFile(twin);
-    EXPECT_EQ(xlsx.error, "");
-    std::vector<std::string> xlsxNames = sheetNames(xlsx.book);
+    const std::vector<std::string> xlsxNames = sheetNames(xlsx.book);
     std::set<std::string> places;
     for (const std::string& d : differences(xlsx.book, xml.book)) places.insert(d.substr(0, d.find(':')));
     if (name == "formula_stress_test.xlsx") {
-      // The XML file holds CHAR(7) as "&#7;", which XML does not allow: its decoding stops at
-      // the worksheet Text, which the .xlsx reads whole.
+      // The XML file holds CHAR(7) as "&#7;", which XML does not allow, and the .xlsx as
+      // "_x0007_": both stop at the worksheet Text, with the worksheets before it read.
       EXPECT_EQ(xml.error, "XML syntax error on line 3257: invalid character reference &#7;");
-      ASSERT_EQ(xlsxNames.back(), "Text");
-      xlsxNames.pop_back();
-      std::erase_if(places, [](const std::string& place) { return place.starts_with("Text!"); });
+      EXPECT_EQ(xlsx.error, kStressFailure);
     } else {
+      EXPECT_EQ(xlsx.error, "");
       EXPECT_EQ(xml.error, "");
     }
     EXPECT_EQ(xlsxNames, sheetNames(xml.book));
@@ -185,7 +183,8 @@ TEST_F(XlsxCorpus, EveryFileDecodes) {
       const fs::path path = item.path();
       if (path.extension() != ".xlsx" && path.extension() != ".xlsm") continue;
       SCOPED_TRACE(path.filename().string());
-      EXPECT_EQ(decodeFile(path).error, "");
+      // Its worksheet Text holds CHAR(7), which XML forbids (see ExcelPairsReadAlike).
+      EXPECT_EQ(decodeFile(path).error, path.filename() == "formula_stress_test.xlsx" ? kStressFailure : "");
     }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,10 @@
 #include "tests/decode_test_util.h"
 #include "testkit/zip_writer.h"
 #include "xlsx/cell_text.h"
+#include "xlsx/parts_read.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
+#include "workbook/decode_workbook.h"
 #include "xlsx/worksheet_part.h"
 
 namespace langexport {
@@ -94,6 +98,14 @@ TEST(XlsxDecode, CellTextRules) {
       {"<c r=\"A1\" s=\"1\"><v>61</v></c>", "1900-03-01T00:00:00.000"},
       {"<c r=\"A1\" s=\"1\"><v>0.25</v></c>", "1899-12-31T06:00:00.000"},
       {"<c r=\"A1\" s=\"1\"><v>-1.5</v></c>", "1899-12-29T12:00:00.000"},
+      // Past the years a DateTime holds, the number stays as stored.
+      {"<c r=\"A1\" s=\"1\"><v>2958465</v></c>", "9999-12-31T00:00:00.000"},
+      {"<c r=\"A1\" s=\"1\"><v>2958466</v></c>", "2958466"},
+      {"<c r=\"A1\" s=\"1\"><v>-700000</v></c>", "-700000"},
+      // A lower-case exponent, as scripts store it, is written as Excel writes it.
+      {"<c r=\"A1\"><v>1.23456789e+22</v></c>", "1.23456789E+22"},
+      {"<c r=\"A1\" t=\"n\"><v>1e-05</v></c>", "1E-05"},
+      {"<c r=\"A1\" t=\"str\"><f>\"e\"</f><v>e</v></c>", "e"},
       {"<c r=\"A1\" s=\"5\"><v>1.25</v></c>", "1900-01-01T06:00:00.000"},
       {"<c r=\"A1\" s=\"7\"><v>0.0000115740740740741</v></c>", "1899-12-31T00:00:01.000"},
       {"<c r=\"A1\" s=\"3\"><v>46024</v></c>", "46024"},
@@ -110,6 +122,76 @@ TEST(XlsxDecode, CellTextRules) {
     const Result r = decodeItems(xlsxItems({XlsxSheet{"S", std::string("<row r=\"1\">") + c.cell + "</row>"}}, kShared, kStyles));
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.picture, std::string("S{[") + c.expected + "@1]}");
+  }
+}
+
+// Every character XML 1.0 forbids, escaped in a cell, stops decoding at that cell, as the
+// same cell in an XML Spreadsheet 2003 file does: the worksheets before it are read, it and
+// those after it are not; a shared string that no cell uses stops nothing.
+// The worksheets' names and cell texts, places aside.
+std::string sheetTexts(const Workbook& book) {
+  std::string out;
+  for (const Sheet& sheet : book.sheets) {
+    out += std::string(sheet.name) + ":";
+    for (const Row& row : sheet.rows) {
+      for (const Cell& cell : row.cells) out += std::string(cell.value) + ",";
+    }
+    out += ";";
+  }
+  return out;
+}
+
+TEST(XlsxDecode, ForbiddenCharactersStopAtTheirCellAsInXmlSpreadsheet2003) {
+  std::vector<std::uint32_t> forbidden;
+  for (std::uint32_t c = 0; c < 0x20; ++c) {
+    if (c != '\t' && c != '\n' && c != '\r') forbidden.push_back(c);
+  }
+  for (std::uint32_t c = 0xD800; c <= 0xDFFF; ++c) forbidden.push_back(c);
+  forbidden.push_back(0xFFFE);
+  forbidden.push_back(0xFFFF);
+  const std::string ok = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+  for (const std::uint32_t c : forbidden) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+    const std::string escape = std::string("_x") + hex + "_";
+    SCOPED_TRACE(escape);
+    // The twin holds the character as a reference; half a pair, which a reference turns into
+    // U+FFFD, as the three bytes a writer makes of it, which are no UTF-8.
+    std::string written = std::string("&#x") + hex + ";";
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      written = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const std::string xml = testing::workbook("<Worksheet ss:Name=\"First\"><Table><Row><Cell><Data ss:Type=\"String\">ok"
+                                              "</Data></Cell></Row></Table></Worksheet><Worksheet ss:Name=\"Bad\"><Table>"
+                                              "<Row><Cell><Data ss:Type=\"String\">ok</Data></Cell></Row><Row><Cell/><Cell>"
+                                              "<Data ss:Type=\"String\">a" +
+                                              written + "b</Data></Cell></Row></Table></Worksheet><Worksheet ss:Name=\"Last\"/>");
+    Workbook twin;
+    const DecodeFailure twinFailure = decodeWorkbook(xml, twin);
+    ASSERT_FALSE(twinFailure.ok());
+    // The same cell through a shared string, an inline string and a formula's text result.
+    const std::string bad[] = {"<c r=\"B2\" t=\"s\"><v>1</v></c>",
+                               "<c r=\"B2\" t=\"inlineStr\"><is><t>a" + escape + "b</t></is></c>",
+                               "<c r=\"B2\" t=\"str\"><f>A1</f><v>a" + escape + "b</v></c>"};
+    for (const std::string& cell : bad) {
+      for (const bool replay : {true, false}) {
+        const std::vector<ZipItem> parts =
+            xlsxItems({XlsxSheet{"First", ok}, XlsxSheet{"Bad", ok + "<row r=\"2\">" + cell + "</row>"}, XlsxSheet{"Last", ""}},
+                      {"<t>ok</t>", "<t>a" + escape + "b</t>", "<t>unused" + escape + "</t>"});
+        const std::string bytes = zipArchive(parts);
+        DecodeOptions options;
+        options.replayRows = replay;
+        Workbook book;
+        const DecodeFailure failure = decodeXlsx(bytes, book, {}, options);
+        ASSERT_FALSE(failure.ok()) << cell;
+        EXPECT_EQ(failure.reason, forbiddenEscapeReason(static_cast<std::int32_t>(c)));
+        EXPECT_EQ(failure.sheetName, twinFailure.sheetName);
+        EXPECT_EQ(failure.rowNumber, twinFailure.rowNumber);
+        EXPECT_EQ(failure.column, twinFailure.column);
+        EXPECT_EQ(sheetTexts(book), sheetTexts(twin)) << cell;
+      }
+    }
   }
 }
 
@@ -216,6 +298,111 @@ TEST(XlsxDecode, FailuresNameTheEntryLineAndCell) {
   parts[3] = zipItem(parts[3].name, "<worksheet><sheetData/></worksheet>");
   EXPECT_EQ(decodeItems(parts).error,
             "xl/worksheets/sheet3.xml: the entry's CRC does not match its bytes (in worksheet C)");
+}
+
+TEST(XlsxDecode, EachPartIsReadOnce) {
+  // Worksheets whose relationships name one part (the second by another case, the third
+  // through a relationship of its own): the first is read, the second refused in its turn.
+  std::vector<ZipItem> parts;
+  parts.push_back(zipItem("xl/workbook.xml",
+                          "<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"a\"/><sheet name=\"B\" r:id=\"b\"/>"
+                          "<sheet name=\"C\" r:id=\"c\"/></sheets></workbook>"));
+  parts.push_back(zipItem("xl/_rels/workbook.xml.rels",
+                          "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"worksheets/ONE.xml\"/>"
+                          "<Relationship Id=\"c\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                          "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"));
+  parts.push_back(zipItem("xl/worksheets/one.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>"));
+  parts.push_back(zipItem("xl/sharedStrings.xml", "<sst><si><t>one</t></si></sst>"));
+  Result r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/worksheets/ONE.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+  // A worksheet naming the shared strings part, which was read first.
+  parts[1] = zipItem("xl/_rels/workbook.xml.rels",
+                     "<Relationships><Relationship Id=\"a\" Type=\"x/worksheet\" Target=\"worksheets/one.xml\"/>"
+                     "<Relationship Id=\"b\" Type=\"x/worksheet\" Target=\"sharedStrings.xml\"/>"
+                     "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+  r = decodeItems(parts);
+  EXPECT_EQ(r.picture, "A{[1@1]}");
+  EXPECT_EQ(r.error,
+            "xl/sharedStrings.xml: the part is named a second time in the workbook, and a part is read once (the "
+            "archive is damaged) (in worksheet B)");
+}
+
+TEST(XlsxDecode, SharedStringCountsAreHintsOnly) {
+  // Counts far past what the part holds reserve nothing and change nothing.
+  std::vector<ZipItem> parts = xlsxItems({XlsxSheet{"S", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>"}});
+  parts.push_back(zipItem("xl/sharedStrings.xml",
+                          "<sst count=\"18446744073709551615\" uniqueCount=\"4000000000\"><si><t>a</t></si><si><t>b</t>"
+                          "</si></sst>"));
+  parts[1].bytes.insert(parts[1].bytes.find("</Relationships>"),
+                        "<Relationship Id=\"s\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/>");
+  EXPECT_EQ(decodeItems(parts).picture, "S{[b@1]}");
+}
+
+TEST(XlsxPartsRead, EachPartOnceAndAllUnderTheLimit) {
+  EXPECT_EQ(partsReadFor(1000).limit, kMinPartsLimit);
+  EXPECT_EQ(partsReadFor(std::uint64_t{10} << 20).limit, (std::uint64_t{10} << 20) * 1032);
+  PartsRead parts = partsReadFor(1000);
+  ZipEntry big;
+  big.size = std::uint64_t{1} << 30;
+  ZipEntry others[4];
+  EXPECT_EQ(claimPart(parts, big), "");
+  EXPECT_NE(claimPart(parts, big).find("named a second time"), std::string::npos);
+  for (ZipEntry& entry : others) entry.size = big.size;
+  EXPECT_EQ(claimPart(parts, others[0]), "");
+  EXPECT_EQ(claimPart(parts, others[1]), "");
+  EXPECT_EQ(claimPart(parts, others[2]), "");  // exactly 4 GiB
+  EXPECT_EQ(claimPart(parts, others[3]),
+            "the workbook's parts together declare more than 4294967296 bytes, more than its file's bytes could "
+            "inflate to; refused");
+  EXPECT_EQ(parts.declared, kMinPartsLimit);
+}
+
+TEST(XlsxDecode, RowsAndColumnsOfExcelsOwnSheet) {
+  auto rows = [](const std::string& row, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) out += row;
+    return out;
+  };
+  const std::string cell = "<c t=\"inlineStr\"><is><t>a</t></is></c>";
+  const struct {
+    const char* name;
+    std::string sheetData;
+    std::string error;  // empty: decodes
+    std::int64_t lastRow;
+    std::int64_t lastColumn;  // the last cell's, 1-based
+  } cases[] = {
+      {"the last row", "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>", "", 1048576, 16384},
+      {"rows without a reference counted to the last", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 6),
+       "", 1048576, 1},
+      {"counted one row past", "<row r=\"1048570\"/>" + rows("<row><c><v>1</v></c></row>", 7),
+       "xl/worksheets/sheet1.xml line 2: row 1048577 is past a worksheet's last row (1048576) (in worksheet S)",
+       0, 0},
+      {"cells without a reference counted to the last", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 3) + "</row>",
+       "", 1, 16384},
+      {"counted one column past", "<row r=\"1\"><c r=\"XFA1\"><v>1</v></c>" + rows(cell, 4) + "</row>",
+       "xl/worksheets/sheet1.xml line 2: column 16385 is past a worksheet's last column (16384, XFD) (at S!XFE1)", 0,
+       0},
+  };
+  for (const auto& c : cases) {
+    for (const bool quick : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (quick ? "" : ", event by event"));
+      DecodeOptions options;
+      options.replayRows = quick;
+      const std::string bytes = zipArchive(xlsxItems({XlsxSheet{"S", c.sheetData}}));
+      Workbook book;
+      const DecodeFailure failure = decodeXlsx(bytes, book, {}, options);
+      EXPECT_EQ(failure.ok() ? "" : decodeReport(bytes, failure), c.error);
+      if (!failure.ok()) continue;
+      ASSERT_EQ(book.sheets.size(), 1u);
+      ASSERT_FALSE(book.sheets[0].rows.empty());
+      EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
+      EXPECT_EQ(book.sheets[0].rows.back().cells.back().index, c.lastColumn);
+    }
+  }
 }
 
 TEST(XlsxDecode, ArchivesHoldingNoWorkbook) {
@@ -343,9 +530,9 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"1\"><v>0.5</v></c><c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
-      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/></row>"
+      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/><c r=\"F2\"><f>1+1</f></c></row>"
       "<row r=\"4\" hidden=\"true\"><c r=\"A4\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C4\" s=\"3\"><v>123</v></c>"
-      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c></row>"
+      "<c r=\"D4\" t=\"e\"><v>#N/A</v></c><c r=\"E4\" t=\"str\"><f>A1&amp;B1</f></c></row>"
       // Start tags read once and then taken again by their bytes keep what they say of hidden.
       "<row r=\"5\" spans=\"1:2\" hidden=\"1\"><c r=\"A5\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"6\" spans=\"1:2\" hidden=\"1\"><c r=\"A6\" t=\"s\"><v>0</v></c></row>"
@@ -364,7 +551,8 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
     styles.shownAs.push_back(numberLookOf(code));
   }
   const std::string expected =
-      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 2.1:Number:00000:0 2.2:Error::0 "
+      "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
+      "2.3:String::0:f "
       "rows 1 2 3 4 6 columns 2+2 merges 5-7:0-0";
   for (const bool quick : {true, false}) {
     WorksheetContext context{shared, styles, false};

@@ -119,6 +119,9 @@ const char* const kRows[] = {
     "<row r=\"92\" foo=\"1\"><c r=\"A92\" t=\"str\"><v>文</v></c></row><row r=\"93\"><c t=\"str\" r=\"A93\" bar=\"1\"><v>文</v></c></row>",
     "<row r=\"94\"><c r=\"A94\" t=\"inlineStr\"><is><t>a]]&gt;b</t></is></c></row>",
     "<row r=\"95\"><c r=\"A95\" t=\"inlineStr\"><is><t>断",
+    // Escapes of characters XML forbids, which stop the reading at their cell, beside allowed ones.
+    "<row r=\"98\"><c r=\"A98\" t=\"inlineStr\"><is><t>_x4E2D_文</t></is></c><c r=\"B98\" t=\"inlineStr\"><is><t>a_x0000_b</t></is></c></row>",
+    "<row r=\"99\"><c r=\"A99\" t=\"str\"><v>a_x0001_b_x4E2D_</v></c></row>",
     // Ends and starts that differ from those looked for only between their first and last bytes.
     "<row r=\"96\"><c r=\"A96\" t=\"inlineStr\"><is><t>编号</t><.is></c></row>",
     "<row r=\"97\"><c r=\"A97\" t=\"inlineStr\"><is><t xml:spaXe=\"preserve\">编号</t></is></c></row>",

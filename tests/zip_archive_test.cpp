@@ -136,5 +136,56 @@ TEST(ZipArchive, InflateExactStatuses) {
   EXPECT_EQ(zipCrc32(kHello), 0x85623757u);
 }
 
+// The central directory's records of `archive`, by their offsets in it, in order.
+std::vector<std::size_t> centralRecords(const std::string& archive) {
+  std::vector<std::size_t> at;
+  for (std::size_t k = archive.find("PK\x01\x02"); k != std::string::npos; k = archive.find("PK\x01\x02", k + 1)) {
+    at.push_back(k);
+  }
+  return at;
+}
+
+void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+TEST(ZipArchive, EntriesWhoseBytesOverlapAreRefused) {
+  const std::string apart = zipArchive({zipItem("a", "first"), zipItem("b", "second"), zipItem("c", "third")});
+  EXPECT_EQ(readOne(apart, "c").bytes, "third");
+  const std::vector<std::size_t> records = centralRecords(apart);
+  ASSERT_EQ(records.size(), 3u);
+  // c's record names b's local entry: b's bytes would be inflated twice.
+  std::string shared = apart;
+  const std::uint32_t bLocal = static_cast<std::uint32_t>(apart.find("PK\x03\x04", 1));
+  put32(shared, records[2] + 42, bLocal);
+  EXPECT_EQ(readOne(shared, "a").failure, "(archive): the entry's bytes overlap another entry's (the archive is damaged)");
+  ZipArchive zip;
+  EXPECT_EQ(openZip(shared, zip).entry, "c");
+  // a's compressed size reaches into b's local header.
+  std::string reaching = apart;
+  put32(reaching, records[0] + 20, 40);
+  EXPECT_EQ(openZip(reaching, zip).entry, "b");
+  // Two records of one entry.
+  std::string twice = apart;
+  put32(twice, records[1] + 42, 0);
+  EXPECT_EQ(openZip(twice, zip).entry, "b");
+}
+
+TEST(ZipArchive, ManyEntriesFoundByName) {
+  std::vector<testkit::ZipItem> items;
+  for (int k = 0; k < 5000; ++k) items.push_back(zipItem("xl/worksheets/Sheet" + std::to_string(k) + ".xml", std::to_string(k)));
+  items.push_back(zipItem("XL/WORKSHEETS/sheet7.XML", "a later entry of the same name"));
+  ZipArchive zip;
+  ASSERT_TRUE(openZip(zipArchive(items), zip).ok());
+  for (int k = 0; k < 5000; k += 7) {
+    const ZipEntry* entry = findEntry(zip, "xl/worksheets/sheet" + std::to_string(k) + ".xml");
+    ASSERT_NE(entry, nullptr) << k;
+    EXPECT_EQ(entry - zip.entries.data(), k);  // the first in directory order
+  }
+  EXPECT_EQ(findEntry(zip, "xl/worksheets/sheet5000.xml"), nullptr);
+  EXPECT_EQ(findEntry(zip, "xl/worksheets/sheet"), nullptr);
+  EXPECT_EQ(findEntry(zip, ""), nullptr);
+}
+
 }  // namespace
 }  // namespace langexport

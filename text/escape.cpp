@@ -28,7 +28,7 @@ Utf8Step stepAt(std::string_view text, std::size_t at, EscapeMode mode) {
 }
 
 bool standsAsItIs(const Utf8Step& step, EscapeMode mode) {
-  if (!step.valid) return false;
+  if (!step.valid) return mode == EscapeMode::RunReport;
   const char32_t c = step.codePoint;
   if (c < 0x80) return asciiStands(c, mode);
   if (readsBytes(mode)) return true;

@@ -18,6 +18,10 @@ enum class EscapeMode {
   // as \xHH; U+0085, U+2028 and U+2029 as \u0085 \u2028 \u2029. A backslash stands: Windows
   // paths hold them. The check's text lines.
   ReportLine,
+  // By UTF-8 character: \n \t \r; other C0 controls and DEL as \xHH; U+0085, U+2028 and U+2029
+  // as \u0085 \u2028 \u2029. Every other byte stands, a byte that is not valid UTF-8 too (a
+  // name saved in a code page shows as it always has). Names in the run's reports.
+  RunReport,
   // A JSON string's contents (RFC 8259): '"' and '\' after a backslash; C0 controls as \n \t
   // \r \b \f or \u00XX; U+2028 and U+2029 as \u2028 \u2029 (readers that split lines on them);
   // each maximal ill-formed piece of UTF-8 as U+FFFD, so the output is valid UTF-8.

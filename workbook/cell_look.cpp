@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace langexport {
 namespace {
@@ -114,7 +116,93 @@ std::string grouped(std::string_view whole) {
   return out;
 }
 
+// The parts of a number's text: sign, digits before the point, digits after it, exponent.
+struct NumberParts {
+  std::size_t integerDigits = 0;  // significant: leading zeros left out
+  bool largeExponent = false;     // an exponent without a minus: 1E+20, as long ids end up
+};
+
+bool readNumberParts(std::string_view text, NumberParts& out) {
+  std::size_t k = 0;
+  if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+  const std::size_t start = k;
+  bool leading = true;
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
+    if (text[k] != '0') leading = false;
+    if (!leading) ++out.integerDigits;
+  }
+  std::size_t digits = k - start;
+  if (k < text.size() && text[k] == '.') {
+    const std::size_t fraction = ++k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    digits += k - fraction;
+  }
+  if (digits == 0) return false;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    const bool negative = k < text.size() && text[k] == '-';
+    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+    const std::size_t exponent = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    if (k == exponent) return false;
+    out.largeExponent = !negative;
+  }
+  return k == text.size();
+}
+
 }  // namespace
+
+// Whether `text` is a number %.15g writes back as it stands: an optional minus, an integer
+// part without leading zeros, and a fraction without trailing zeros, 15 significant digits at
+// most, at least 0.0001 and below 1e15. Most numbers are; this needs no conversion.
+bool isShownAsWritten(std::string_view text) {
+  std::size_t k = text.starts_with('-') ? 1 : 0;
+  const std::size_t integer = k;
+  while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+  const std::size_t integerDigits = k - integer;
+  if (integerDigits == 0 || (integerDigits > 1 && text[integer] == '0')) return false;
+  std::size_t significant = text[integer] == '0' ? 0 : integerDigits;
+  if (k < text.size()) {
+    if (text[k] != '.' || k + 1 == text.size() || text.back() == '0') return false;
+    std::size_t leadingZeros = 0;
+    for (++k; k < text.size(); ++k) {
+      if (text[k] < '0' || text[k] > '9') return false;
+      if (significant == 0 && text[k] == '0') {
+        ++leadingZeros;
+      } else {
+        ++significant;
+      }
+    }
+    if (integerDigits == 1 && text[integer] == '0' && leadingZeros > 3) return false;  // below 0.0001
+  }
+  return significant <= 15;
+}
+
+NumberText numberTextOf(std::string_view text) {
+  if (isShownAsWritten(text)) return NumberText::AsShown;
+  NumberParts parts;
+  if (!readNumberParts(text, parts)) return NumberText::AsShown;
+  if (parts.largeExponent || parts.integerDigits > 15) return NumberText::DigitsLost;
+  // The exponent's letter aside: the table gets it as "E" (as XML Spreadsheet 2003 holds it).
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c == 'e') c = 'E';
+  }
+  return numberAsShown(text) == upper ? NumberText::AsShown : NumberText::NotAsShown;
+}
+
+std::string numberAsShown(std::string_view text) {
+  NumberParts parts;
+  if (!readNumberParts(text, parts)) return {};
+  const std::string copy(text);
+  char shown[40];
+  const int n = std::snprintf(shown, sizeof shown, "%.15g", std::strtod(copy.c_str(), nullptr));
+  std::string out(shown, static_cast<std::size_t>(n > 0 ? n : 0));
+  for (char& c : out) {
+    if (c == 'e') c = 'E';
+  }
+  return out;
+}
 
 bool isDateFormatCode(std::string_view code) {
   for (std::size_t k = 0; k < code.size(); ++k) {

@@ -13,6 +13,14 @@ namespace langexport {
 // The kind of value a cell holds, as its file says (a text cell is String).
 enum class CellType : std::uint8_t { String, Number, DateTime, Boolean, Error };
 
+// What Excel makes of a number's stored text in the General format: Excel keeps 15
+// significant digits and shows a number rounded to them.
+enum class NumberText : std::uint8_t {
+  AsShown,     // the text is what Excel shows (or no number at all)
+  DigitsLost,  // more than 15 digits before the point, or a positive exponent: a long id Excel cannot keep
+  NotAsShown,  // differs from the number rounded to 15 significant digits (0.30000000000000004)
+};
+
 // How a number format shows a number, when not as the number itself.
 enum class NumberLook : std::uint8_t { Plain, Percent, Fraction, Date, LeadingZeros, Thousands };
 
@@ -23,12 +31,17 @@ struct CellLook {
   std::string_view numberFormat;
   NumberLook shownAs = NumberLook::Plain;  // numberLookOf(numberFormat), worked out once per style
   std::int64_t mergeDown = 0;              // further rows the cell spans; 0 when none
+  // A formula whose result the file does not store (scripts write formulas without one):
+  // the table gets an empty text. Set at the cell's start, cleared when its Data comes.
+  bool formulaWithoutResult = false;
+  NumberText numberText = NumberText::AsShown;  // of a Number cell, worked out from its text
 
   // Whether the cell shows otherwise than the table gets it: an error, a date, a number its
   // format shows otherwise. Only such cells are kept, so that a sheet of plain numbers keeps none.
   bool shownOtherwise() const {
-    return type == CellType::Error || type == CellType::DateTime ||
-           (type == CellType::Number && shownAs != NumberLook::Plain);
+    return type == CellType::Error || type == CellType::DateTime || type == CellType::Boolean ||
+           formulaWithoutResult ||
+           (type == CellType::Number && (shownAs != NumberLook::Plain || numberText != NumberText::AsShown));
   }
   // Whether there is anything to keep: the common text or number cell has nothing to say.
   bool any() const { return shownOtherwise() || mergeDown > 0; }
@@ -62,7 +75,15 @@ struct SheetLooks {
   std::vector<MergedArea> merges;           // merges over more than one row (and, in .xlsx, any merge)
   std::vector<std::size_t> hiddenRows;      // positions of rows Excel hides, in order
   std::vector<ColumnSpan> hiddenColumns;    // columns Excel hides, in the order written
+  bool autoFilter = false;                  // the sheet has a filter (AutoFilter): its hidden rows are filtered out
 };
+
+// What Excel makes of the stored number text `text` (numberText above).
+NumberText numberTextOf(std::string_view text);
+
+// `text` as Excel shows a number in the General format, to 15 significant digits (%.15g,
+// exponent as Excel writes it); empty when it is no number.
+std::string numberAsShown(std::string_view text);
 
 // Whether a number format code shows a date or a time: a d, m, y, h or s outside quoted
 // text, escapes and brackets (AM/PM and A/P do not count), or an elapsed-time bracket

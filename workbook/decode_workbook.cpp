@@ -95,6 +95,8 @@ bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
       const StyleFormat style = formatOfStyle(d.styleFormats, attributeText(d, a));
       look.numberFormat = style.format;
       look.shownAs = style.shownAs;
+    } else if (d.keepLooks && hasLocalName(a.name, "Formula")) {
+      look.formulaWithoutResult = true;  // until a Data element gives the result
     } else if (d.keepLooks && hasLocalName(a.name, "MergeDown")) {
       look.mergeDown = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
     } else if (hasLocalName(a.name, "Index")) {
@@ -111,6 +113,16 @@ bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
   return true;
 }
 
+// Where the start tag just read begins: its name follows the '<'.
+std::size_t tagOffset(const Decoder& d) {
+  const std::string_view input = d.xml.input();
+  const std::string_view name = d.xml.name();
+  if (name.data() > input.data() && name.data() <= input.data() + input.size()) {
+    return static_cast<std::size_t>(name.data() - input.data()) - 1;
+  }
+  return d.xml.pos();
+}
+
 }  // namespace
 
 void decodeStartTag(Decoder& d) {
@@ -122,6 +134,7 @@ void decodeStartTag(Decoder& d) {
       if (!hasLocalName(name, "Worksheet")) return skipElement(d);
       return openSheet(d, sheetName(d));
     case Place::Sheet:
+      if (d.keepLooks && hasLocalName(name, "AutoFilter")) noteAutoFilter(d);
       if (!hasLocalName(name, "Table")) return skipElement(d);
       return openTable(d);
     case Place::Table: {
@@ -131,13 +144,19 @@ void decodeStartTag(Decoder& d) {
       }
       bool hidden = false;
       const std::int64_t index = rowIndex(d, hidden);
-      return openRow(d, index, hidden);
+      const bool past = rowPastLast(d, index);
+      openRow(d, index, hidden);
+      if (past) d.xml.fail(tagOffset(d), rowPastLastReason(d.rowNumber));
+      return;
     }
     case Place::Row: {
       if (!hasLocalName(name, "Cell")) return skipElement(d);
       Cell cell;
       CellLook look;
-      if (readCellHead(d, cell, look)) openCell(d, cell, look);
+      if (!readCellHead(d, cell, look)) return;
+      const std::int64_t column = nextCellColumn(d, cell);
+      openCell(d, cell, look);
+      if (column >= kMaxColumns) d.xml.fail(tagOffset(d), columnPastLastReason(clampedAdd(column, 1)));
       return;
     }
     case Place::Cell:

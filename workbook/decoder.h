@@ -12,6 +12,7 @@
 
 #include "workbook/cell_chunks.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/limits.h"
 #include "workbook/next_column.h"
 #include "workbook/style_formats.h"
 #include "workbook/table_memo.h"
@@ -54,6 +55,7 @@ struct Decoder {
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
   bool rowHidden = false;         // the current row is hidden (keepLooks only)
   std::size_t cellsInRow = 0;     // cells of the current row so far, kept sheet or not
+  std::int64_t columnCarry = 0;   // nextColumn's offset after the current row's cells so far
   Cell cell;                      // the cell being read
   CellLook cellLook;              // its look (keepLooks only)
   std::int64_t columnsNamed = 0;  // keepLooks: the last column the table's Column elements named (1-based)
@@ -128,6 +130,11 @@ inline void noteColumns(Decoder& d, std::int64_t index, std::int64_t span, bool 
 
 inline void closeTable(Decoder& d) { d.place = Place::Sheet; }
 
+// The worksheet has an AutoFilter (keepLooks only): the rows it hides are filtered out.
+inline void noteAutoFilter(Decoder& d) {
+  if (d.keepSheet) d.sheet.looks.autoFilter = true;
+}
+
 // A row begins; `index` is its Index attribute, 0 when it has none or an unusable one.
 // A row without one stands one below the previous row of the worksheet. `hidden` is read
 // only when keepLooks.
@@ -138,7 +145,25 @@ inline void openRow(Decoder& d, std::int64_t index, bool hidden) {
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
   startChunkRow(d.cells);
   d.cellsInRow = 0;
+  d.columnCarry = 0;
   d.place = Place::Row;
+}
+
+// Whether a row opened now with `index` (as openRow takes it) would stand past a worksheet's
+// last row.
+inline bool rowPastLast(const Decoder& d, std::int64_t index) {
+  return (index > 0 ? index : clampedAdd(d.rowNumber, 1)) > kMaxRows;
+}
+
+// The 0-based column `cell` takes when it joins the current row next.
+inline std::int64_t nextCellColumn(const Decoder& d, const Cell& cell) {
+  return nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).column;
+}
+
+// A cell joins the current row: the column carry moves past it.
+inline void countCell(Decoder& d, const Cell& cell) {
+  d.columnCarry = nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).offset;
+  ++d.cellsInRow;
 }
 
 inline void closeRow(Decoder& d) {
@@ -159,7 +184,8 @@ inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
 }
 
 // A kept cell's look, when there is anything to keep; before the cell is stored.
-inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
+inline void noteLook(Decoder& d, const Cell& cell, CellLook look) {
+  if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
   if (!look.any()) return;
   if (look.shownOtherwise()) {
     d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
@@ -171,10 +197,22 @@ inline void noteLook(Decoder& d, const Cell& cell, const CellLook& look) {
   }
 }
 
+// A replayed number cell's look, worked out from its text, when it shows otherwise than the
+// table gets it; before the cell is stored (kept sheets only). The only look a replayed cell has.
+inline void noteNumberLook(Decoder& d, std::string_view value, std::string_view numberFormat) {
+  CellLook look;
+  look.type = CellType::Number;
+  look.numberFormat = numberFormat;
+  look.numberText = numberTextOf(value);
+  if (look.numberText != NumberText::AsShown) {
+    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
+  }
+}
+
 // A whole cell of the current row, read at once: what its start tags say, and its text. Such
 // a cell has no look to keep (those are read by the event loop).
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
-  ++d.cellsInRow;
+  countCell(d, head);
   if (!d.keepSheet) return;
   *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
 }
@@ -189,7 +227,7 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  ++d.cellsInRow;
+  countCell(d, d.cell);
   if (!d.keepSheet) {
     d.place = Place::Row;
     return;
@@ -203,6 +241,7 @@ inline void closeCell(Decoder& d) {
 // read or replayed; `type` is what it says (keepLooks only: else String).
 inline void openData(Decoder& d, CellType type) {
   d.cellLook.type = type;
+  d.cellLook.formulaWithoutResult = false;  // the Data is the formula's result
   // The last Data of a cell gives its text, so each one starts afresh.
   d.valueView = {};
   d.value.clear();

@@ -35,12 +35,26 @@ bool declaredEncoding(std::string_view content, std::string_view& value) {
   return false;
 }
 
+// No control characters but tabs and line ends: text, not the bytes of a binary format.
+bool isText(std::string_view bytes) {
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && !isXmlSpace(c)) || b == 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool isZipArchive(std::string_view firstBytes) {
+  using namespace std::string_view_literals;
+  return firstBytes.starts_with("PK\x03\x04"sv) || firstBytes.starts_with("PK\x05\x06"sv);
+}
 
 FileFormat fileFormat(std::string_view firstBytes) {
   using namespace std::string_view_literals;
   const std::string_view s = firstBytes.substr(0, kFileFormatPrefix);
-  if (s.starts_with("PK\x03\x04"sv) || s.starts_with("PK\x05\x06"sv)) return {FileKind::ZipArchive, {}};
+  if (isZipArchive(s)) return {FileKind::ZipArchive, {}};
   if (s.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv)) return {FileKind::OleCompoundFile, {}};
   if (s.starts_with("\xFF\xFE"sv) || s.starts_with("\xFE\xFF"sv) || s.starts_with("<\0?\0"sv) ||
       s.starts_with("\0<\0?"sv))
@@ -48,6 +62,9 @@ FileFormat fileFormat(std::string_view firstBytes) {
   std::size_t at = s.starts_with("\xEF\xBB\xBF"sv) ? 3 : 0;
   while (at < s.size() && isXmlSpace(s[at])) ++at;
   const std::string_view rest = s.substr(at);
+  if (rest.empty() && at == firstBytes.size()) return {FileKind::Empty, {}};
+  // Markup begins with '<'; text that begins otherwise is no XML at all.
+  if (!rest.empty() && rest[0] != '<' && isText(rest)) return {FileKind::PlainText, {}};
   if (!rest.starts_with("<?xml"sv) || rest.size() < 6 || !isXmlSpace(rest[5])) return {};
   const std::size_t end = rest.find("?>"sv);
   if (end == std::string_view::npos) return {};

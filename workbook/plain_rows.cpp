@@ -72,8 +72,10 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
   if (x.next() != XmlEvent::StartTag) return false;
   decodeStartTag(d);
   if (d.place != Place::Data) return false;
-  // Cells with a look to keep (the check's numbers, errors, merges) are read by the event loop alone.
-  const bool kept = !x.closesAtOnce() && x.pos() == at + length && !d.cellLook.any();
+  // Cells with a look to keep (the check's numbers, errors, merges) are read by the event loop
+  // alone; a number whose look its text decides is kept, and its look noted where it is replayed.
+  const bool numberData = d.cellLook.type == CellType::Number && !d.cellLook.any();
+  const bool kept = !x.closesAtOnce() && x.pos() == at + length && (!d.cellLook.any() || numberData);
   if (kept) {
     const std::string_view dataName = x.name();
     keepHeadBytes(head, p, length);
@@ -82,6 +84,8 @@ bool learnHead(Decoder& d, std::size_t at, std::size_t firstGt, std::size_t leng
     head.dataNameAt = static_cast<std::uint8_t>(dataName.data() - p);
     head.dataNameLength = static_cast<std::uint8_t>(dataName.size());
     head.cell = d.cell;
+    head.numberData = numberData;
+    head.numberFormat = numberData ? d.cellLook.numberFormat : std::string_view{};
     keepCellEndTags(head, dataName, cellName);
   }
   readPlainData(d);
@@ -94,8 +98,10 @@ void openCellAndData(Decoder& d, const char* p, const TableHead& head) {
   XmlReader& x = d.xml;
   x.openElement(std::string_view(p + 1, head.nameLength));
   x.openElement(std::string_view(p + head.dataNameAt, head.dataNameLength));
-  openCell(d, head.cell, CellLook{});
-  openData(d, CellType::String);
+  CellLook look;
+  look.numberFormat = head.numberFormat;
+  openCell(d, head.cell, look);
+  openData(d, head.numberData ? CellType::Number : CellType::String);
 }
 
 // The kept head that starts at p (the input's byte `at`, after blanks from `pos`), read at
@@ -177,6 +183,11 @@ void readPlainRows(Decoder& d) {
     }
     const std::size_t length = found->length;
     const TableHead& head = *found;
+    // A row or cell past a worksheet's last is the event loop's to report.
+    if (head.kind == HeadKind::Row ? rowPastLast(d, head.rowIndex) : nextCellColumn(d, head.cell) >= kMaxColumns) {
+      x.resumeAt(at);
+      return;
+    }
     if (head.kind == HeadKind::Row) {
       x.openElement(std::string_view(p + 1, head.nameLength));
       openRow(d, head.rowIndex, false);
@@ -210,6 +221,7 @@ void readPlainRows(Decoder& d) {
       } else if (textEnd != textAt) {
         value = std::string_view(s + textAt, textEnd - textAt);
       }
+      if (head.numberData) noteNumberLook(d, value, head.numberFormat);
       appendCell(d, head.cell, value);
     }
     pos = textEnd + head.endTagsLength;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "workbook/workbook.h"
 
@@ -35,6 +36,8 @@ struct TableHead {
   std::uint8_t dataNameAt = 0;      // Cell: offset of the Data element's name
   std::uint8_t dataNameLength = 0;
   std::uint8_t endTagsLength = 0;   // Cell: 0 when the end tags do not fit
+  bool numberData = false;          // Cell: its Data says Number (keepLooks only): its text decides its look
+  std::string_view numberFormat;    // Cell, numberData: its style's number format, as its look has it
 };
 
 // Two ways per set, so that two frequent heads whose keys fall together both stay.

@@ -86,7 +86,19 @@ int escapeAt(const std::string& text, std::size_t at) {
 
 }  // namespace
 
-void decodeCharEscapes(std::string& text) {
+bool isForbiddenInXml(std::uint32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+std::string forbiddenEscapeReason(std::int32_t c) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "invalid character U+%04X (written _x%04X_)", static_cast<unsigned>(c),
+                              static_cast<unsigned>(c));
+  return std::string(text, static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+std::int32_t decodeCharEscapes(std::string& text) {
+  std::int32_t forbidden = -1;
   std::size_t write = 0;
   std::string character;
   for (std::size_t read = 0; read < text.size();) {
@@ -105,6 +117,7 @@ void decodeCharEscapes(std::string& text) {
         read += 7;
       }
     }
+    if (forbidden < 0 && isForbiddenInXml(c)) forbidden = static_cast<std::int32_t>(c);
     if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // half of a pair alone
     character.clear();
     appendUtf8(character, c);
@@ -112,13 +125,14 @@ void decodeCharEscapes(std::string& text) {
     for (const char byte : character) text[write++] = byte;
   }
   text.resize(write);
+  return forbidden;
 }
 
 bool serialDateText(std::string_view serial, bool date1904, std::string& out) {
   double value = 0;
   const auto [end, error] = std::from_chars(serial.data(), serial.data() + serial.size(), value);
   if (error != std::errc{} || end != serial.data() + serial.size() || !std::isfinite(value)) return false;
-  // Beyond year 9999 no date is written.
+  // Far beyond the years a DateTime holds: no date is worked out.
   if (std::fabs(value) > 3000000.0) return false;
   const auto ms = static_cast<std::int64_t>(std::llround(value * static_cast<double>(kMsPerDay)));
   std::int64_t days = ms / kMsPerDay;
@@ -139,8 +153,21 @@ bool serialDateText(std::string_view serial, bool date1904, std::string& out) {
   } else {
     civilFromDays(k18991230 + days, y, m, d);
   }
+  // A DateTime's year has four digits: past 9999-12-31 (or before year 0) the number stays.
+  if (y < 0 || y > 9999) return false;
   writeDateTime(y, m, d, msOfDay, out);
   return true;
+}
+
+std::string_view numberTextAsStored(std::string_view value, std::string& scratch) {
+  const std::size_t e = value.find('e');
+  if (e == std::string_view::npos) return value;
+  for (const char c : value) {
+    if ((c < '0' || c > '9') && c != '.' && c != '+' && c != '-' && c != 'e') return value;
+  }
+  scratch.assign(value);
+  scratch[e] = 'E';
+  return scratch;
 }
 
 bool isoDateText(std::string_view iso, std::string& out) {

@@ -1,9 +1,11 @@
 #include "xlsx/decode_xlsx.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "xlsx/part_xml.h"
+#include "xlsx/parts_read.h"
 #include "xlsx/relationships.h"
 #include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
@@ -18,12 +20,14 @@ namespace {
 
 constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
 
-// Inflates the part named `name`; a missing part is a failure when `needed`, else `found`
-// is false.
-DecodeFailure inflateNamed(const ZipArchive& archive, std::string_view name, bool needed, ZipBytes& out, bool& found) {
+// Inflates the part named `name`, claimed in `parts` first; a missing part is a failure when
+// `needed`, else `found` is false.
+DecodeFailure inflateNamed(const ZipArchive& archive, std::string_view name, bool needed, PartsRead& parts,
+                           ZipBytes& out, bool& found) {
   const ZipEntry* entry = findEntry(archive, name);
   found = entry != nullptr;
   if (!entry) return needed ? archiveFailure(name, "the part is missing from the archive") : DecodeFailure{};
+  if (std::string refused = claimPart(parts, *entry); !refused.empty()) return archiveFailure(name, refused);
   const ZipFailure read = readEntry(archive, *entry, out);
   if (!read.ok()) return archiveFailure(name, read.reason);
   return {};
@@ -37,11 +41,11 @@ DecodeFailure noWorkbook() {
 }
 
 // The workbook part: where the package's own relationships point, else its usual place.
-DecodeFailure findWorkbookPath(const ZipArchive& archive, std::string& part) {
+DecodeFailure findWorkbookPath(const ZipArchive& archive, PartsRead& parts, std::string& part) {
   ZipBytes bytes;
   bool found = false;
   const std::string rootRels = "_rels/.rels";
-  if (DecodeFailure f = inflateNamed(archive, rootRels, false, bytes, found); !f.ok()) return f;
+  if (DecodeFailure f = inflateNamed(archive, rootRels, false, parts, bytes, found); !f.ok()) return f;
   part.clear();
   if (found) {
     std::vector<Relationship> rels;
@@ -59,11 +63,20 @@ DecodeFailure findWorkbookPath(const ZipArchive& archive, std::string& part) {
   return {};
 }
 
-const Relationship* relationshipById(const std::vector<Relationship>& rels, std::string_view id) {
-  for (const Relationship& rel : rels) {
-    if (rel.id == id) return &rel;
-  }
-  return nullptr;
+// The relationships by id, the first of each id: a workbook of many worksheets finds each in
+// constant time. Views into `rels`, which must outlive it.
+using RelationshipIds = std::unordered_map<std::string_view, const Relationship*>;
+
+RelationshipIds relationshipIds(const std::vector<Relationship>& rels) {
+  RelationshipIds ids;
+  ids.reserve(rels.size());
+  for (const Relationship& rel : rels) ids.emplace(rel.id, &rel);
+  return ids;
+}
+
+const Relationship* relationshipById(const RelationshipIds& ids, std::string_view id) {
+  const auto found = ids.find(id);
+  return found == ids.end() ? nullptr : found->second;
 }
 
 const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, std::string_view kind) {
@@ -75,11 +88,6 @@ const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, st
 
 }  // namespace
 
-bool isZipArchive(std::string_view bytes) {
-  using namespace std::string_view_literals;
-  return bytes.starts_with("PK\x03\x04"sv);
-}
-
 DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
   std::vector<CellChunk> chunks = std::move(out.cellChunks);
   out = Workbook{};
@@ -89,49 +97,60 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   if (const ZipFailure opened = openZip(bytes, archive); !opened.ok()) {
     return archiveFailure(opened.entry, opened.reason);
   }
+  PartsRead parts = partsReadFor(bytes.size());
   std::string workbookPath;
-  if (DecodeFailure f = findWorkbookPath(archive, workbookPath); !f.ok()) return f;
+  if (DecodeFailure f = findWorkbookPath(archive, parts, workbookPath); !f.ok()) return f;
 
   ZipBytes part;
   bool found = false;
   WorkbookSheets book;
-  if (DecodeFailure f = inflateNamed(archive, workbookPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = inflateNamed(archive, workbookPath, true, parts, part, found); !f.ok()) return f;
   if (DecodeFailure f = readWorkbookSheets(workbookPath, part.view(), book); !f.ok()) return f;
   const std::string workbookText(part.view());  // kept for a failure's line: workbook parts are small
 
   const std::string relsPath = relationshipsPathOf(workbookPath);
   std::vector<Relationship> rels;
-  if (DecodeFailure f = inflateNamed(archive, relsPath, true, part, found); !f.ok()) return f;
+  if (DecodeFailure f = inflateNamed(archive, relsPath, true, parts, part, found); !f.ok()) return f;
   if (DecodeFailure f = readRelationships(relsPath, part.view(), workbookPath, rels); !f.ok()) return f;
+  const RelationshipIds relationships = relationshipIds(rels);
 
   DateStyles styles;
   if (const Relationship* rel = relationshipOfKind(rels, "styles")) {
-    if (DecodeFailure f = inflateNamed(archive, rel->target, true, part, found); !f.ok()) return f;
+    if (DecodeFailure f = inflateNamed(archive, rel->target, true, parts, part, found); !f.ok()) return f;
     if (DecodeFailure f = readDateStyles(rel->target, part.view(), styles); !f.ok()) return f;
   }
-  // The worksheet parts in the order they are read, as far as the first that is not there
-  // (its failure comes in its turn): each inflates while the part before it is read.
+  // The worksheet parts in the order they are read, as far as the first that is not there or
+  // may not be read (its failure comes in its turn): each inflates while the part before it is
+  // read. The shared strings are claimed first, as they are read first.
   const Relationship* sharedStringsRel = relationshipOfKind(rels, "sharedStrings");
-  std::vector<const ZipEntry*> worksheetEntries;
-  std::uint64_t declared = 0;
+  const ZipEntry* sharedStringsEntry = sharedStringsRel ? findEntry(archive, sharedStringsRel->target) : nullptr;
   if (sharedStringsRel) {
-    if (const ZipEntry* entry = findEntry(archive, sharedStringsRel->target)) declared += entry->size;
+    if (!sharedStringsEntry) return archiveFailure(sharedStringsRel->target, "the part is missing from the archive");
+    if (std::string refused = claimPart(parts, *sharedStringsEntry); !refused.empty()) {
+      return archiveFailure(sharedStringsRel->target, refused);
+    }
   }
+  std::vector<const ZipEntry*> worksheetEntries;
+  std::uint64_t declared = sharedStringsEntry ? sharedStringsEntry->size : 0;
   for (const SheetEntry& entry : book.sheets) {
-    const Relationship* rel = relationshipById(rels, entry.relationshipId);
+    const Relationship* rel = relationshipById(relationships, entry.relationshipId);
     if (!rel) break;
     if (!relationshipIs(*rel, "worksheet")) continue;
     const ZipEntry* worksheet = findEntry(archive, rel->target);
-    if (!worksheet) break;
+    if (!worksheet || !claimPart(parts, *worksheet).empty()) break;
     worksheetEntries.push_back(worksheet);
     declared += worksheet->size;
   }
   InflateAhead worksheets(archive, worksheetEntries, declared >= options.inflateAheadFrom);
 
   std::vector<std::string_view> sharedStrings;
-  if (sharedStringsRel) {
-    if (DecodeFailure f = inflateNamed(archive, sharedStringsRel->target, true, part, found); !f.ok()) return f;
-    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows);
+  std::vector<ForbiddenItem> forbiddenItems;
+  if (sharedStringsEntry) {
+    if (const ZipFailure read = readEntry(archive, *sharedStringsEntry, part); !read.ok()) {
+      return archiveFailure(sharedStringsRel->target, read.reason);
+    }
+    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows,
+                                            &forbiddenItems);
         !f.ok()) {
       return f;
     }
@@ -147,10 +166,11 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;
+  context.forbiddenItems = &forbiddenItems;
   std::size_t taken = 0;  // of worksheetEntries
   CellChunkFill cells;
   for (const SheetEntry& entry : book.sheets) {
-    const Relationship* rel = relationshipById(rels, entry.relationshipId);
+    const Relationship* rel = relationshipById(relationships, entry.relationshipId);
     if (!rel) {
       return partFailure(workbookPath, workbookText, entry.offset,
                          "worksheet " + quoted(entry.name, EscapeMode::FileBytes) + " has no relationship " +
@@ -167,7 +187,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
         inflated = archiveFailure(rel->target, read.reason);
       }
     } else {
-      inflated = inflateNamed(archive, rel->target, true, sheetBytes, found);
+      inflated = inflateNamed(archive, rel->target, true, parts, sheetBytes, found);
     }
     if (!inflated.ok()) {
       inflated.inSheet = true;

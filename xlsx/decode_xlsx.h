@@ -8,9 +8,6 @@
 
 namespace langexport {
 
-// Whether `bytes` are a zip archive (a local header first), which is then read by decodeXlsx.
-bool isZipArchive(std::string_view bytes);
-
 // Decodes the zip archive `bytes` into `out` (cleared first; its cell chunks are kept):
 // worksheets in the workbook's order, found through its relationships; chart and dialog
 // sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed

@@ -6,6 +6,7 @@
 
 #include "xlsx/plain_text.h"
 #include "xml/reader.h"
+#include "workbook/limits.h"
 
 namespace langexport {
 namespace {
@@ -17,9 +18,6 @@ namespace {
 #else
 #define RARELY
 #endif
-
-constexpr std::int64_t kMaxRows = 1048576;
-constexpr std::int64_t kMaxColumns = 16384;
 
 // Byte classes, one table lookup a byte: a name's bytes, and printable ASCII that means
 // itself in text and in a double-quoted value alike.
@@ -369,9 +367,11 @@ inline bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts
   // only when it does not.
   if (!c.take("<v>")) {
     if (c.take("<is>")) return out.type == "inlineStr" && inlineText(c, texts, out);
-    if (c.take("<f") && !formula(c)) return false;
+    const bool hasFormula = c.take("<f");
+    if (hasFormula && !formula(c)) return false;
     if (!c.take("<v>")) {
-      c.take("<v/>");
+      const bool emptyValue = c.take("<v/>");
+      out.formulaWithoutResult = hasFormula && !emptyValue;
       return c.take("</c>");
     }
   }
@@ -481,6 +481,9 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   if (digits.size() > 7) digits = {};
   if (!closed) {
     while (c.take("<c")) {
+      // No row has more cells than a worksheet has columns: such a row is the event path's
+      // to refuse, before it costs a cell record each.
+      if (out.cells.size() >= static_cast<std::size_t>(kMaxColumns)) return false;
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;

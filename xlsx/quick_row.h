@@ -33,6 +33,7 @@ struct QuickCell {
   std::string_view value;     // the <v> or inline string text, references resolved (into QuickRow::texts)
   std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
+  bool formulaWithoutResult = false;  // an <f> and no <v> (an empty <v/> is a result)
   // Where its value stands in QuickRow::texts when it had references; else kNoText.
   std::size_t textAt = kNoText;
 };

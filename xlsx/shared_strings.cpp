@@ -110,8 +110,13 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
 }
 
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
-                                std::vector<std::string_view>& out, bool quickItems) {
+                                std::vector<std::string_view>& out, bool quickItems,
+                                std::vector<ForbiddenItem>* forbidden) {
   out.clear();
+  const auto decode = [&](std::string& escaped) {
+    const std::int32_t c = decodeCharEscapes(escaped);
+    if (c >= 0 && forbidden != nullptr) forbidden->push_back(ForbiddenItem{out.size(), c});
+  };
   XmlReader xml;
   xml.start(bytes, quickItems);  // rich items repeat their runs' property tags
   xml.setWantText(true);
@@ -131,7 +136,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
           continue;
         }
         if (plain.data() != text.data()) text.assign(plain);
-        decodeCharEscapes(text);
+        decode(text);
         out.push_back(keepText(book, text));
       }
       xml.resumeAt(at);
@@ -161,7 +166,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
           phoneticDepth = 0;
         } else if (xml.depth() == itemDepth) {
           itemDepth = 0;
-          if (mayHoldCharEscape(text)) decodeCharEscapes(text);
+          if (mayHoldCharEscape(text)) decode(text);
           out.push_back(keepText(book, text));
         }
         break;

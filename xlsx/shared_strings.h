@@ -1,6 +1,7 @@
 #pragma once
 // The shared strings part: each string item's text, all its runs joined, phonetic runs left
 // out and "_xHHHH_" escapes decoded.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,15 @@ namespace langexport {
 // its text store), or kept in `book`'s text store when rewritten. With `quickItems` an item
 // written the plain way (`<si><t>text</t></si>`, the text needing no rewrite) is read whole;
 // off, every item is read event by event, which must give the same texts and failures.
+// Items whose escapes stand for a character XML 1.0 forbids go to `forbidden` (when given),
+// in order: a cell that uses one fails.
+struct ForbiddenItem {
+  std::size_t item = 0;
+  std::int32_t character = 0;
+};
 DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
-                                std::vector<std::string_view>& out, bool quickItems = true);
+                                std::vector<std::string_view>& out, bool quickItems = true,
+                                std::vector<ForbiddenItem>* forbidden = nullptr);
 
 // The item written the plain way that starts at `at` of `bytes` (one text, or runs of text
 // each with its properties as empty elements): its text (a view into `bytes`, or into

@@ -32,6 +32,7 @@ CellLook cellLookOf(std::string_view type, std::int64_t style, std::string_view 
     look.type = CellType::DateTime;
   } else if ((type.empty() || type == "n") && !value.empty()) {
     look.type = styles.dateStyle(style) ? CellType::DateTime : CellType::Number;
+    if (look.type == CellType::Number) look.numberText = numberTextOf(value);
   }
   return look;
 }

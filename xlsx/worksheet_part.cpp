@@ -9,12 +9,11 @@
 #include "xlsx/quick_row.h"
 #include "xlsx/sheet_looks.h"
 #include "xml/reader.h"
+#include "workbook/limits.h"
 
 namespace langexport {
 namespace {
 
-constexpr std::int64_t kMaxColumns = 16384;
-constexpr std::int64_t kMaxRows = 1048576;
 
 bool readCount(std::string_view text, std::int64_t& value) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -41,6 +40,8 @@ struct CellRead {
   std::string value;     // the <v> text
   std::string inline_;   // the <is> text, runs joined, phonetic runs left out
   bool hasInline = false;
+  bool hasFormula = false;
+  bool hasValue = false;  // a <v>, empty or not
 };
 
 // The list a depth-2 element of the worksheet holds, for looks.
@@ -71,8 +72,10 @@ struct WorksheetReader {
 bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLooks; }
 
 // A cell joining the open row: its look, when it is not a text's.
-void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value) {
-  const CellLook look = cellLookOf(type, style, value, r.context.styles);
+void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value,
+                  bool formulaWithoutResult) {
+  CellLook look = cellLookOf(type, style, value, r.context.styles);
+  look.formulaWithoutResult = formulaWithoutResult;
   if (!look.shownOtherwise()) return;
   r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), chunkRowSize(r.cells), look});
 }
@@ -119,6 +122,10 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   }
   r.rowNumber = number;
   r.column = -1;
+  if (number > kMaxRows) {  // a row without a reference, counted past the last
+    failure = failAt(r, offset, rowPastLastReason(number));
+    return false;
+  }
   startChunkRow(r.cells);
   r.inside = Inside::Row;
   if (notingLooks(r) && isTrueText(partAttribute(r.xml, "hidden", r.scratch))) {
@@ -142,6 +149,10 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
     r.column = column;
   } else {
     ++r.column;  // a cell without a reference stands right after the one before
+    if (r.column >= kMaxColumns) {
+      failure = failAt(r, offset, columnPastLastReason(r.column + 1));
+      return false;
+    }
   }
   r.cell.type.assign(partAttribute(r.xml, "t", r.scratch));
   const std::string_view style = partAttribute(r.xml, "s", r.scratch);
@@ -149,7 +160,19 @@ bool openCell(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   r.cell.value.clear();
   r.cell.inline_.clear();
   r.cell.hasInline = false;
+  r.cell.hasFormula = false;
+  r.cell.hasValue = false;
   return true;
+}
+
+// The character XML 1.0 forbids that shared string `item` holds; -1 when none.
+std::int32_t forbiddenItemCharacter(const WorksheetContext& context, std::size_t item) {
+  if (context.forbiddenItems == nullptr) return -1;
+  for (const ForbiddenItem& forbidden : *context.forbiddenItems) {
+    if (forbidden.item == item) return forbidden.character;
+    if (forbidden.item > item) break;
+  }
+  return -1;
 }
 
 // A cell's text kept in the workbook's text store, only for a worksheet whose rows are kept.
@@ -176,13 +199,20 @@ bool cellText(WorksheetReader& r, std::string_view type, std::int64_t style, std
                                           std::to_string(r.context.sharedStrings.size()) + ")");
       return false;
     }
+    if (const std::int32_t c = forbiddenItemCharacter(r.context, static_cast<std::size_t>(index)); c >= 0) {
+      failure = failAt(r, cellOffset, forbiddenEscapeReason(c));
+      return false;
+    }
     text = r.context.sharedStrings[static_cast<std::size_t>(index)];
     return true;
   }
   if (type == "inlineStr" || type == "str") {
     if (mayHoldCharEscape(value)) {
       r.unescaped.assign(value);
-      decodeCharEscapes(r.unescaped);
+      if (const std::int32_t c = decodeCharEscapes(r.unescaped); c >= 0) {
+        failure = failAt(r, cellOffset, forbiddenEscapeReason(c));
+        return false;
+      }
       value = r.unescaped;
     }
     text = stored(r, value);
@@ -203,7 +233,7 @@ bool cellText(WorksheetReader& r, std::string_view type, std::int64_t style, std
     text = stored(r, r.scratch);
     return true;
   }
-  text = stored(r, value);
+  text = stored(r, type.empty() || type == "n" ? numberTextAsStored(value, r.scratch) : value);
   return true;
 }
 
@@ -212,7 +242,7 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
   const std::string& value = c.type == "inlineStr" && c.hasInline ? c.inline_ : c.value;
   std::string_view text;
   if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
-  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value);
+  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value, c.hasFormula && !c.hasValue);
   if (r.keep) *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   r.inside = Inside::Row;
   return true;
@@ -233,7 +263,26 @@ bool takeQuickRow(WorksheetReader& r) {
     if (c.type.size() != 1) continue;  // none, or any but "d" and "s"
     if (c.type[0] == 'd') return false;
     // readQuickRow read the number of each shared string (-1 when none it reads).
-    if (c.type[0] == 's' && !c.value.empty() && static_cast<std::uint64_t>(c.shared) >= strings) return false;
+    if (c.type[0] == 's' && !c.value.empty() &&
+        (static_cast<std::uint64_t>(c.shared) >= strings ||
+         forbiddenItemCharacter(r.context, static_cast<std::size_t>(c.shared)) >= 0)) {
+      return false;
+    }
+  }
+  // A formula's text result or an inline string may escape a character XML forbids: the event
+  // path says so. Escapes of any other character are read here.
+  for (const QuickCell& c : r.quick.cells) {
+    if ((c.type == "str" || c.type == "inlineStr") && mayHoldCharEscape(c.value)) {
+      r.unescaped.assign(c.value);
+      if (decodeCharEscapes(r.unescaped) >= 0) return false;
+    }
+  }
+  // A row or a cell without a reference counted past a worksheet's last, too.
+  if (r.quick.number == 0 && r.rowNumber >= kMaxRows) return false;
+  std::int64_t column = -1;
+  for (const QuickCell& c : r.quick.cells) {
+    column = c.column >= 0 ? c.column : column + 1;
+    if (column >= kMaxColumns) return false;
   }
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
@@ -249,11 +298,11 @@ bool takeQuickRow(WorksheetReader& r) {
     if (c.type.size() == 1 && c.type[0] == 's') {
       if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
     } else if (c.type.empty() && !r.context.styles.dateStyle(c.style)) {
-      text = keepText(r.book, c.value);  // a number as stored, as cellText gives it
+      text = keepText(r.book, numberTextAsStored(c.value, r.scratch));  // a number as cellText gives it
     } else {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
-    if (looks) noteCellLook(r, c.type, c.style, c.value);
+    if (looks) noteCellLook(r, c.type, c.style, c.value, c.formulaWithoutResult);
     *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
   }
   closeRow(r);
@@ -267,6 +316,7 @@ bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   switch (r.inside) {
     case Inside::Sheet:
       if (depth == 2 && hasLocalName(name, "sheetData")) r.inside = Inside::SheetData;
+      if (depth == 2 && notingLooks(r) && hasLocalName(name, "autoFilter")) r.sheet.looks.autoFilter = true;
       if (depth == 2 && notingLooks(r)) {
         r.listing = hasLocalName(name, "cols") ? Listing::Columns
                     : hasLocalName(name, "mergeCells") ? Listing::Merges
@@ -285,10 +335,12 @@ bool startTag(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
     case Inside::Cell:
       if (hasLocalName(name, "v")) {
         r.inside = Inside::Value;
+        r.cell.hasValue = true;
       } else if (hasLocalName(name, "is")) {
         r.inside = Inside::InlineString;
         r.cell.hasInline = true;
       } else {
+        if (hasLocalName(name, "f")) r.cell.hasFormula = true;
         r.skipDepth = depth;  // the formula, and anything else
       }
       return true;

@@ -8,6 +8,7 @@
 #include "workbook/cell_chunks.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/workbook.h"
+#include "xlsx/shared_strings.h"
 #include "xlsx/styles.h"
 
 namespace langexport {
@@ -23,6 +24,8 @@ struct WorksheetContext {
   // Keep the kept sheets' looks (types, formats, hidden rows and columns, merges); then
   // styles.keptFormats must be filled.
   bool keepLooks = false;
+  // Shared strings holding a character XML 1.0 forbids, in item order; none when null.
+  const std::vector<ForbiddenItem>* forbiddenItems = nullptr;
 };
 
 // Reads the worksheet part `part` (XML `bytes`) into `sheet`, whose name is already set, its

@@ -36,13 +36,21 @@ void InflateAhead::inflateInTurn() {
       if (stop_) return;
     }
     Inflated done;
-    done.failure = readEntry(archive_, *entries_[k], done.bytes);
+    try {
+      done.failure = readEntry(archive_, *entries_[k], done.bytes);
+    } catch (...) {
+      // Not this thread's to report: the caller meets it where it would have inflated k itself.
+      done = Inflated{};
+      done.error = std::current_exception();
+    }
     done.done = true;
+    const bool failed = done.error != nullptr;
     {
       const std::lock_guard<std::mutex> held(lock_);
       inflated_[k] = std::move(done);
     }
     changed_.notify_all();
+    if (failed) return;
   }
 }
 
@@ -63,6 +71,7 @@ ZipFailure InflateAhead::take(std::size_t k, ZipBytes& out) {
   changed_.notify_all();
   changed_.wait(held, [this, k] { return inflated_[k].done; });
   Inflated& done = inflated_[k];
+  if (done.error) std::rethrow_exception(done.error);
   out = std::move(done.bytes);
   done.bytes = ZipBytes{};
   return std::move(done.failure);

@@ -4,6 +4,7 @@
 // the caller is given is what readEntry gives, in the same order, whichever way it ran.
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,6 +35,7 @@ class InflateAhead {
   struct Inflated {
     ZipBytes bytes;
     ZipFailure failure;
+    std::exception_ptr error;  // an allocation that failed here, to fail again in the caller's take()
     bool done = false;
   };
 

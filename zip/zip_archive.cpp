@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/huge_pages.h"
+#include "zip/entry_index.h"
 #include "zip/inflate.h"
 
 namespace langexport {
@@ -87,16 +88,6 @@ bool readZip64Extra(std::string_view extra, ZipEntry& entry, bool wideSize, bool
   return !(wideSize || wideCompressed || wideOffset);
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (lowerAscii(a[k]) != lowerAscii(b[k])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ZipFailure openZip(std::string_view bytes, ZipArchive& out) {
@@ -153,14 +144,20 @@ ZipFailure openZip(std::string_view bytes, ZipArchive& out) {
     out.entries.push_back(std::move(entry));
     at += kCentralSize + nameLength + extraLength + commentLength;
   }
+  if (ZipFailure apart = checkEntriesApart(bytes, out.entries); !apart.ok()) return apart;
+  out.byName = entriesByName(out.entries);
   return {};
 }
 
 const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name) {
-  for (const ZipEntry& entry : archive.entries) {
-    if (sameIgnoringCase(entry.name, name)) return &entry;
-  }
-  return nullptr;
+  return findByName(archive.entries, archive.byName, name);
+}
+
+bool entryDataOffset(std::string_view bytes, const ZipEntry& entry, std::uint64_t& data) {
+  const std::uint64_t local = entry.localHeader;
+  if (local > bytes.size() || bytes.size() - local < kLocalSize || le32(bytes, local) != kLocalSignature) return false;
+  data = local + kLocalSize + le16(bytes, local + 26) + le16(bytes, local + 28);
+  return true;
 }
 
 ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
@@ -180,11 +177,10 @@ ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes&
   if (entry.method == 0 && entry.size != entry.compressedSize) {
     return fail(entry.name, "the stored entry's two sizes differ");
   }
-  const std::uint64_t local = entry.localHeader;
-  if (local > bytes.size() || bytes.size() - local < kLocalSize || le32(bytes, local) != kLocalSignature) {
+  std::uint64_t data = 0;
+  if (!entryDataOffset(bytes, entry, data)) {
     return fail(entry.name, "the entry's local header is missing (the file is cut short or damaged)");
   }
-  const std::uint64_t data = local + kLocalSize + le16(bytes, local + 26) + le16(bytes, local + 28);
   if (data > bytes.size() || bytes.size() - data < entry.compressedSize) {
     return fail(entry.name, "the entry's bytes end before its declared size (the file is cut short)");
   }

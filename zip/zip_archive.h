@@ -37,6 +37,7 @@ struct ZipFailure {
 struct ZipArchive {
   std::string_view bytes;  // the whole archive; must outlive the ZipArchive
   std::vector<ZipEntry> entries;  // in central directory order
+  std::vector<std::uint32_t> byName;  // places in `entries` by name (zip/entry_index.h), set by openZip
 };
 
 // An entry's inflated bytes, in storage of their own (not zero-filled first); they start at
@@ -48,12 +49,18 @@ struct ZipBytes {
   std::string_view view() const { return {data, size}; }
 };
 
-// Reads the central directory of `bytes` (ZIP64 included).
+// Reads the central directory of `bytes` (ZIP64 included). Entries whose bytes overlap are a
+// damaged archive.
 ZipFailure openZip(std::string_view bytes, ZipArchive& out);
 
 // The entry named `name`, compared without regard to ASCII case (writers differ in it);
-// nullptr when there is none. Lives as long as `archive`.
+// nullptr when there is none; the first in directory order when several are. Lives as long as
+// `archive`. Log time in the number of entries.
 const ZipEntry* findEntry(const ZipArchive& archive, std::string_view name);
+
+// Where `entry`'s bytes begin in `archive`: right after its local header. False when that
+// header is not there (outside the bytes, or without its signature).
+bool entryDataOffset(std::string_view archive, const ZipEntry& entry, std::uint64_t& data);
 
 // Inflates `entry` into `out`, replacing what it held. Fails on an unsupported method, an
 // encrypted entry, sizes over the limits, bytes outside the archive, a stream that gives any

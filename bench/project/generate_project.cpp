@@ -17,9 +17,10 @@ namespace {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: langexport_genproject --out DIR [--size large|medium|small] [--workbooks N] [--rows N] [--seed N]\n"
+               "usage: langexport_genproject --out DIR [--size large|medium|small] [--workbooks N] [--rows N] [--seed N] [--languages 3]\n"
                "  large: 72 workbooks x 2000 rows (~310 MB, ~297 MB of it selected), medium: 24 x 2000 (~100 MB),\n"
-               "  small: 9 x 1000 (~20 MB); --rows is the average data rows of a mapped worksheet\n");
+               "  small: 9 x 1000 (~20 MB); --rows is the average data rows of a mapped worksheet;\n"
+               "  --languages 3 gives every mapped worksheet its names in three mapped language columns\n");
   std::exit(2);
 }
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   Options opt;
   applySize("large", opt);
   std::string out;
-  int workbooks = -1, rows = -1;
+  int workbooks = -1, rows = -1, languages = 1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) usage();
@@ -47,11 +48,14 @@ int main(int argc, char** argv) {
     else if (a == "--workbooks") workbooks = std::atoi(v.c_str());
     else if (a == "--rows") rows = std::atoi(v.c_str());
     else if (a == "--seed") opt.seed = std::strtoull(v.c_str(), nullptr, 10);
+    else if (a == "--languages") languages = std::atoi(v.c_str());
     else usage();
   }
   if (out.empty()) usage();
   if (workbooks >= 0) opt.workbooks = workbooks;
   if (rows >= 0) opt.rows = rows;
+  if (languages != 1 && languages != 3) usage();
+  opt.languages = languages;
 
   try {
     ProjectPlan plan = planProject(opt);

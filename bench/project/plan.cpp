@@ -42,6 +42,11 @@ std::string threeDigits(int i) {
   return tmp;
 }
 
+// The headers of a text in three languages, as studios write them.
+constexpr std::array<std::array<std::string_view, 3>, 4> kLanguageHeaders = {{
+    {"中文", "English", "日本語"}, {"名称_cn", "名称_en", "名称_jp"}, {"Name_CN", "Name_EN", "Name_JP"}, {"name_zh", "name_en", "name_ja"}}};
+constexpr std::array<std::string_view, 2> kTranslationCodes = {"en", "ja"};
+
 // Columns of a mapped sheet: an id, the key, one or two texts, then optional extras,
 // with now and then an empty column between them as designers leave.
 void layMappedColumns(Rng& r, SheetPlan& sheet) {
@@ -54,6 +59,14 @@ void layMappedColumns(Rng& r, SheetPlan& sheet) {
   add(ColumnKind::Id, "ID", "编号", false);
   add(ColumnKind::Key, pickText(r, kKeyHeaders), "文本键", false);
   add(ColumnKind::Name, pickText(r, kNameHeaders), "名字", false);
+  if (sheet.languages) {
+    const auto& headers = kLanguageHeaders[r.below(static_cast<std::uint32_t>(kLanguageHeaders.size()))];
+    sheet.columns.back().header = std::string(headers[0]);
+    for (std::size_t k = 0; k < kTranslationCodes.size(); ++k) {
+      add(ColumnKind::Translation, std::string(headers[k + 1]), "译文", false);
+      sheet.columns.back().language = std::string(kTranslationCodes[k]);
+    }
+  }
   add(ColumnKind::Description, pickText(r, kDescriptionHeaders), "描述（支持换行）", true);
   if (r.permille(700)) add(ColumnKind::Icon, "图标", "资源路径", true);
   int numbers = r.between(0, 3);
@@ -105,6 +118,7 @@ ProjectPlan planProject(const Options& opt) {
       SheetPlan sheet;
       sheet.name = base + std::string(kSheetSuffixes[static_cast<std::size_t>(m)]);
       sheet.mapped = true;
+      sheet.languages = opt.languages > 1;
       sheet.rows = scaledRows(r, opt.rows, 500, 1500);
       layMappedColumns(r, sheet);
       const Column* key = nullptr;
@@ -117,6 +131,9 @@ ProjectPlan planProject(const Options& opt) {
       }
       std::string table(theme.table);
       plan.mappings.push_back(MappingRow{sheet.name, key->header, name->header, r.permille(150) ? "common_lang" : table});
+      for (const Column& c : sheet.columns) {
+        if (c.kind == ColumnKind::Translation) plan.mappings.push_back(MappingRow{sheet.name, key->header, c.header, table + "_" + c.language});
+      }
       if (r.permille(400)) plan.mappings.push_back(MappingRow{sheet.name, key->header, desc->header, table + "_desc"});
       if (workbook.listed) plan.listLines.push_back(workbook.path + ":" + sheet.name + (r.permille(50) ? ":lua" : ""));
       workbook.sheets.push_back(std::move(sheet));

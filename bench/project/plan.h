@@ -8,7 +8,8 @@
 
 namespace genproject {
 
-enum class ColumnKind { Id, Key, Name, Description, Icon, Number, Formula, Remark };
+// Translation: the name's text in another language (Options::languages).
+enum class ColumnKind { Id, Key, Name, Description, Icon, Number, Formula, Remark, Translation };
 
 struct Column {
   int pos = 0;              // 0-based column
@@ -17,6 +18,7 @@ struct Column {
   std::string caption;      // text in the caption row (row position 2)
   bool optional = false;    // data rows may leave it out
   bool headerMerged = false;  // the header cell spans this and the next (empty) column
+  std::string language{};   // Translation: the table suffix of its language ("en", "ja")
 };
 
 struct SheetPlan {
@@ -26,6 +28,7 @@ struct SheetPlan {
   int rows = 0;             // data rows (from row position 3)
   std::vector<Column> columns;  // ascending pos; a skipped pos is a gap column
   int columnCount = 0;      // one past the last used column
+  bool languages = false;   // its names in three languages, placeholders and tags in some
 };
 
 struct WorkbookPlan {
@@ -43,6 +46,9 @@ struct Options {
   int workbooks = 72;
   int rows = 2000;          // average data rows of a mapped worksheet
   std::uint64_t seed = 1;
+  // 3: every mapped worksheet holds its names in three language columns, each mapped, with a
+  // placeholder in 30 % and a tag in 10 % of the texts (the same in every language).
+  int languages = 1;
 };
 
 struct ProjectPlan {

@@ -129,6 +129,14 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t 
     cells.clear();
     bool tall = false;
     int columnIndex = 0;
+    // A text in several languages carries the same placeholder and tag in each.
+    bool placeholder = false;
+    bool tag = false;
+    std::string name;
+    const auto marked = [&](std::string text) {
+      if (placeholder) text += "{0}";
+      return tag ? "<color=#ffcc00>" + text + "</color>" : text;
+    };
     for (std::size_t k = 0; k < sheet.columns.size(); ++k) {
       const Column& c = sheet.columns[k];
       // A cell stored in a gap column now and then; it must not move later columns.
@@ -155,8 +163,15 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t 
           cell = textCell(c.pos, keyBase + "_" + number(i));
           break;
         case ColumnKind::Name:
-          cell = textCell(c.pos, makeName(r));
-          if (r.permille(30)) {
+          name = makeName(r);
+          if (sheet.languages) {
+            placeholder = r.permille(300);
+            tag = r.permille(100);
+            name = marked(std::move(name));
+          }
+          cell = textCell(c.pos, name);
+          // Rich text puts words of its own in; a text in three languages stays plain.
+          if (r.permille(30) && !sheet.languages) {
             cell.type = DataType::Rich;
             cell.text = richMarkup(r, cell.text);
           }
@@ -187,6 +202,10 @@ void writeMappedSheet(OutFile& o, Rng& r, const SheetPlan& sheet, std::uint64_t 
           cell.type = DataType::Number;
           cell.formula = "=SUM(RC[-" + number(r.between(2, 3)) + "]:RC[-1])";
           cell.text = number(r.between(0, 300000));
+          break;
+        case ColumnKind::Translation:
+          // English of about the name's length; the Japanese column has the name's characters.
+          cell = textCell(c.pos, c.language == "en" ? marked(makeEnglish(r, r.between(1, 3))) : name);
           break;
         case ColumnKind::Remark:
           cell = textCell(c.pos, makeRemark(r));

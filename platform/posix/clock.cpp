@@ -3,13 +3,13 @@
 #include <time.h>
 
 namespace langexport {
+namespace {
 
-LocalTime localNow() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+// The local time at `seconds`, by the zone's rule then; nanosecond 0.
+LocalTime localTimeOf(time_t seconds) {
   ::tzset();
   struct tm parts {};
-  ::localtime_r(&now.tv_sec, &parts);
+  ::localtime_r(&seconds, &parts);
   LocalTime t;
   t.year = parts.tm_year + 1900;
   t.month = parts.tm_mon + 1;
@@ -17,11 +17,22 @@ LocalTime localNow() {
   t.hour = parts.tm_hour;
   t.minute = parts.tm_min;
   t.second = parts.tm_sec;
-  t.nanosecond = now.tv_nsec;
   t.utcOffsetSeconds = static_cast<int>(parts.tm_gmtoff);
   if (parts.tm_zone != nullptr) t.zoneAbbreviation = parts.tm_zone;
   return t;
 }
+
+}  // namespace
+
+LocalTime localNow() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  LocalTime t = localTimeOf(now.tv_sec);
+  t.nanosecond = now.tv_nsec;
+  return t;
+}
+
+LocalTime localTimeAt(std::int64_t unixSeconds) { return localTimeOf(static_cast<time_t>(unixSeconds)); }
 
 std::int64_t monotonicNanoseconds() {
   struct timespec now {};

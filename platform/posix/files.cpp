@@ -135,4 +135,18 @@ Status fileIdentity(const std::string& path, FileIdentity& out) {
   return Status::success();
 }
 
+Status fileSize(const std::string& path, std::uint64_t& out) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return failure("stat", path, errno);
+  out = static_cast<std::uint64_t>(info.st_size);
+  return Status::success();
+}
+
+Status lastWriteTime(const std::string& path, std::int64_t& unixSeconds) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return failure("stat", path, errno);
+  unixSeconds = static_cast<std::int64_t>(info.st_mtime);
+  return Status::success();
+}
+
 }  // namespace langexport

@@ -26,6 +26,18 @@ LONG currentBias() {
   }
 }
 
+// The date and time of day that `parts` says.
+LocalTime dateAndTimeOf(const SYSTEMTIME& parts) {
+  LocalTime t;
+  t.year = parts.wYear;
+  t.month = parts.wMonth;
+  t.day = parts.wDay;
+  t.hour = parts.wHour;
+  t.minute = parts.wMinute;
+  t.second = parts.wSecond;
+  return t;
+}
+
 }  // namespace
 
 LocalTime localNow() {
@@ -40,18 +52,29 @@ LocalTime localNow() {
   SYSTEMTIME parts{};
   ::FileTimeToSystemTime(&localTime, &parts);
 
-  LocalTime t;
-  t.year = parts.wYear;
-  t.month = parts.wMonth;
-  t.day = parts.wDay;
-  t.hour = parts.wHour;
-  t.minute = parts.wMinute;
-  t.second = parts.wSecond;
+  LocalTime t = dateAndTimeOf(parts);
   t.nanosecond = (local % kTicksPerSecond) * 100;
   t.utcOffsetSeconds = static_cast<int>(-bias) * 60;
   // Windows names zones only at length ("China Standard Time"); with no abbreviation
   // to give, the start line shows the offset again.
   t.zoneAbbreviation.clear();
+  return t;
+}
+
+LocalTime localTimeAt(std::int64_t unixSeconds) {
+  const std::uint64_t utcTicks = static_cast<std::uint64_t>(unixSeconds + 11644473600) * kTicksPerSecond;
+  FILETIME utc{};
+  utc.dwLowDateTime = static_cast<DWORD>(utcTicks & 0xFFFFFFFFu);
+  utc.dwHighDateTime = static_cast<DWORD>(utcTicks >> 32);
+  SYSTEMTIME utcParts{};
+  SYSTEMTIME parts{};
+  ::FileTimeToSystemTime(&utc, &utcParts);
+  // The zone's rule at that time, daylight saving included.
+  if (::SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &parts) == 0) parts = utcParts;
+  LocalTime t = dateAndTimeOf(parts);
+  FILETIME local{};
+  ::SystemTimeToFileTime(&parts, &local);
+  t.utcOffsetSeconds = static_cast<int>((ticks(local) - static_cast<std::int64_t>(utcTicks)) / kTicksPerSecond);
   return t;
 }
 

@@ -138,18 +138,47 @@ Status closeFile(AppendFile& file) {
   return Status::success();
 }
 
-Status fileIdentity(const std::string& path, FileIdentity& out) {
+namespace {
+
+// What the system says of the file at `path`, as stat says it on POSIX.
+Status fileInformation(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
   // No data access needed; backup semantics let a folder be asked too.
   HANDLE file = openPath(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
   if (file == INVALID_HANDLE_VALUE) return failure("stat", path, ::GetLastError());
-  BY_HANDLE_FILE_INFORMATION info{};
   const bool ok = ::GetFileInformationByHandle(file, &info) != 0;
   const DWORD error = ok ? 0 : ::GetLastError();
   ::CloseHandle(file);
   if (!ok) return failure("stat", path, error);
+  return Status::success();
+}
+
+}  // namespace
+
+Status fileIdentity(const std::string& path, FileIdentity& out) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (Status asked = fileInformation(path, info); !asked.ok()) return asked;
   out.volume = info.dwVolumeSerialNumber;
   out.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return Status::success();
+}
+
+Status fileSize(const std::string& path, std::uint64_t& out) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (::GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &info) == 0) {
+    return failure("stat", path, ::GetLastError());
+  }
+  out = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return Status::success();
+}
+
+Status lastWriteTime(const std::string& path, std::int64_t& unixSeconds) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (Status asked = fileInformation(path, info); !asked.ok()) return asked;
+  // FILETIME counts 100 ns ticks from 1601-01-01.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  unixSeconds = static_cast<std::int64_t>(ticks / 10000000) - 11644473600;
   return Status::success();
 }
 

@@ -25,6 +25,21 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
 // started after it inherits it (an empty value removes it).
 void setToolEnvironment(const std::string& name, const std::string& value);
 
+// What a child may use at most: its address space in bytes (0: no limit) and its run time
+// in seconds (0: no limit); past the time it is killed (exitStatus -1).
+struct ToolLimits {
+  unsigned long long addressSpaceBytes = 0;
+  unsigned int seconds = 0;
+};
+
+// Whether runTool can hold a child to ToolLimits here: POSIX outside the sanitizers (which
+// reserve terabytes of address space of their own); `why` says why not.
+bool canLimitTool(std::string& why);
+
+// As runTool, the child held to `limits` (see canLimitTool).
+ToolRun runToolWithin(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                      const std::vector<std::string>& args, const ToolLimits& limits);
+
 // Runs `exe` with `args` in `workDir` on a terminal of its own (all three streams), with
 // `environment` ("NAME=value" texts) as its whole environment; `out` gets what the terminal
 // showed, its carriage returns removed. POSIX only: elsewhere `failure` says so.
@@ -36,9 +51,10 @@ ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesyste
 // removes those files.
 class BackgroundTool {
  public:
-  // Starts `exe` with `args` in `workDir`, standard input empty; `failure()` says why not.
+  // Starts `exe` with `args` in `workDir`, standard input empty, held to `limits` where
+  // canLimitTool says it can be; `failure()` says why not.
   BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                 const std::vector<std::string>& args);
+                 const std::vector<std::string>& args, const ToolLimits& limits = {});
   ~BackgroundTool();
   BackgroundTool(const BackgroundTool&) = delete;
   BackgroundTool& operator=(const BackgroundTool&) = delete;

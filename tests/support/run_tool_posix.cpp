@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,13 +25,19 @@ std::string slurp(const std::filesystem::path& path) {
 
 // Child side: only async-signal-safe calls between fork and exec.
 [[noreturn]] void becomeTool(const char* exe, char* const argv[], const char* dir, const char* outPath,
-                             const char* errPath) {
+                             const char* errPath, const ToolLimits& limits) {
   int in = ::open("/dev/null", O_RDONLY);
   int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int err = errPath != nullptr ? ::open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0600) : out;
   if (in < 0 || out < 0 || err < 0) ::_exit(126);
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
   if (::chdir(dir) != 0) ::_exit(126);
+  if (limits.addressSpaceBytes != 0) {
+    const struct rlimit space = {static_cast<rlim_t>(limits.addressSpaceBytes),
+                                 static_cast<rlim_t>(limits.addressSpaceBytes)};
+    if (::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(126);
+  }
+  if (limits.seconds != 0) ::alarm(limits.seconds);  // outlives exec: SIGALRM ends the tool
   ::execv(exe, argv);
   ::_exit(127);
 }
@@ -58,10 +65,35 @@ void fillArgs(ArgVector& out, const std::string& exe, const std::vector<std::str
 
 int exitStatusOf(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1; }
 
+ToolRun runToolHeld(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                    const std::vector<std::string>& args, bool mergeStreams, const ToolLimits& limits);
+
 }  // namespace
 
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                 const std::vector<std::string>& args, bool mergeStreams) {
+  return runToolHeld(exe, workDir, args, mergeStreams, ToolLimits{});
+}
+
+bool canLimitTool(std::string& why) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  why = "a sanitizer's shadow memory takes more address space than any limit worth testing";
+  return false;
+#else
+  why.clear();
+  return true;
+#endif
+}
+
+ToolRun runToolWithin(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                      const std::vector<std::string>& args, const ToolLimits& limits) {
+  return runToolHeld(exe, workDir, args, false, limits);
+}
+
+namespace {
+
+ToolRun runToolHeld(const std::filesystem::path& exe, const std::filesystem::path& workDir,
+                    const std::vector<std::string>& args, bool mergeStreams, const ToolLimits& limits) {
   ToolRun run;
   char pattern[] = "/tmp/langexport-run-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
@@ -81,7 +113,7 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
     run.failure = std::string("fork: ") + std::strerror(errno);
   } else if (child == 0) {
     becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(),
-               mergeStreams ? nullptr : errPath.c_str());
+               mergeStreams ? nullptr : errPath.c_str(), limits);
   } else {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -95,6 +127,8 @@ ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& w
   std::filesystem::remove_all(captureDir, ignored);
   return run;
 }
+
+}  // namespace
 
 ToolRun runToolOnTerminal(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                           const std::vector<std::string>& args, const std::vector<std::string>& environment) {
@@ -146,7 +180,7 @@ struct BackgroundTool::Child {
 };
 
 BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                               const std::vector<std::string>& args)
+                               const std::vector<std::string>& args, const ToolLimits& limits)
     : child_(std::make_unique<Child>()) {
   char pattern[] = "/tmp/langexport-watch-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
@@ -161,7 +195,8 @@ BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::file
   ArgVector argv;
   fillArgs(argv, exeText, args);
   child_->pid = ::fork();
-  if (child_->pid == 0) becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(), errPath.c_str());
+  if (child_->pid == 0) becomeTool(exeText.c_str(), argv.pointers.data(), dirText.c_str(), outPath.c_str(), errPath.c_str(),
+                                        limits);
   if (child_->pid < 0) failure_ = std::string("fork: ") + std::strerror(errno);
 }
 

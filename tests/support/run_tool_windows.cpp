@@ -177,8 +177,9 @@ struct BackgroundTool::Child {
   StartedChild started;
 };
 
+// No limits here (canLimitTool says so): the child runs unheld.
 BackgroundTool::BackgroundTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
-                               const std::vector<std::string>& args)
+                               const std::vector<std::string>& args, const ToolLimits&)
     : child_(std::make_unique<Child>()) {
   child_->started = startChild(exe, workDir, args, false);
   failure_ = child_->started.failure;
@@ -207,6 +208,18 @@ bool canInterruptBackgroundTool() { return false; }
 void setToolEnvironment(const std::string& name, const std::string& value) {
   // Empty removes it, as _putenv_s does.
   ::_putenv_s(name.c_str(), value.c_str());
+}
+
+bool canLimitTool(std::string& why) {
+  why = "a child's address space is not limited on this system";
+  return false;
+}
+
+ToolRun runToolWithin(const std::filesystem::path&, const std::filesystem::path&, const std::vector<std::string>&,
+                      const ToolLimits&) {
+  ToolRun run;
+  run.failure = "a child's address space is not limited on this system";
+  return run;
 }
 
 }  // namespace langexport::testing

@@ -10,6 +10,7 @@ std::string mappingXml(const std::vector<MappingRow>& rows) {
   int id = 1;
   for (const MappingRow& row : rows) {
     sheet.rows.push_back({{std::to_string(id++)}, {row.sheet}, {row.keyHeader}, {row.valueHeader}, {row.tableName}});
+    if (!row.declaration.empty()) sheet.rows.back().cells.push_back({row.declaration});
   }
   return workbookXml({sheet});
 }

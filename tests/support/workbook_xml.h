@@ -21,6 +21,7 @@ struct MappingRow {
   std::string keyHeader;
   std::string valueHeader;
   std::string tableName;
+  std::string declaration{};  // cell 5, written when not empty
 };
 
 // A mapping workbook: three title rows, then one row per mapping with an id in cell 0.

@@ -1,4 +1,4 @@
-#include "export/table_path.h"
+#include "rules/table_path.h"
 
 #include "config/paths.h"
 

@@ -1,12 +1,14 @@
-#include "project/problem.h"
+#include "rules/problem.h"
 
 #include "config/paths.h"
+#include "text/escape.h"
 
 namespace langexport {
 
 std::string problemText(const Problem& problem) {
-  const std::string& path = problem.path;
-  const std::string& detail = problem.detail;
+  // Paths and names come from the list and the mapping workbook: each report stays one line.
+  const std::string path = escaped(problem.path, EscapeMode::RunReport);
+  const std::string detail = escaped(problem.detail, EscapeMode::RunReport);
   switch (problem.kind) {
     case ProblemKind::MappingWorkbookUnreadable:
     case ProblemKind::MappingWorkbookUndecodable:

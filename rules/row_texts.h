@@ -2,6 +2,7 @@
 // Which cells of a data row give its key and value: the one rule for the export and
 // for checking what it would write. Inline, as it runs for every data row.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "workbook/row_columns.h"
@@ -18,6 +19,9 @@ struct ColumnPositions {
 
 // Whether the text is nothing but "\n" and "\r\n", so that nothing stays once line breaks go.
 bool cleansToNothing(std::string_view text);
+
+// The text with every "\n" and "\r\n" removed; a lone "\r" stays: what the table gets of it.
+std::string cleanValue(std::string_view text);
 
 // The key and value texts of a data row, before their line breaks are removed. A later cell
 // at the same column replaces an earlier one until the walk stops: once the key shows and

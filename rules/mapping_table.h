@@ -29,6 +29,10 @@ inline constexpr std::size_t kFirstMappingRow = 3;
 // Cells of a mapping row, taken by ordinal (a cell's Index plays no part here).
 enum MappingCell : std::size_t { kCommentCell = 0, kSheetCell, kKeyHeaderCell, kValueHeaderCell, kTableCell, kMappingCells };
 
+// The cell after the table name, which the export does not read: the check reads a
+// declaration of the value column there.
+inline constexpr std::size_t kDeclarationCell = kMappingCells;
+
 // Whether a row of the mapping sheet states a mapping: it holds at least five cells.
 inline bool isMappingRow(const Row& row) { return row.cells.size() >= kMappingCells; }
 
@@ -45,6 +49,7 @@ struct MappingSheetRow {
   std::string_view keyHeader;
   std::string_view valueHeader;
   std::string_view table;
+  std::string_view declaration;  // cell 5, when the row has one
 };
 
 // Calls `visit` with each row of `sheet` from its fourth on, in order.

@@ -29,7 +29,7 @@ struct Problem {
 };
 
 // The exact text the run prints for `problem`, its line end included where it has one
-// (the reports that end the run have none).
+// (the reports that end the run have none). One line: path and detail are escaped (RunReport).
 std::string problemText(const Problem& problem);
 
 // Whether the run stops once this is reported: only the mapping workbook's failures,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/list_text.h"
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "platform/status.h"
 

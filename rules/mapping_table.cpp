@@ -1,4 +1,4 @@
-#include "config/mapping_table.h"
+#include "rules/mapping_table.h"
 
 namespace langexport {
 
@@ -21,6 +21,7 @@ void forEachMappingSheetRow(const Sheet& sheet, const std::function<void(const M
       seen.keyHeader = cells[kKeyHeaderCell].value;
       seen.valueHeader = cells[kValueHeaderCell].value;
       seen.table = cells[kTableCell].value;
+      if (cells.size() > kDeclarationCell) seen.declaration = cells[kDeclarationCell].value;
     }
     visit(seen);
   }
