@@ -60,6 +60,7 @@ int runCheck(const CommandLine& line, const Startup& startup) {
   std::vector<std::string> allPrints;  // for the new baseline: every finding's, the known ones too
   CheckOptions options;
   options.cellLines = formShowsLines(form);
+  options.loaders = startup.loaders;
   options.workbookChecked = [&writer](std::string_view file) { noteWorkbookChecked(writer, file); };
   // Each finding is written as it is found: the check keeps none.
   const bool fitted = runsWithinMemory([&] {

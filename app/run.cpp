@@ -181,7 +181,7 @@ bool exportAll(ExportRun& run, const Startup& startup, const std::function<bool(
   forEachLoadedWorkbook(names, run.mappings, [&run, &stopRequested, &whole](const LoadedWorkbook& loaded) {
     whole = !stopping(stopRequested) && exportWorkbook(run, loaded, stopRequested);
     return whole;
-  });
+  }, pipelineShapeFor(startup.loaders));
   return whole;
 }
 

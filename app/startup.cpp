@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/loader_setting.h"
 #include "app/project_folder.h"
 #include "config/paths.h"
 #include "platform/folders.h"
@@ -9,6 +10,7 @@ namespace langexport {
 Startup enterProjectFolder() {
   Startup startup;
   startup.language = systemMessageLanguage();
+  startup.loaders = loaderSetting();
   if (!currentWorkingFolder(startup.startFolder).ok()) return startup;
   const std::optional<std::string> project = findProjectFolderOnDisk(startup.startFolder);
   if (project && (*project == startup.startFolder || changeWorkingFolder(*project).ok())) {

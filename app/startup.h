@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/language.h"
+#include "project/workbook_pipeline.h"
 
 namespace langexport {
 
@@ -12,6 +13,9 @@ struct Startup {
   bool projectFound = false;   // a project folder was found and the tool works there now
   std::string projectFolder;   // that folder, when found
   MessageLanguage language = MessageLanguage::English;
+  // Workbooks loaded at once by the export, the check and the watch (workbook_pipeline.h):
+  // one a processor, unless the testers' LANGEXPORT_LOADERS says otherwise (loader_setting.h).
+  int loaders = defaultLoaderCount();
 };
 
 // Walks up from the working folder to the project folder and makes it the working folder,

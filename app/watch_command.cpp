@@ -24,9 +24,11 @@ class NewFindings {
  public:
   explicit NewFindings(MessageLanguage language) : printer_(consoleFindingPrinter(language, FindingForm::Text)) {}
 
-  void show() {
+  void show(int loaders) {
     FindingPrinter printer = printer_;  // counts from nothing for each check
     std::vector<std::string> coverage;
+    CheckOptions checkOptions;
+    checkOptions.loaders = loaders;
     const bool fitted = runsWithinMemory([&] {
       checkProject(
           printer.language,
@@ -41,7 +43,8 @@ class NewFindings {
             std::string& last = coverage_[coverageKey(group)];
             if (last != line) coverage.push_back(line);
             last = line;
-          });
+          },
+          checkOptions);
     });
     if (!fitted) {
       // A check cut short is no check to compare the next with: that one shows all it finds.
@@ -91,8 +94,8 @@ int runWatchCommand(const CommandLine& line, const Startup& startup) {
     first = false;
     return RunSummary{outcome.tables, outcome.rows, outcome.problems, outcome.abandoned, std::move(outcome.changes)};
   });
-  hooks.afterExport = [&findings] {
-    findings.show();
+  hooks.afterExport = [&findings, &startup] {
+    findings.show(startup.loaders);
     // Idle until the next save: what the export and the check freed goes back to the system.
     giveBackFreedMemory();
   };

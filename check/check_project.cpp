@@ -120,7 +120,7 @@ void checkProject(MessageLanguage language, const FindingSink& sink, const Cover
   // Each workbook's worksheets are checked where it was loaded; only this thread changes the pass.
   std::vector<std::vector<SheetFindings>> sheetsOf(names.size());
   const CheckPass& mappingStage = pass;
-  PipelineShape shape = defaultPipelineShape();
+  PipelineShape shape = pipelineShapeFor(options.loaders);
   shape.decoding.keepLooks = true;  // what Excel shows beside the texts: formats, hidden rows, merges
   forEachLoadedWorkbook(
       names, pass.mappings,

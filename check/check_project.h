@@ -8,6 +8,7 @@
 #include "check/coverage.h"
 #include "check/finding.h"
 #include "check/messages.h"
+#include "project/workbook_pipeline.h"
 
 namespace langexport {
 
@@ -22,6 +23,8 @@ struct CheckOptions {
   // Called with each workbook's path as the check reads it (the mapping workbook, then the
   // selected ones in list order), unless empty.
   std::function<void(std::string_view file)> workbookChecked;
+  // How many threads load workbooks ahead (project/workbook_pipeline.h; 0: one by one).
+  int loaders = defaultLoaderCount();
 };
 
 // Calls `sink` with every finding for the project in the working folder as it is found, in
@@ -29,7 +32,8 @@ struct CheckOptions {
 // workbook was read. Findings are not kept: what the check holds at once is the run's
 // workbooks in flight, the duplicate-key index (8 bytes a data row) and, at the end, the
 // candidates for duplicate keys and the first row of each of their keys, whatever the number
-// of findings.
+// of findings. `loaders` workbooks are loaded at once (workbook_pipeline.h); the findings are
+// the same whatever their number.
 // Then `coverage` is called with each language group's coverage, in the order the groups
 // were met.
 void checkProject(MessageLanguage language, const FindingSink& sink, const CoverageSink& coverage = {},

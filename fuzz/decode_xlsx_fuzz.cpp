@@ -2,7 +2,8 @@
 // worksheet, the shared strings and the styles of an archive that is otherwise well formed.
 // Nothing may crash, leak or hang, and a failure always says something; rows and string items
 // read whole give what reading them event by event gives, and worksheets inflated ahead on a
-// thread of their own what inflating each in its turn gives.
+// thread of their own what inflating each in its turn gives. Rows holding their texts inline (any
+// script, references, escapes) are read whole too: fuzz/xlsx_seeds starts the fuzzer on them.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -178,15 +178,29 @@ struct Loaders {
 
 }  // namespace
 
+// Measured on the large benchmark project (15-core machine, perf stat -r 10, taskset): on one
+// processor one loader beats two (0.258 -> 0.246 s: no second thread taking turns); on eight,
+// eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
+// project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
+// order, is then the bound. Past eight, each loader is one more workbook held for little gain.
+int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
+
+PipelineShape pipelineShapeFor(int loaders) {
+  PipelineShape shape;
+  shape.loaders = std::max(loaders, 0);
+  shape.inFlight = static_cast<std::size_t>(shape.loaders) + 1;
+  return shape;
+}
+
 PipelineShape defaultPipelineShape() {
-  // Two loaders, three workbooks in flight: while the caller uses one workbook, the next two
-  // are read and decoded, so that a loader done early with a small workbook goes on to the
-  // next instead of waiting for the one in use to be handed back. Measured on the two-core
-  // benchmark machine (large project, 21 alternating rounds): the export 222 -> 194 ms and
+  // One loader a processor, one workbook more in flight: while the caller uses one workbook,
+  // the next ones are read and decoded, so that a loader done early with a small workbook goes
+  // on to the next instead of waiting for the one in use to be handed back. Measured on the
+  // two-core benchmark machine (two loaders) (large project, 21 alternating rounds): the export 222 -> 194 ms and
   // the check 209 -> 187 ms against two in flight, for 3% more processor time; peak 33 MiB,
   // within three workbooks + 16 MiB (35.7 MiB) now that read buffers waste no partial huge
   // page and decoded cells live in reused chunks (before those, three in flight took 37.5 MiB).
-  return PipelineShape{};
+  return pipelineShapeFor(defaultLoaderCount());
 }
 
 void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingTable& mappings,

@@ -28,7 +28,7 @@ struct LoadedWorkbook {
 // How much runs at once. `loaders` 0 loads each workbook on the calling thread right before
 // its use, one at a time, while the system reads the next one into its cache: the plain way,
 // which the threaded one must match exactly.
-// The defaults are the shape the export and the check use.
+// The commands take pipelineShapeFor(their loaders), which keeps the other defaults.
 // `inFlightBytes` bounds what the workbooks in flight are estimated to cost together
 // (project/load_estimate.h): a workbook is taken only while its file's size leaves room
 // beside the others', and decoded only once its bytes' estimate leaves room beside those of
@@ -40,7 +40,16 @@ struct PipelineShape {
   std::uint64_t inFlightBytes = std::uint64_t{256} << 20;
 };
 
-// The shape the export and the check use: two loaders, three workbooks in flight (see the
+// The loaders the export, the check and the watch start unless told otherwise: one for each
+// processor the process may use (usableProcessors), at least 1 and at most kMostLoaders.
+inline constexpr int kMostLoaders = 8;
+int defaultLoaderCount();
+
+// `loaders` loaders (0: one by one on the calling thread) and one workbook more in flight
+// than loaders, so that the caller's one never holds a loader up.
+PipelineShape pipelineShapeFor(int loaders);
+
+// The shape the export and the check use: pipelineShapeFor(defaultLoaderCount()) (see the
 // measurements beside it).
 PipelineShape defaultPipelineShape();
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "project/load_estimate.h"
 #include "project/workbook_pipeline.h"
+#include "platform/processors.h"
 #include "tests/support/pipe_guard.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/workbook_xml.h"
@@ -94,6 +95,24 @@ TEST(WorkbookPipeline, EveryShapeHandsOverWhatLoadingOneByOneGives) {
     }
   }
   EXPECT_EQ(pictures(project, project.names, defaultPipelineShape()), plain);
+  // The shapes the commands take for 1, 2 and 8 loaders (and one more than the workbooks).
+  for (const int loaders : {1, 2, 8, 16}) {
+    EXPECT_EQ(pictures(project, project.names, pipelineShapeFor(loaders)), plain) << loaders << " loaders";
+  }
+}
+
+// The commands' loaders follow the processors the process may use, within their bounds, with
+// one workbook more in flight than loaders.
+TEST(WorkbookPipeline, LoadersFollowTheUsableProcessors) {
+  const int loaders = defaultLoaderCount();
+  EXPECT_GE(loaders, 1);
+  EXPECT_LE(loaders, kMostLoaders);
+  EXPECT_EQ(loaders, std::min(usableProcessors(), kMostLoaders));
+  EXPECT_EQ(defaultPipelineShape().loaders, loaders);
+  for (const int count : {0, 1, 2, 8}) {
+    EXPECT_EQ(pipelineShapeFor(count).loaders, count);
+    EXPECT_EQ(pipelineShapeFor(count).inFlight, static_cast<std::size_t>(count) + 1);
+  }
 }
 
 // What `prepare` works out for a workbook, where it was loaded, reaches `use` in that

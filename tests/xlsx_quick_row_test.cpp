@@ -97,6 +97,34 @@ const char* const kRows[] = {
     "<row r=\"66\" spans=\"1:12\" ht=\"20\"><c><v>1</v></c></row><row r=\"67\" spans=\"1:12\" ht=\"21\"><c><v>2</v></c></row>"
     "<row r=\"68\" spans=\"1:11\" ht=\"20\"><c><v>3</v></c></row><row r=\"69\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>"
     "<row r=\"70\" spans=\"1:12\" ht=\"21\"/><row r=\"71\" spans=\"1:12\" ht=\"20\"><c><v>4</v></c></row>",
+    // Texts of any script, held inline as the programs that write workbooks write them: values
+    // of t="str" and inline strings, with references, escapes, tabs and line feeds.
+    "<row r=\"80\"><c r=\"A80\" t=\"str\"><v>中文文本</v></c><c r=\"B80\" t=\"str\"><v>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;</v></c>"
+    "<c r=\"C80\" t=\"str\"><v>_x000D_换行_x005F_x0041_&amp;_x4E2D_</v></c><c r=\"D80\" s=\"1\"><v>45000</v></c></row>",
+    "<row r=\"81\"><c r=\"A81\" t=\"inlineStr\"><is><t>日本語テキスト</t></is></c><c r=\"B81\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> 한국어 &amp; ελληνικά </t></is></c>"
+    "<c r=\"C81\" t=\"inlineStr\"><is><t>tab\there\nline</t></is></c><c r=\"D81\" t=\"inlineStr\"><is><t></t></is></c></row>",
+    "<row r=\"82\" spans=\"1:3\" ht=\"15\" customFormat=\"1\" s=\"1\" x14ac:dyDescent=\"0.2\"><c r=\"A82\" t=\"str\" cm=\"1\"><v>😀 Ünïcödé</v></c>"
+    "<c r=\"B82\" t=\"inlineStr\"><v>v 中</v></c><c r=\"C82\" t=\"s\"><v>中</v></c></row>",
+    "<row r=\"83\"><c r=\"A83\" t=\"str\"><f>A1</f><v>公式 &gt; 0</v></c><c r=\"B83\" t=\"e\"><v>#名?</v></c><c r=\"C83\"><v>1&#x31;</v></c></row>",
+    // Inline texts left to the event path: rich or phonetic runs, other references, carriage
+    // returns, bytes that are no character, attributes the reading does not know.
+    "<row r=\"84\"><c r=\"A84\" t=\"inlineStr\"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c></row>",
+    "<row r=\"85\"><c r=\"A85\" t=\"inlineStr\"><is><t>汉字</t><rPh sb=\"0\" eb=\"1\"><t>かんじ</t></rPh></is></c></row>",
+    "<row r=\"86\"><c r=\"A86\" t=\"str\"><v>a&#x4E2D;b&#20013;</v></c><c r=\"B86\" t=\"inlineStr\"><is><t/></is></c></row>",
+    "<row r=\"87\"><c r=\"A87\" t=\"str\"><v>行\r\n尾</v></c><c r=\"B87\" t=\"str\"><is><t>x</t></is></c></row>",
+    "<row r=\"88\"><c r=\"A88\" t=\"str\"><v>\xC3\x28</v></c></row>",
+    "<row r=\"89\"><c r=\"A89\" t=\"str\"><v>\xEF\xBF\xBE</v></c></row>",
+    "<row r=\"90\"><c r=\"A90\" t=\"str\"><v>\x01</v></c></row>",
+    "<row r=\"91\"><c r=\"A91\" t=\"str\"><v>&nbsp;</v></c></row>",
+    "<row r=\"92\" foo=\"1\"><c r=\"A92\" t=\"str\"><v>文</v></c></row><row r=\"93\"><c t=\"str\" r=\"A93\" bar=\"1\"><v>文</v></c></row>",
+    "<row r=\"94\"><c r=\"A94\" t=\"inlineStr\"><is><t>a]]&gt;b</t></is></c></row>",
+    "<row r=\"95\"><c r=\"A95\" t=\"inlineStr\"><is><t>断",
+    // Escapes of characters XML forbids, which stop the reading at their cell, beside allowed ones.
+    "<row r=\"98\"><c r=\"A98\" t=\"inlineStr\"><is><t>_x4E2D_文</t></is></c><c r=\"B98\" t=\"inlineStr\"><is><t>a_x0000_b</t></is></c></row>",
+    "<row r=\"99\"><c r=\"A99\" t=\"str\"><v>a_x0001_b_x4E2D_</v></c></row>",
+    // Ends and starts that differ from those looked for only between their first and last bytes.
+    "<row r=\"96\"><c r=\"A96\" t=\"inlineStr\"><is><t>编号</t><.is></c></row>",
+    "<row r=\"97\"><c r=\"A97\" t=\"inlineStr\"><is><t xml:spaXe=\"preserve\">编号</t></is></c></row>",
     // Shapes left to the event path.
     "<row r=\"8\"><c r=\"A8\" t=\"inlineStr\"><is><t>inline</t></is></c></row>",
     "<row r=\"9\"> <c r=\"A9\"><v>1</v></c>\r\n</row>",
@@ -179,6 +207,41 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   ASSERT_TRUE(readQuickRow("<row r=\"11\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>", 0, row));
   EXPECT_TRUE(row.hidden);
   EXPECT_EQ(row.number, 11);
+}
+
+// Inline texts of any script are read here, not by the event path; rows with an attribute the
+// reading does not list, or a text it cannot take as it stands, are left to it.
+TEST(XlsxQuickRows, ReadsInlineTextsOfAnyScriptWhole) {
+  struct Case {
+    const char* row;
+    std::vector<std::string> values;
+  };
+  const Case taken[] = {
+      {"<row r=\"1\"><c r=\"A1\" t=\"str\"><v>中文</v></c><c r=\"B1\" t=\"str\"><v>a &amp; &lt;b&gt;</v></c></row>", {"中文", "a & <b>"}},
+      {"<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>日本語&quot;</t></is></c><c r=\"B2\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x_x000D_ </t></is></c></row>",
+       {"日本語\"", " x_x000D_ "}},
+      {"<row r=\"3\" spans=\"1:2\" ht=\"9\" customHeight=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A3\" t=\"str\" vm=\"1\"><v>\t😀\n</v></c><c r=\"B3\"><v>1</v></c></row>",
+       {"\t😀\n", "1"}},
+  };
+  QuickRow row;
+  for (const Case& c : taken) {
+    SCOPED_TRACE(c.row);
+    ASSERT_TRUE(readQuickRow(c.row, 0, row));
+    ASSERT_EQ(row.cells.size(), c.values.size());
+    for (std::size_t k = 0; k < c.values.size(); ++k) EXPECT_EQ(row.cells[k].value, c.values[k]);
+  }
+  const char* const left[] = {
+      "<row r=\"1\" foo=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\" foo=\"1\"><v>1</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\rb</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#x41;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r></is></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><is><t>a</t></is></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xC3</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t><.is></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t xml:spaXe=\"preserve\">a</t></is></c></row>",
+  };
+  for (const char* r : left) EXPECT_FALSE(readQuickRow(r, 0, row)) << r;
 }
 
 }  // namespace

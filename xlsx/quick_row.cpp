@@ -2,13 +2,22 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 
+#include "xlsx/plain_text.h"
 #include "xml/reader.h"
 #include "workbook/limits.h"
 
 namespace langexport {
 namespace {
 
+// The rarer shapes (texts that are not ASCII alone, inline strings, cell heads Excel does not
+// write) kept out of line, so that the loop over the cells Excel writes stays whole and small.
+#if defined(__GNUC__)
+#define RARELY [[gnu::noinline, gnu::cold]]
+#else
+#define RARELY
+#endif
 
 // Byte classes, one table lookup a byte: a name's bytes, and printable ASCII that means
 // itself in text and in a double-quoted value alike.
@@ -42,7 +51,8 @@ struct Cursor {
   const char* end;
 
   std::size_t left() const { return static_cast<std::size_t>(end - p); }
-  // Words of up to eight bytes, compared as two loads that may overlap.
+  // Words of up to eight bytes (no more: the bytes between the loads are not compared),
+  // compared as two loads that may overlap.
   bool at(std::string_view word) const {
     const std::size_t n = word.size();
     if (left() < n) return false;
@@ -123,6 +133,39 @@ inline char knownAttribute(std::string_view name) {
     if (hasLocalName(name, std::string_view(&known, 1))) return known;
   }
   return 0;
+}
+
+// The attributes of `<row>` and `<c>` passed over unread (quick_row.h lists them): they say
+// nothing the event path takes. Any other sends the row to the event path.
+// The local name of `name` (after its one prefix), as hasLocalName takes it; empty for a
+// name with two prefixes, which is none of those listed.
+inline std::string_view localName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return name;
+  const std::string_view local = name.substr(colon + 1);
+  return local.find(':') == std::string_view::npos ? local : std::string_view{};
+}
+
+inline bool skippedRowAttribute(std::string_view name) {
+  // Mostly as Excel writes them: those looked for first as they stand.
+  if (name == "spans" || name == "x14ac:dyDescent") return true;
+  const std::string_view local = localName(name);
+  // Told apart by their first byte, then compared whole.
+  switch (local.empty() ? '\0' : local[0]) {
+    case 's': return local == "spans" || local == "s";
+    case 'h': return local == "ht";
+    case 'c': return local == "customHeight" || local == "customFormat" || local == "collapsed";
+    case 'd': return local == "dyDescent";
+    case 'o': return local == "outlineLevel";
+    case 't': return local == "thickTop" || local == "thickBot";
+    case 'p': return local == "ph";
+    default: return false;
+  }
+}
+
+inline bool skippedCellAttribute(std::string_view name) {
+  const std::string_view local = localName(name);
+  return local == "cm" || local == "vm" || local == "ph";
 }
 
 // A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
@@ -241,7 +284,7 @@ inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_v
 }
 
 // A cell's start tag after its "<c", attributes in any order; false when it is not plain.
-bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
+RARELY bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
   // "<c" opens a cell only when its name ends there.
   if (c.p == c.end || (*c.p != ' ' && *c.p != '>' && *c.p != '/')) return false;
   bool hasReference = false, hasType = false, hasStyle = false;
@@ -263,15 +306,55 @@ bool cellHead(Cursor& c, QuickCell& out, bool& closed) {
         hasType = true;
         break;
       default:
-        if (!c.plainUntil('"', value)) return false;
+        if (!skippedCellAttribute(name) || !c.plainUntil('"', value)) return false;
         break;
     }
   }
   return tagEnd(c, closed);
 }
 
+// Where a row's texts are read from and where those with references go.
+struct RowTexts {
+  std::string_view bytes;  // the bytes read, as far as the Cursor's end
+  std::string& resolved;   // QuickRow::texts
+};
+
+// The rest of a text that is not printable ASCII alone, from `start`, the cursor on the first
+// byte that is not: read by finishPlainText, the plain string items' rule (in a file of its
+// own, which also keeps it out of the cells' loop here).
+RARELY bool wideText(Cursor& c, RowTexts& texts, QuickCell& out, const char* start) {
+  const std::size_t from = static_cast<std::size_t>(start - texts.bytes.data());
+  std::size_t i = static_cast<std::size_t>(c.p - texts.bytes.data());
+  const std::size_t at = texts.resolved.size();
+  bool referenced = false;
+  if (!finishPlainText(texts.bytes, from, i, texts.resolved, referenced)) return false;
+  if (referenced) {
+    out.textAt = at;
+    // Only its size counts until the row is read: the texts may move as later ones join.
+    out.value = std::string_view(texts.resolved).substr(at);
+  } else {
+    out.value = texts.bytes.substr(from, i - from);
+  }
+  c.p = texts.bytes.data() + i + 1;
+  return true;
+}
+
+// A text up to its '<', which is passed over: printable ASCII read here, anything else
+// (UTF-8, tabs, line feeds, references) by wideText.
+inline bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
+  const char* start = c.p;
+  return c.plainUntil('<', out.value) || wideText(c, texts, out, start);
+}
+
+// An inline string's one text `<t>…</t></is></c>` (or `<t xml:space="preserve">`), its "<is>" read.
+RARELY bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
+  // Cursor::take compares words of up to eight bytes: longer ones are taken piece by piece.
+  if (!c.take("<t>") && !(c.take("<t xml:s") && c.take("pace=\"pr") && c.take("eserve\">"))) return false;
+  return text(c, texts, out) && c.take("/t></is>") && c.take("</c>");
+}
+
 // A cell whose "<c" was read.
-bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
+inline bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts& texts) {
   const char* head = c.p;
   bool closed = false;
   if (!excelCellHead(c, out, closed, rowDigits)) {
@@ -280,8 +363,10 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
     if (!cellHead(c, out, closed)) return false;
   }
   if (closed) return true;
-  // A value comes far more often than a formula, which is looked for only when it does not.
+  // A value comes far more often than an inline string or a formula, which are looked for
+  // only when it does not.
   if (!c.take("<v>")) {
+    if (c.take("<is>")) return out.type == "inlineStr" && inlineText(c, texts, out);
     const bool hasFormula = c.take("<f");
     if (hasFormula && !formula(c)) return false;
     if (!c.take("<v>")) {
@@ -302,7 +387,7 @@ bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits) {
     c.p = start;
   }
   // "/v>" and then "</c>", compared as one.
-  return c.plainUntil('<', out.value) && c.take("/v></c>");
+  return text(c, texts, out) && c.take("/v></c>");
 }
 
 // A row's start tag after its "<row", attributes in any order. One written ` r="N"` first
@@ -325,7 +410,7 @@ bool rowHead(Cursor& c, QuickRow& out, bool& closed, std::string_view& digits) {
       digits = std::string_view(start, static_cast<std::size_t>(c.p - 1 - start));
       if (name.size() == 1 && name.data() == first + 1) tail = c.p;
       hasNumber = true;
-    } else if (!c.plainUntil('"', value)) {
+    } else if (!skippedRowAttribute(name) || !c.plainUntil('"', value)) {
       return false;
     }
   }
@@ -381,6 +466,8 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   out.number = 0;
   out.hidden = false;
   out.cells.clear();
+  out.texts.clear();
+  RowTexts texts{bytes, out.texts};
   bool closed = false;
   const char* head = c.p;
   std::string_view digits;  // of the row's number, as written
@@ -400,10 +487,14 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
-      if (!cell(c, cellRead, digits)) return false;
+      if (!cell(c, cellRead, digits, texts)) return false;
       cellRead.offset = offset;
     }
     if (!c.take("</row>")) return false;
+    // The resolved texts stand still only now that all are there.
+    for (QuickCell& cellRead : out.texts.empty() ? std::span<QuickCell>() : std::span<QuickCell>(out.cells)) {
+      if (cellRead.textAt != kNoText) cellRead.value = std::string_view(out.texts).substr(cellRead.textAt, cellRead.value.size());
+    }
   }
   out.end = static_cast<std::size_t>(c.p - bytes.data());
   return true;

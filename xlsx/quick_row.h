@@ -1,11 +1,20 @@
 #pragma once
-// A worksheet row written the way Excel writes nearly every row, read in one pass instead of
-// event by event: `<row …>` then cells `<c …>` holding at most a formula `<f …>` and then a
-// value `<v>`, each tag with plain attributes (`name="value"`, no reference) and each text
-// plain printable ASCII. Anything else (an inline string, white space between tags, a
-// reference, a byte outside that set, a row or cell reference that is no valid one, a repeated
-// attribute the reading depends on) is not read here: the caller reads the row the usual way,
-// which alone reports what is wrong.
+// A worksheet row written the way Excel and the programs that write workbooks write nearly
+// every row, read in one pass instead of event by event: `<row …>` then cells `<c …>` holding
+// at most a formula `<f …>` and then a value `<v>`, or an inline string `<is><t>…</t></is>`
+// (t="inlineStr"), each tag with plain attributes (`name="value"`, no reference). A value's or
+// inline string's text may be UTF-8 of any script with the predefined references (`&amp;` …;
+// plain_text.h says which bytes); its `_xHHHH_` escapes are left to the caller (cell_text.h).
+//
+// The attributes it reads and those it passes over (any prefix, as the event path takes them):
+//   <row>: reads r, hidden; passes over spans, s, customFormat, ht, customHeight, outlineLevel,
+//          collapsed, thickTop, thickBot, ph, dyDescent (x14ac:).
+//   <c>:   reads r, s, t; passes over cm, vm, ph.
+//   <f>:   passes over every attribute (its text is no cell's).
+// Anything else (another attribute, rich inline text, white space between tags, another
+// reference, a carriage return, a byte that is no character, a row or cell reference that is
+// no valid one, a repeated attribute the reading depends on) is not read here: the caller reads
+// the row the usual way, which alone reports what is wrong.
 #include <cstddef>
 #include <array>
 #include <cstdint>
@@ -15,14 +24,18 @@
 
 namespace langexport {
 
+inline constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+
 struct QuickCell {
   std::int64_t column = -1;   // its r, 0-based; -1 when it has none
   std::string_view type;      // t
   std::int64_t style = 0;     // s; 0 when absent or no count, as the usual reading takes it
-  std::string_view value;     // the <v> text, which is its own text (nothing to resolve)
+  std::string_view value;     // the <v> or inline string text, references resolved (into QuickRow::texts)
   std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
   bool formulaWithoutResult = false;  // an <f> and no <v> (an empty <v/> is a result)
+  // Where its value stands in QuickRow::texts when it had references; else kNoText.
+  std::size_t textAt = kNoText;
 };
 
 // How many row start tags readQuickRow remembers (below).
@@ -33,6 +46,7 @@ struct QuickRow {
   bool hidden = false;        // its hidden says true
   std::size_t end = 0;        // the offset right after the row
   std::vector<QuickCell> cells;
+  std::string texts;          // the cells' texts that held a reference, resolved; reused
   // What followed ` r="N"` in the start tags of rows read before, to their end ('>' or
   // "/>"): rows repeat a few of them (spans, heights), and the same bytes are not read again.
   // Kept across calls; the last one used is tried first.

@@ -269,9 +269,13 @@ bool takeQuickRow(WorksheetReader& r) {
       return false;
     }
   }
-  // A formula's text result may escape a character XML forbids: the event path says so.
+  // A formula's text result or an inline string may escape a character XML forbids: the event
+  // path says so. Escapes of any other character are read here.
   for (const QuickCell& c : r.quick.cells) {
-    if (c.type == "str" && mayHoldCharEscape(c.value)) return false;
+    if ((c.type == "str" || c.type == "inlineStr") && mayHoldCharEscape(c.value)) {
+      r.unescaped.assign(c.value);
+      if (decodeCharEscapes(r.unescaped) >= 0) return false;
+    }
   }
   // A row or a cell without a reference counted past a worksheet's last, too.
   if (r.quick.number == 0 && r.rowNumber >= kMaxRows) return false;

@@ -44,8 +44,18 @@ std::string twinList(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --layout excel (the default) | str | inline: how the worksheets hold their texts (TwinLayout).
+  genproject::TwinLayout layout = genproject::TwinLayout::Excel;
+  if (argc == 5 && std::string(argv[1]) == "--layout") {
+    const std::string name = argv[2];
+    if (name == "str") layout = genproject::TwinLayout::StringValues;
+    else if (name == "inline") layout = genproject::TwinLayout::InlineStrings;
+    else if (name != "excel") argc = 0;
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: langexport_xlsx_twin FROM_PROJECT TO_PROJECT\n");
+    std::fprintf(stderr, "usage: langexport_xlsx_twin [--layout excel|str|inline] FROM_PROJECT TO_PROJECT\n");
     return 2;
   }
   const fs::path from(argv[1]), to(argv[2]);
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
       fs::path out = to / rel;
       out.replace_extension(".xlsx");
       fs::create_directories(out.parent_path());
-      xlsxBytes += genproject::writeXlsxTwin(doc, out.string());
+      xlsxBytes += genproject::writeXlsxTwin(doc, out.string(), layout);
       xmlBytes += bytes.size();
       ++workbooks;
     }

@@ -187,7 +187,7 @@ std::string colsOf(const pugi::xml_node& table) {
   return cols.empty() ? cols : "<cols>" + cols + "</cols>";
 }
 
-std::string worksheetPart(const pugi::xml_node& worksheet, const Styles& styles, SharedStrings& strings) {
+std::string worksheetPart(const pugi::xml_node& worksheet, const Styles& styles, SharedStrings& strings, TwinLayout layout) {
   const pugi::xml_node table = childNamed(worksheet, "Table");
   std::string rows, merges;
   int mergeCount = 0, rowNumber = 0, lastColumn = 0;
@@ -227,16 +227,27 @@ std::string worksheetPart(const pugi::xml_node& worksheet, const Styles& styles,
         cells += f + "<v>";
         appendCellText(cells, value);
         cells += "</v></c>";
+      } else if (layout != TwinLayout::Excel &&
+                 !data.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; })) {
+        if (layout == TwinLayout::StringValues) {
+          cells += " t=\"str\"><v>";
+          appendCellText(cells, value);
+          cells += "</v></c>";
+        } else {
+          cells += " t=\"inlineStr\"><is>";
+          appendT(cells, value);
+          cells += "</is></c>";
+        }
       } else {
         cells += " t=\"s\"><v>" + std::to_string(stringItem(data, strings)) + "</v></c>";
       }
     }
     if (last + 1 > lastColumn) lastColumn = last + 1;
     rows += "<row r=\"" + std::to_string(rowNumber) + "\"";
-    if (first >= 0) rows += " spans=\"" + std::to_string(first + 1) + ":" + std::to_string(last + 1) + "\"";
+    if (first >= 0 && layout == TwinLayout::Excel) rows += " spans=\"" + std::to_string(first + 1) + ":" + std::to_string(last + 1) + "\"";
     if (!attr(row, "Height").empty()) rows += " ht=\"" + attr(row, "Height") + "\" customHeight=\"1\"";
     else if (attr(row, "AutoFitHeight") == "0") rows += " ht=\"13.5\" customHeight=\"1\"";
-    rows += " x14ac:dyDescent=\"0.15\"";
+    if (layout == TwinLayout::Excel) rows += " x14ac:dyDescent=\"0.15\"";
     rows += cells.empty() ? "/>" : ">" + cells + "</row>";
   }
   std::string out(kProlog);
@@ -262,7 +273,7 @@ std::string relationship(int id, std::string_view type, std::string_view target)
 
 }  // namespace
 
-std::size_t writeXlsxTwin(const pugi::xml_document& doc, const std::string& path) {
+std::size_t writeXlsxTwin(const pugi::xml_document& doc, const std::string& path, TwinLayout layout) {
   const pugi::xml_node workbook = doc.document_element();
   const Styles styles = readStyles(workbook);
   SharedStrings strings;
@@ -272,7 +283,7 @@ std::size_t writeXlsxTwin(const pugi::xml_document& doc, const std::string& path
   int n = 0;
   for (pugi::xml_node worksheet : childrenNamed(workbook, "Worksheet")) {
     ++n;
-    sheets.push_back(worksheetPart(worksheet, styles, strings));
+    sheets.push_back(worksheetPart(worksheet, styles, strings, layout));
     sheetList += "<sheet name=\"";
     appendXmlEscaped(sheetList, attr(worksheet, "Name"));
     sheetList += "\" sheetId=\"" + std::to_string(n) + "\" r:id=\"rId" + std::to_string(n) + "\"/>";

@@ -11,7 +11,14 @@ class xml_document;
 
 namespace genproject {
 
+// How the worksheets hold their plain texts: shared, as Excel saves them; each in its cell as
+// a formula's string value (`t="str"`, as SheetJS writes them); or as an inline string
+// (`t="inlineStr"`, as openpyxl's write-only mode writes them). The latter two write rows
+// without spans or heights' descent. Rich texts stay shared in every layout.
+enum class TwinLayout { Excel, StringValues, InlineStrings };
+
 // Writes the twin of the parsed workbook `doc` to `path`; returns the archive's size.
-std::size_t writeXlsxTwin(const pugi::xml_document& doc, const std::string& path);
+std::size_t writeXlsxTwin(const pugi::xml_document& doc, const std::string& path,
+                          TwinLayout layout = TwinLayout::Excel);
 
 }  // namespace genproject

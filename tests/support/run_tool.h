@@ -21,6 +21,10 @@ struct ToolRun {
 ToolRun runTool(const std::filesystem::path& exe, const std::filesystem::path& workDir,
                 const std::vector<std::string>& args = {}, bool mergeStreams = false);
 
+// Sets the environment variable `name` to `value` in this process, so that every tool run
+// started after it inherits it (an empty value removes it).
+void setToolEnvironment(const std::string& name, const std::string& value);
+
 // What a child may use at most: its address space in bytes (0: no limit) and its run time
 // in seconds (0: no limit); past the time it is killed (exitStatus -1).
 struct ToolLimits {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -235,5 +236,13 @@ std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
 }
 
 bool canInterruptBackgroundTool() { return true; }
+
+void setToolEnvironment(const std::string& name, const std::string& value) {
+  if (value.empty()) {
+    ::unsetenv(name.c_str());
+  } else {
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
 
 }  // namespace langexport::testing

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -203,6 +204,11 @@ std::optional<int> BackgroundTool::waitForExit(int timeoutMilliseconds) {
 }
 
 bool canInterruptBackgroundTool() { return false; }
+
+void setToolEnvironment(const std::string& name, const std::string& value) {
+  // Empty removes it, as _putenv_s does.
+  ::_putenv_s(name.c_str(), value.c_str());
+}
 
 bool canLimitTool(std::string& why) {
   why = "a child's address space is not limited on this system";
