@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,25 +25,20 @@ std::string utf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-// A fresh folder with a Chinese name under the system's temporary folder, removed afterwards.
+// A fresh folder with a Chinese name in a scratch folder of this run's own (so that builds
+// testing side by side never share it), removed afterwards.
 class PlatformFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            (std::string("langexport-platform-") + info->name());
+    scratch_.emplace();
     std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-    std::filesystem::create_directories(root_ / u8"工具库文件", ignored);
-    dir_ = utf8(root_) + "/工具库文件";
+    std::filesystem::create_directories(scratch_->root() / u8"工具库文件", ignored);
+    dir_ = utf8(scratch_->root()) + "/工具库文件";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  void TearDown() override { scratch_.reset(); }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  std::filesystem::path root_;
+  std::optional<testing::ProjectDir> scratch_;
   std::string dir_;
 };
 
