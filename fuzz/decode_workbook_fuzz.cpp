@@ -368,7 +368,12 @@ void checkFindings(const Workbook& book, bool chinese) {
     std::vector<SheetMapping>& mapped = mappings[std::string(sheet.name)];
     mapped = mappingsFor(sheet);
     for (const SheetMapping& mapping : mapped) {
-      addMappingRow(pass, MappingRowPlace{std::string(sheet.name), mapping, mappingRow++, {0, 1, 2, 3, 4}});
+      MappingRowPlace row;
+      row.sheet = std::string(sheet.name);
+      row.mapping = mapping;
+      row.excelRow = mappingRow++;
+      for (std::size_t cell = 0; cell < kMappingCells; ++cell) row.columns[cell] = static_cast<std::int64_t>(cell);
+      addMappingRow(pass, std::move(row));
     }
   }
   setMappings(pass, std::move(mappings));
