@@ -182,7 +182,8 @@ struct Loaders {
 // processor one loader beats two (0.258 -> 0.246 s: no second thread taking turns); on eight,
 // eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
 // project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
-// order, is then the bound. Past eight, each loader is one more workbook held for little gain.
+// order, is then the bound; but the eight held 81 MiB at their peak against 33 MiB for two,
+// so the default stops at kMostLoaders until the memory budget allows more.
 int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
 
 PipelineShape pipelineShapeFor(int loaders) {

@@ -42,7 +42,10 @@ struct PipelineShape {
 
 // The loaders the export, the check and the watch start unless told otherwise: one for each
 // processor the process may use (usableProcessors), at least 1 and at most kMostLoaders.
-inline constexpr int kMostLoaders = 8;
+// Two at most for now: each loader is one more workbook in memory, and past two the peak
+// outgrows three workbooks + 16 MiB (eight loaders: 81 MiB on the large benchmark project
+// against 33 MiB) until the budget is reckoned from what workbooks keep.
+inline constexpr int kMostLoaders = 2;
 int defaultLoaderCount();
 
 // `loaders` loaders (0: one by one on the calling thread) and one workbook more in flight
