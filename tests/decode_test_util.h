@@ -8,6 +8,7 @@
 
 #include "testkit/workbook_xml.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/row_columns.h"
 
 namespace langexport::testing {
 
@@ -40,6 +41,32 @@ inline std::string picture(const Workbook& book) {
     s += '}';
   }
   return s;
+}
+
+// What the readers of a sheet ask of its rows, whether a row's empty last cells were kept or
+// not: `position#number[ordinal@column=text+span ...] ...`, the cells through RowColumns, each
+// that holds text or spans further columns.
+inline std::string positionsPicture(const Sheet& sheet) {
+  std::string s;
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+    s.append(std::to_string(r)).append("#").append(std::to_string(sheet.rows[r].number)).append("[");
+    std::size_t ordinal = 0;
+    for (RowColumns walk(sheet.rows[r]); walk.next(); ++ordinal) {
+      const Cell& cell = walk.cell();
+      if (cell.value.empty() && cell.mergeAcross <= 0) continue;
+      s.append(" ").append(std::to_string(ordinal)).append("@").append(std::to_string(walk.column()));
+      s.append("=").append(cell.value).append("+").append(std::to_string(cell.mergeAcross));
+    }
+    s.append("] ");
+  }
+  return s;
+}
+
+// The cells the sheet's rows hold records for.
+inline std::size_t storedCells(const Sheet& sheet) {
+  std::size_t cells = 0;
+  for (const Row& row : sheet.rows) cells += row.cells.size();
+  return cells;
 }
 
 // A sheet's looks as `r.c:type:format:down` per looked cell, `hidden rows` and `hidden columns`.
