@@ -553,10 +553,10 @@ TEST(DecodeEmptyCells, DroppedAtARowsEndWithEveryPositionKept) {
         ASSERT_TRUE(decodeWorkbook(input, kept, {}, keeping).ok()) << c.name;
         ASSERT_TRUE(decodeWorkbook(input, dropped, {}, dropping).ok()) << c.name;
         const std::string how = std::string(c.name) + (replay ? ", replayed" : ", read afresh") + (looks ? ", looks" : "");
-        EXPECT_EQ(testing::positionsPicture(dropped.sheets[0]), testing::positionsPicture(kept.sheets[0])) << how;
+        EXPECT_EQ(testkit::positionsPicture(dropped.sheets[0]), testkit::positionsPicture(kept.sheets[0])) << how;
         EXPECT_EQ(testing::looksPicture(dropped.sheets[0]), testing::looksPicture(kept.sheets[0])) << how;
         if (!looks) {
-          EXPECT_EQ(testing::storedCells(dropped.sheets[0]), c.storedWhenDropped) << how;
+          EXPECT_EQ(testkit::storedCells(dropped.sheets[0]), c.storedWhenDropped) << how;
         }
       }
     }

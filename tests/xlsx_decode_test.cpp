@@ -611,9 +611,9 @@ TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
         CellChunkFill fill;
         Sheet sheet;
         ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, fill, sheet).ok());
-        pictures[drop] = testing::positionsPicture(sheet);
+        pictures[drop] = testkit::positionsPicture(sheet);
         looksPictures[drop] = testing::looksPicture(sheet);
-        stored[drop] = testing::storedCells(sheet);
+        stored[drop] = testkit::storedCells(sheet);
       }
       const std::string how = std::string(quick ? "quick rows" : "event by event") + (looks ? ", looks" : "");
       EXPECT_EQ(pictures[1], pictures[0]) << how;
