@@ -521,11 +521,29 @@ namespace {
 
 // Looks as the check asks for them: kept alike whether a row is read whole or event by event,
 // and only when asked.
-TEST(XlsxDecode, LooksKeptWhenAsked) {
+// Styles 0 General, 1 built-in 9 (0%), 2 built-in date 14, 3 a custom 00000, with the formats
+// kept as the check keeps them.
+DateStyles lookedStyles() {
   const std::string stylesXml =
       "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/></numFmts>"
       "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
       "</cellXfs></styleSheet>";
+  DateStyles styles;
+  EXPECT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
+  for (const std::string& code : styles.formatCodes) {
+    styles.keptFormats.push_back(code);
+    styles.shownAs.push_back(numberLookOf(code));
+  }
+  return styles;
+}
+
+// A worksheet part around `rows`, with `before` and `after` the sheet data.
+std::string worksheetPart(const std::string& before, const std::string& rows, const std::string& after) {
+  return "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+         before + "<sheetData>" + rows + "</sheetData>" + after + "</worksheet>";
+}
+
+TEST(XlsxDecode, LooksKeptWhenAsked) {
   // Row 2 is written the plain way; row 4 has an inline string, which only the event path reads.
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
@@ -538,18 +556,11 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
       "<row r=\"6\" spans=\"1:2\" hidden=\"1\"><c r=\"A6\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"7\" spans=\"1:2\"><c r=\"A7\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"8\" spans=\"1:2\" hidden=\"1\"><c r=\"A8\" t=\"s\"><v>0</v></c></row>";
-  const std::string worksheet =
-      "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>"
-      "<sheetData>" + rows + "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A5:A7\"/><mergeCell ref=\"B5\"/>"
-      "</mergeCells></worksheet>";
+  const std::string worksheet = worksheetPart(
+      "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>",
+      rows, "<mergeCells count=\"2\"><mergeCell ref=\"A5:A7\"/><mergeCell ref=\"B5\"/></mergeCells>");
   const std::vector<std::string_view> shared = {"key"};
-  DateStyles styles;
-  ASSERT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
-  for (const std::string& code : styles.formatCodes) {
-    styles.keptFormats.push_back(code);
-    styles.shownAs.push_back(numberLookOf(code));
-  }
+  const DateStyles styles = lookedStyles();
   const std::string expected =
       "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
       "2.3:String::0:f "
@@ -582,21 +593,9 @@ TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
       "<row r=\"9\" spans=\"1:3\"><c r=\"A9\" t=\"s\"><v>0</v></c><c r=\"B9\" s=\"1\"/></row>"
       "<row r=\"10\" spans=\"1:3\"><c r=\"A10\" t=\"s\"><v>0</v></c><c r=\"B10\" s=\"1\"/></row>"
       "<row r=\"11\"><c r=\"A11\"><v></v></c><c r=\"B11\" t=\"s\"><v>0</v></c><c r=\"D11\"><v></v></c></row>";
-  const std::string worksheet =
-      "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<sheetData>" + rows + "</sheetData></worksheet>";
+  const std::string worksheet = worksheetPart("", rows, "");
   const std::vector<std::string_view> shared = {"key"};
-  DateStyles styles;
-  ASSERT_TRUE(readDateStyles("xl/styles.xml",
-                             "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/></numFmts>"
-                             "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"14\"/>"
-                             "<xf numFmtId=\"164\"/></cellXfs></styleSheet>",
-                             styles)
-                  .ok());
-  for (const std::string& code : styles.formatCodes) {
-    styles.keptFormats.push_back(code);
-    styles.shownAs.push_back(numberLookOf(code));
-  }
+  const DateStyles styles = lookedStyles();
   for (const bool quick : {true, false}) {
     for (const bool looks : {false, true}) {
       std::string pictures[2];
