@@ -20,6 +20,7 @@
 #include "check/key_scan.h"
 #include "config/paths.h"
 #include "rules/row_texts.h"
+#include "testkit/sheet_pictures.h"
 #include "workbook/decode_workbook.h"
 #include "workbook/row_columns.h"
 #include "xml/chars.h"
@@ -467,6 +468,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     require(sameLooks(x.looks, y.looks), "looks read whole and tag by tag agree");
+  }
+
+  // A row's empty last cells dropped, read whole or tag by tag: every position the same.
+  for (const bool replay : {true, false}) {
+    DecodeOptions dropping{replay, replay, true};
+    dropping.dropEmptyCells = true;
+    Workbook dropped;
+    require(sameFailure(decodeWorkbook(bytes, dropped, {}, dropping), status));
+    checkDecodedBook(dropped, indexWritten);
+    require(dropped.sheets.size() == all.sheets.size());
+    for (std::size_t s = 0; s < all.sheets.size(); ++s) {
+      require(testkit::positionsPicture(dropped.sheets[s]) == testkit::positionsPicture(all.sheets[s]),
+              "positions with empty last cells dropped");
+      require(sameLooks(dropped.sheets[s].looks, all.sheets[s].looks), "looks with empty last cells dropped");
+    }
   }
 
   // A filter changes which rows are stored, never whether or how decoding ends.

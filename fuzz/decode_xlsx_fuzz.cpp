@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testkit/sheet_pictures.h"
 #include "testkit/zip_writer.h"
 #include "workbook/decode_workbook.h"
 #include "xlsx/decode_xlsx.h"
@@ -61,6 +62,18 @@ void decodeOnce(std::string_view bytes) {
   Workbook looked;
   require(sameFailure(decodeXlsx(bytes, looked, {}, DecodeOptions{true, true, true}), failure));
   require(sameBook(book, looked));
+  // A row's empty last cells dropped, read whole or event by event: every position the same.
+  for (const bool quick : {true, false}) {
+    DecodeOptions dropping{quick, quick, true};
+    dropping.dropEmptyCells = true;
+    Workbook dropped;
+    require(sameFailure(decodeXlsx(bytes, dropped, {}, dropping), failure));
+    require(dropped.sheets.size() == looked.sheets.size());
+    for (std::size_t s = 0; s < looked.sheets.size(); ++s) {
+      require(testkit::positionsPicture(dropped.sheets[s]) == testkit::positionsPicture(looked.sheets[s]));
+      require(testkit::looksPicture(dropped.sheets[s]) == testkit::looksPicture(looked.sheets[s]));
+    }
+  }
   // Worksheets inflated ahead on a thread of their own: the same again.
   DecodeOptions ahead;
   ahead.inflateAheadFrom = 0;

@@ -36,7 +36,7 @@ struct LoadedWorkbook {
 struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
-  DecodeOptions decoding;    // what decoding keeps (the check asks for the cells' looks)
+  DecodeOptions decoding{.dropEmptyCells = true};  // what decoding keeps (the check asks for the cells' looks)
   std::uint64_t inFlightBytes = std::uint64_t{256} << 20;
 };
 

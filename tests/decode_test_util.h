@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "testkit/sheet_pictures.h"
 #include "testkit/workbook_xml.h"
 #include "workbook/decode_workbook.h"
 
@@ -42,26 +43,7 @@ inline std::string picture(const Workbook& book) {
   return s;
 }
 
-// A sheet's looks as `r.c:type:format:down` per looked cell, `hidden rows` and `hidden columns`.
-inline std::string looksPicture(const Sheet& sheet) {
-  static constexpr const char* kTypes[] = {"String", "Number", "DateTime", "Boolean", "Error"};
-  std::ostringstream s;
-  for (const LookedCell& looked : sheet.looks.cells) {
-    s << looked.row << '.' << looked.cell << ':' << kTypes[static_cast<int>(looked.look.type)] << ':'
-      << looked.look.numberFormat << ':' << looked.look.mergeDown << (looked.look.formulaWithoutResult ? ":f" : "")
-      << (looked.look.numberText == NumberText::DigitsLost   ? ":lost"
-          : looked.look.numberText == NumberText::NotAsShown ? ":unlike"
-                                                             : "")
-      << ' ';
-  }
-  s << "rows";
-  for (const std::size_t row : sheet.looks.hiddenRows) s << ' ' << row;
-  s << " columns";
-  for (const ColumnSpan& span : sheet.looks.hiddenColumns) s << ' ' << span.first << '+' << span.count;
-  s << " merges";
-  for (const MergedArea& m : sheet.looks.merges) s << ' ' << m.firstRow << '-' << m.lastRow << ':' << m.firstColumn << '-' << m.lastColumn;
-  return s.str();
-}
+using testkit::looksPicture;
 
 // The whole content of a test input file (empty when it can't be read).
 inline std::string readFile(const std::filesystem::path& path) {

@@ -514,3 +514,54 @@ TEST(DecodeLooks, KeptWhenAskedAlikeReadWholeOrTagByTag) {
 
 }  // namespace
 }  // namespace langexport
+
+namespace langexport {
+namespace {
+
+// A row's empty last cells cost no record when dropped, and every position read through the
+// rows stays: row positions and numbers, cell ordinals and columns, and the looks; read whole
+// or tag by tag, with looks or without.
+TEST(DecodeEmptyCells, DroppedAtARowsEndWithEveryPositionKept) {
+  const std::string text = "<Cell><Data ss:Type=\"String\">t</Data></Cell>";
+  const std::string empty = "<Cell ss:StyleID=\"s62\"/>";
+  const struct {
+    const char* name;
+    std::string rows;
+    std::size_t storedWhenDropped;
+  } cases[] = {
+      {"empty cells after the last text", "<Row>" + text + empty + empty + "</Row><Row>" + text + text + "</Row>", 3},
+      {"empty cells between texts stay", "<Row>" + empty + text + empty + text + empty + "</Row>", 4},
+      {"a row of empty cells", "<Row>" + empty + empty + empty + "</Row><Row ss:Index=\"7\">" + text + "</Row><Row/>", 1},
+      {"an empty cell with an Index at the end", "<Row>" + text + "<Cell ss:Index=\"9\"/></Row>", 1},
+      {"an empty Data at the end", "<Row>" + text + "<Cell><Data ss:Type=\"String\"></Data></Cell></Row>", 1},
+      {"a span at the end stays", "<Row>" + text + "<Cell ss:MergeAcross=\"2\"/>" + empty + "</Row>", 2},
+      {"a merge down at the end", "<Row>" + text + "<Cell ss:MergeDown=\"1\"/></Row><Row>" + text + "</Row>", 2},
+      {"an empty number at the end",
+       "<Row>" + text + "<Cell><Data ss:Type=\"Number\"></Data></Cell><Cell ss:Formula=\"=A1\"/></Row>", 1},
+      {"the same row again and again, replayed",
+       "<Row>" + text + empty + "</Row><Row>" + text + empty + "</Row><Row>" + text + empty + "</Row>", 3},
+  };
+  for (const auto& c : cases) {
+    const std::string input = sheet(c.rows);
+    for (const bool replay : {true, false}) {
+      for (const bool looks : {false, true}) {
+        DecodeOptions keeping{replay, replay, looks};
+        DecodeOptions dropping = keeping;
+        dropping.dropEmptyCells = true;
+        Workbook kept;
+        Workbook dropped;
+        ASSERT_TRUE(decodeWorkbook(input, kept, {}, keeping).ok()) << c.name;
+        ASSERT_TRUE(decodeWorkbook(input, dropped, {}, dropping).ok()) << c.name;
+        const std::string how = std::string(c.name) + (replay ? ", replayed" : ", read afresh") + (looks ? ", looks" : "");
+        EXPECT_EQ(testkit::positionsPicture(dropped.sheets[0]), testkit::positionsPicture(kept.sheets[0])) << how;
+        EXPECT_EQ(testing::looksPicture(dropped.sheets[0]), testing::looksPicture(kept.sheets[0])) << how;
+        if (!looks) {
+          EXPECT_EQ(testkit::storedCells(dropped.sheets[0]), c.storedWhenDropped) << how;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace langexport

@@ -174,9 +174,9 @@ TEST(HostileWorkbooks, ManyCellsInOneRowEndAtTheLastColumn) {
   }
 }
 
-TEST(HostileWorkbooks, RowsOfEmptyCellsAreReportedWhenTheyDoNotFit) {
-  // Rows of 8,000 empty cells after the data row, 550 MB of them (137 M cells): each such cell
-  // still costs a record, so the full size does not fit the limit and is reported.
+TEST(HostileWorkbooks, RowsOfEmptyCellsCostNoRecord) {
+  // Rows of 8,000 empty cells after the data row, 550 MB of them (137 M cells): a row's cells
+  // that hold no text after its last one that does cost no record, so they read within the limit.
   std::string row = "<row>";
   for (int k = 0; k < 8000; ++k) row += "<c/>";
   row += "</row>";
@@ -185,15 +185,8 @@ TEST(HostileWorkbooks, RowsOfEmptyCellsAreReportedWhenTheyDoNotFit) {
   dir.write("策划脚本/empty.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + kDataRow, row,
                                                      scaled(550'000'000) / row.size(), "</sheetData></worksheet>"}));
   const Outcome o = runOn(dir);
-  std::string why;
-  if (fullSize(why)) {
-    EXPECT_EQ(o.exitStatus, 1);
-    EXPECT_EQ(o.out, "error: 策划脚本/empty.xlsx: not enough memory to read it\n" + keptBy("empty.xlsx"));
-    EXPECT_EQ(o.table, kOld);
-  } else {
-    EXPECT_EQ(o.exitStatus, 0) << o.out;
-    EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
-  }
+  EXPECT_EQ(o.exitStatus, 0) << o.out;
+  EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
 }
 
 TEST(HostileWorkbooks, PaddingAndLongTextsExport) {

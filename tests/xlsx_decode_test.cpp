@@ -521,11 +521,29 @@ namespace {
 
 // Looks as the check asks for them: kept alike whether a row is read whole or event by event,
 // and only when asked.
-TEST(XlsxDecode, LooksKeptWhenAsked) {
+// Styles 0 General, 1 built-in 9 (0%), 2 built-in date 14, 3 a custom 00000, with the formats
+// kept as the check keeps them.
+DateStyles lookedStyles() {
   const std::string stylesXml =
       "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"00000\"/></numFmts>"
       "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"9\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
       "</cellXfs></styleSheet>";
+  DateStyles styles;
+  EXPECT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
+  for (const std::string& code : styles.formatCodes) {
+    styles.keptFormats.push_back(code);
+    styles.shownAs.push_back(numberLookOf(code));
+  }
+  return styles;
+}
+
+// A worksheet part around `rows`, with `before` and `after` the sheet data.
+std::string worksheetPart(const std::string& before, const std::string& rows, const std::string& after) {
+  return "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+         before + "<sheetData>" + rows + "</sheetData>" + after + "</worksheet>";
+}
+
+TEST(XlsxDecode, LooksKeptWhenAsked) {
   // Row 2 is written the plain way; row 4 has an inline string, which only the event path reads.
   const std::string rows =
       "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
@@ -538,18 +556,11 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
       "<row r=\"6\" spans=\"1:2\" hidden=\"1\"><c r=\"A6\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"7\" spans=\"1:2\"><c r=\"A7\" t=\"s\"><v>0</v></c></row>"
       "<row r=\"8\" spans=\"1:2\" hidden=\"1\"><c r=\"A8\" t=\"s\"><v>0</v></c></row>";
-  const std::string worksheet =
-      "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-      "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>"
-      "<sheetData>" + rows + "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A5:A7\"/><mergeCell ref=\"B5\"/>"
-      "</mergeCells></worksheet>";
+  const std::string worksheet = worksheetPart(
+      "<cols><col min=\"1\" max=\"1\" width=\"9\"/><col min=\"3\" max=\"4\" hidden=\"1\"/><col min=\"9\" max=\"2\" hidden=\"1\"/></cols>",
+      rows, "<mergeCells count=\"2\"><mergeCell ref=\"A5:A7\"/><mergeCell ref=\"B5\"/></mergeCells>");
   const std::vector<std::string_view> shared = {"key"};
-  DateStyles styles;
-  ASSERT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
-  for (const std::string& code : styles.formatCodes) {
-    styles.keptFormats.push_back(code);
-    styles.shownAs.push_back(numberLookOf(code));
-  }
+  const DateStyles styles = lookedStyles();
   const std::string expected =
       "1.0:Number:0%:0 1.1:Error::0 1.2:DateTime:mm-dd-yy:0 1.3:Boolean::0 1.5:String::0:f 2.1:Number:00000:0 2.2:Error::0 "
       "2.3:String::0:f "
@@ -567,6 +578,49 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
     Sheet plain;
     ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, fill, plain).ok());
     EXPECT_EQ(testing::looksPicture(plain), "rows columns merges");
+  }
+}
+
+TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
+  // The rows of LooksKeptWhenAsked (an empty styled cell, a formula without a result) and rows
+  // ending in empty cells, with and without references, written the plain way and not.
+  const std::string rows =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"/><c r=\"C1\" s=\"1\"/></row>"
+      "<row r=\"2\" hidden=\"1\"><c r=\"A2\" s=\"1\"><v>0.5</v></c><c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+      "<c r=\"C2\" s=\"2\"><v>46024</v></c><c r=\"D2\" t=\"b\"><v>1</v></c><c r=\"E2\" s=\"3\"/><c r=\"F2\"><f>1+1</f></c></row>"
+      "<row r=\"4\"><c s=\"1\"/><c r=\"C4\" t=\"inlineStr\"><is><t>x</t></is></c><c/><c r=\"H4\" t=\"s\"/></row>"
+      "<row><c/><c/></row>"
+      "<row r=\"9\" spans=\"1:3\"><c r=\"A9\" t=\"s\"><v>0</v></c><c r=\"B9\" s=\"1\"/></row>"
+      "<row r=\"10\" spans=\"1:3\"><c r=\"A10\" t=\"s\"><v>0</v></c><c r=\"B10\" s=\"1\"/></row>"
+      "<row r=\"11\"><c r=\"A11\"><v></v></c><c r=\"B11\" t=\"s\"><v>0</v></c><c r=\"D11\"><v></v></c></row>";
+  const std::string worksheet = worksheetPart("", rows, "");
+  const std::vector<std::string_view> shared = {"key"};
+  const DateStyles styles = lookedStyles();
+  for (const bool quick : {true, false}) {
+    for (const bool looks : {false, true}) {
+      std::string pictures[2];
+      std::string looksPictures[2];
+      std::size_t stored[2] = {0, 0};
+      for (const bool drop : {false, true}) {
+        WorksheetContext context{shared, styles, false};
+        context.quickRows = quick;
+        context.keepLooks = looks;
+        context.dropEmptyCells = drop;
+        Workbook book;
+        CellChunkFill fill;
+        Sheet sheet;
+        ASSERT_TRUE(readWorksheet(context, "xl/worksheets/sheet1.xml", worksheet, true, book, fill, sheet).ok());
+        pictures[drop] = testkit::positionsPicture(sheet);
+        looksPictures[drop] = testing::looksPicture(sheet);
+        stored[drop] = testkit::storedCells(sheet);
+      }
+      const std::string how = std::string(quick ? "quick rows" : "event by event") + (looks ? ", looks" : "");
+      EXPECT_EQ(pictures[1], pictures[0]) << how;
+      EXPECT_EQ(looksPictures[1], looksPictures[0]) << how;
+      EXPECT_EQ(stored[0], 22u) << how;
+      // With looks the formula without a result at F2 is found by its ordinal, so row 2 keeps it.
+      EXPECT_EQ(stored[1], looks ? 13u : 11u) << how;
+    }
   }
 }
 

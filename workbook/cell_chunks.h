@@ -33,6 +33,22 @@ inline Cell* chunkCellRoom(std::vector<CellChunk>& chunks, CellChunkFill& fill) 
   return fill.cellEnd++;
 }
 
+// The current row ends: its last cells that hold no text and span no further columns cost
+// no record (no later cell of the row needs them for its column). The first `keep` of its cells
+// stay whatever they hold (the caller's: up to the last one a look was noted for).
+inline void dropEmptyRowEnd(CellChunkFill& fill, std::size_t keep) {
+  Cell* const floor = fill.rowStart + keep;
+  Cell* end = fill.cellEnd;
+  while (end > floor && end[-1].value.empty() && end[-1].mergeAcross <= 0) --end;
+  fill.cellEnd = end;
+}
+
+// How many first cells of the row at `position` stay when its empty end is dropped: up to
+// the last one a look was noted for, which the check finds by its ordinal.
+inline std::size_t cellsThroughLastLook(const SheetLooks& looks, std::size_t position) {
+  return !looks.cells.empty() && looks.cells.back().row == position ? looks.cells.back().cell + 1 : 0;
+}
+
 // The current row's cells so far.
 inline std::size_t chunkRowSize(const CellChunkFill& fill) {
   return static_cast<std::size_t>(fill.cellEnd - fill.rowStart);

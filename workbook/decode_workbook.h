@@ -21,6 +21,10 @@ struct DecodeOptions {
   // Keep each kept sheet's looks (cell types, number formats, merges down, hidden rows and
   // columns) beside its cells: the check asks, the export does not.
   bool keepLooks = false;
+  // A row's last cells that hold no text cost no record: its cells end at its last one with
+  // text (or a span, or a look), and the ordinals and columns of those kept are the same.
+  // The data workbooks are read so; the mapping workbook is not, since it counts a row's cells.
+  bool dropEmptyCells = false;
   // A zipped workbook whose worksheet and shared strings parts declare at least this many
   // bytes inflates each worksheet on a thread of its own while the part before it is read
   // (0: always; SIZE_MAX: never, one part after another, which must give the same workbook).

@@ -40,6 +40,7 @@ struct Decoder {
   const SheetFilter* keep = nullptr;
   bool replayRows = true;
   bool keepLooks = false;     // DecodeOptions::keepLooks
+  bool dropEmptyCells = false;  // DecodeOptions::dropEmptyCells
   StyleFormats styleFormats;  // read ahead when keepLooks
   StyleFormat defaultFormat;  // the Default style's, which cells without a StyleID have
 
@@ -80,6 +81,7 @@ inline void startDecoder(Decoder& d, std::string_view bytes, Workbook& out, cons
   d.keep = &keep;
   d.replayRows = options.replayRows;
   d.keepLooks = options.keepLooks;
+  d.dropEmptyCells = options.dropEmptyCells;
   if (d.keepLooks) {
     d.styleFormats = readStyleFormats(bytes, out);
     d.defaultFormat = formatOfStyle(d.styleFormats, "Default");
@@ -167,7 +169,10 @@ inline void countCell(Decoder& d, const Cell& cell) {
 }
 
 inline void closeRow(Decoder& d) {
-  if (d.keepSheet) d.rowMarks.push_back(RowMark{d.cells.rowStart, chunkRowSize(d.cells), d.rowNumber});
+  if (d.keepSheet) {
+    if (d.dropEmptyCells) dropEmptyRowEnd(d.cells, cellsThroughLastLook(d.sheet.looks, d.rowMarks.size()));
+    d.rowMarks.push_back(RowMark{d.cells.rowStart, chunkRowSize(d.cells), d.rowNumber});
+  }
   d.place = Place::Table;
 }
 

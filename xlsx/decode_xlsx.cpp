@@ -166,6 +166,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   }
   WorksheetContext context{sharedStrings, styles, book.date1904, options.replayRows};
   context.keepLooks = options.keepLooks;
+  context.dropEmptyCells = options.dropEmptyCells;
   context.forbiddenItems = &forbiddenItems;
   std::size_t taken = 0;  // of worksheetEntries
   CellChunkFill cells;

@@ -250,7 +250,10 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
 
 void closeRow(WorksheetReader& r) {
   // A row's cells move only while it is open (to a new chunk): closed, they stand still.
-  if (r.keep) r.sheet.rows.push_back(Row{std::span<const Cell>(r.cells.rowStart, chunkRowSize(r.cells)), r.rowNumber});
+  if (r.keep) {
+    if (r.context.dropEmptyCells) dropEmptyRowEnd(r.cells, cellsThroughLastLook(r.sheet.looks, r.sheet.rows.size()));
+    r.sheet.rows.push_back(Row{std::span<const Cell>(r.cells.rowStart, chunkRowSize(r.cells)), r.rowNumber});
+  }
   r.inside = Inside::SheetData;
 }
 

@@ -24,6 +24,7 @@ struct WorksheetContext {
   // Keep the kept sheets' looks (types, formats, hidden rows and columns, merges); then
   // styles.keptFormats must be filled.
   bool keepLooks = false;
+  bool dropEmptyCells = false;  // DecodeOptions::dropEmptyCells
   // Shared strings holding a character XML 1.0 forbids, in item order; none when null.
   const std::vector<ForbiddenItem>* forbiddenItems = nullptr;
 };
