@@ -132,10 +132,6 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
   }
 }
 
-bool hasLineBreak(std::string_view text) {
-  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
-}
-
 // A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
 // ahead, so that they are in cache when the row's turn comes.
 constexpr std::size_t kPrefetchRows = 4;
@@ -215,7 +211,7 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
     if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;
     }
-    if (rules.valueComma && hasLineBreak(texts.value) && lineBreakGluesWords(texts.value) &&
+    if (rules.valueComma && lineBreakGluesWords(texts.value) &&
         noted.valueGluedWords++ == 0) {
       found |= SheetFindings::kRowValueGluedWords;
     }

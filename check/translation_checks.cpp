@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "check/byte_words.h"
 #include "check/edge_space.h"
 #include "check/finding_kinds.h"
 #include "check/group_row_texts.h"
@@ -14,6 +13,7 @@
 #include "check/translation_messages.h"
 #include "rules/row_texts.h"
 #include "rules/sheet_layout.h"
+#include "simd/bytes_held.h"
 #include "text/display_width.h"
 #include "text/utf8_step.h"
 #include "workbook/cell_address.h"
@@ -44,31 +44,17 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
 
 namespace {
 
+// The bytes that may begin a placeholder or escape (places 0-2) or a tag (places 3-4).
+constexpr HeldBytes kMarkBytes = {{'{', '%', '\\', '<', '[', '<', '<', '<'}};
+constexpr unsigned kPlaceholderBytes = 0x07;
+constexpr unsigned kMarkupBytes = 0x18;
 
 }  // namespace
 
-// Eight bytes at a time: texts of names and lines are mostly a few words long.
 std::uint8_t textMarks(std::string_view text) {
-  std::uint64_t placeholders = 0;
-  std::uint64_t markup = 0;
-  const auto look = [&](std::uint64_t word) {
-    placeholders |= holdsByte(word, '{') | holdsByte(word, '%') | holdsByte(word, '\\');
-    markup |= holdsByte(word, '<') | holdsByte(word, '[');
-  };
-  const char* bytes = text.data();
-  const std::size_t n = text.size();
-  if (n >= 8) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) look(wordAt(text, i));
-    // The last piece as the eight bytes that end the text, some of them looked at already.
-    if (i < n) look(wordAt(text, n - 8));
-  } else {
-    // A short text gathered into a word, zero bytes (no mark) after it.
-    std::uint64_t word = 0;
-    for (std::size_t k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-    look(word);
-  }
-  return static_cast<std::uint8_t>((placeholders != 0 ? kMayHoldPlaceholders : 0) | (markup != 0 ? kMayHoldMarkup : 0));
+  const unsigned held = bytesHeld(text.data(), text.size(), kMarkBytes);
+  return static_cast<std::uint8_t>(((held & kPlaceholderBytes) != 0 ? kMayHoldPlaceholders : 0) |
+                                   ((held & kMarkupBytes) != 0 ? kMayHoldMarkup : 0));
 }
 
 std::uint8_t textLook(std::string_view text) {
