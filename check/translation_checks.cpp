@@ -13,7 +13,6 @@
 #include "check/translation_messages.h"
 #include "rules/row_texts.h"
 #include "rules/sheet_layout.h"
-#include "simd/bytes_held.h"
 #include "text/display_width.h"
 #include "text/utf8_step.h"
 #include "workbook/cell_address.h"
@@ -44,21 +43,24 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
 
 namespace {
 
-// The bytes that may begin a placeholder or escape (places 0-2) or a tag (places 3-4).
-constexpr HeldBytes kMarkBytes = {{'{', '%', '\\', '<', '[', '<', '<', '<'}};
-constexpr unsigned kPlaceholderBytes = 0x07;
-constexpr unsigned kMarkupBytes = 0x18;
+constexpr unsigned kPlaceholderBytes = 0x07;  // '{', '%', '\\' of kValueLookBytes
+constexpr unsigned kMarkupBytes = 0x18;       // '<', '['
 
-}  // namespace
-
-std::uint8_t textMarks(std::string_view text) {
-  const unsigned held = bytesHeld(text.data(), text.size(), kMarkBytes);
+std::uint8_t marksHeld(unsigned held) {
   return static_cast<std::uint8_t>(((held & kPlaceholderBytes) != 0 ? kMayHoldPlaceholders : 0) |
                                    ((held & kMarkupBytes) != 0 ? kMayHoldMarkup : 0));
 }
 
+}  // namespace
+
+std::uint8_t textMarks(std::string_view text) { return marksHeld(bytesHeld(text.data(), text.size(), kValueLookBytes)); }
+
 std::uint8_t textLook(std::string_view text) {
-  std::uint8_t look = static_cast<std::uint8_t>(textMarks(text) << 1);
+  return textLookHeld(text, bytesHeld(text.data(), text.size(), kValueLookBytes));
+}
+
+std::uint8_t textLookHeld(std::string_view text, unsigned held) {
+  std::uint8_t look = static_cast<std::uint8_t>(marksHeld(held) << 1);
   if (!text.empty() && ((text.front() != '\n' && text.front() != '\r') || !cleansToNothing(text))) look |= kLookHasText;
   if (hasEdgeSpace(text)) {
     if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;

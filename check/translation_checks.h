@@ -15,6 +15,7 @@
 #include "check/finding.h"
 #include "rules/mapping_table.h"
 #include "rules/row_texts.h"
+#include "simd/bytes_held.h"
 #include "platform/language.h"
 #include "workbook/workbook.h"
 
@@ -42,6 +43,12 @@ inline constexpr std::uint8_t kMayHoldPlaceholders = 1;
 inline constexpr std::uint8_t kMayHoldMarkup = 2;
 std::uint8_t textMarks(std::string_view text);
 
+// The bytes a value's one look is for: those of the marks, then a comma and the line breaks,
+// which the worksheet stage asks of every value.
+inline constexpr HeldBytes kValueLookBytes = {{'{', '%', '\\', '<', '[', ',', '\n', '\r'}};
+inline constexpr unsigned kHeldComma = 0x20;
+inline constexpr unsigned kHeldLineBreak = 0xC0;
+
 // What the group checks need of a value text at first: whether it holds text, its marks,
 // and white space at its ends, one byte. The worksheet stage notes it for each data row of a
 // group's columns while it reads the row anyway, so that the group check reads again only
@@ -50,6 +57,9 @@ inline constexpr std::uint8_t kLookHasText = 1;
 inline constexpr std::uint8_t kLookStartsWithSpace = 8;
 inline constexpr std::uint8_t kLookEndsWithSpace = 16;
 std::uint8_t textLook(std::string_view text);  // kLookHasText | marks << 1 | the ends
+
+// The same, given what bytesHeld(text, kValueLookBytes) said.
+std::uint8_t textLookHeld(std::string_view text, unsigned held);
 
 // One language column of a group.
 struct TranslationColumn {
