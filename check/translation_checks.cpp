@@ -205,6 +205,7 @@ struct RowReading {
   std::array<std::string_view, kMostGroupColumns> texts;
   std::array<std::uint8_t, kMostGroupColumns> looks;  // textLook of each text
   std::string_view key;
+  std::vector<std::string_view> referenceWritten;  // the reference's placeholders as written
   TextPlaceholders referencePlaceholders;
   TextMarkup referenceMarkup;
   TextPlaceholders placeholders;
@@ -233,8 +234,10 @@ void readRow(const TranslationGroup& group, const Row& row, RowReading& reading,
 
 // Which checks column `c` fails against the reference in the row `reading` holds (the
 // reference has text there, column c too). `referenceRead` says what of the reference was
-// read already for this row (kMayHoldPlaceholders, kMayHoldMarkup): each is read once, when
-// first needed.
+// read already for this row (kMayHoldPlaceholders, kMayHoldMarkup, kReferenceWritten): each
+// is read once, when first needed.
+constexpr std::uint8_t kReferenceWritten = 4;
+
 std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& reading, std::uint8_t& referenceRead) {
   const std::string_view reference = reading.texts[group.reference];
   const std::string_view text = reading.texts[c];
@@ -249,8 +252,12 @@ std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& 
     referenceRead = static_cast<std::uint8_t>(referenceRead | what);
   };
   // Most translations write their placeholders and tags as the reference does: one walk of
-  // both says so, and only the others are read whole.
-  if (placeholdersMay && !samePlaceholdersWritten(reference, text)) {
+  // each says so, and only the others are read whole.
+  if (placeholdersMay && (referenceRead & kReferenceWritten) == 0) {
+    placeholdersWritten(reference, reading.referenceWritten);
+    referenceRead = static_cast<std::uint8_t>(referenceRead | kReferenceWritten);
+  }
+  if (placeholdersMay && !placeholdersWrittenAs(text, reading.referenceWritten)) {
     readReference(kMayHoldPlaceholders);
     readPlaceholders(text, reading.placeholders);
     if (!samePlaceholders(reading.referencePlaceholders, reading.placeholders)) faults |= kCheckPlaceholders;
@@ -313,6 +320,9 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
     if (!whole) looks = nullptr;
   }
   RowReading reading;
+  // Each column's looks as one array, so that the loop over the rows reads them directly.
+  std::array<const std::uint8_t*, kMostGroupColumns> looksOf{};
+  for (std::size_t c = 0; looks != nullptr && c < columns; ++c) looksOf[c] = looks->columns[c]->data();
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     bool keyed = false;
     bool read = looks == nullptr;
@@ -321,7 +331,7 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
       std::uint8_t any = 0;
       std::uint8_t every = 0xFF;
       for (std::size_t c = 0; c < columns; ++c) {
-        const std::uint8_t look = (*looks->columns[c])[at];
+        const std::uint8_t look = looksOf[c][at];
         reading.looks[c] = look;
         any |= look;
         every &= look;
