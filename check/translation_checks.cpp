@@ -41,32 +41,10 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
   return 0;
 }
 
-namespace {
-
-constexpr unsigned kPlaceholderBytes = 0x07;  // '{', '%', '\\' of kValueLookBytes
-constexpr unsigned kMarkupBytes = 0x18;       // '<', '['
-
-std::uint8_t marksHeld(unsigned held) {
-  return static_cast<std::uint8_t>(((held & kPlaceholderBytes) != 0 ? kMayHoldPlaceholders : 0) |
-                                   ((held & kMarkupBytes) != 0 ? kMayHoldMarkup : 0));
-}
-
-}  // namespace
-
 std::uint8_t textMarks(std::string_view text) { return marksHeld(bytesHeld(text.data(), text.size(), kValueLookBytes)); }
 
 std::uint8_t textLook(std::string_view text) {
   return textLookHeld(text, bytesHeld(text.data(), text.size(), kValueLookBytes));
-}
-
-std::uint8_t textLookHeld(std::string_view text, unsigned held) {
-  std::uint8_t look = static_cast<std::uint8_t>(marksHeld(held) << 1);
-  if (!text.empty() && ((text.front() != '\n' && text.front() != '\r') || !cleansToNothing(text))) look |= kLookHasText;
-  if (hasEdgeSpace(text)) {
-    if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;
-    if (isEdgeSpace(text, true)) look |= kLookEndsWithSpace;
-  }
-  return look;
 }
 
 std::vector<TranslationGroup> translationGroups(const std::vector<SheetMapping>& mappings,

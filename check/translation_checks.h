@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/column_declaration.h"
+#include "check/edge_space.h"
 #include "check/coverage.h"
 #include "check/finding.h"
 #include "rules/mapping_table.h"
@@ -58,8 +59,25 @@ inline constexpr std::uint8_t kLookStartsWithSpace = 8;
 inline constexpr std::uint8_t kLookEndsWithSpace = 16;
 std::uint8_t textLook(std::string_view text);  // kLookHasText | marks << 1 | the ends
 
-// The same, given what bytesHeld(text, kValueLookBytes) said.
-std::uint8_t textLookHeld(std::string_view text, unsigned held);
+// The marks of a text, given what bytesHeld(text, kValueLookBytes) said.
+inline std::uint8_t marksHeld(unsigned held) {
+  constexpr unsigned kPlaceholderBytes = 0x07;  // '{', '%', '\\' of kValueLookBytes
+  constexpr unsigned kMarkupBytes = 0x18;       // '<', '['
+  return static_cast<std::uint8_t>(((held & kPlaceholderBytes) != 0 ? kMayHoldPlaceholders : 0) |
+                                   ((held & kMarkupBytes) != 0 ? kMayHoldMarkup : 0));
+}
+
+// textLook, given what bytesHeld(text, kValueLookBytes) said; inline, as the worksheet stage
+// takes it for every text of a language column.
+inline std::uint8_t textLookHeld(std::string_view text, unsigned held) {
+  std::uint8_t look = static_cast<std::uint8_t>(marksHeld(held) << 1);
+  if (!cleansToNothing(text)) look |= kLookHasText;
+  if (hasEdgeSpace(text)) {
+    if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;
+    if (isEdgeSpace(text, true)) look |= kLookEndsWithSpace;
+  }
+  return look;
+}
 
 // One language column of a group.
 struct TranslationColumn {
