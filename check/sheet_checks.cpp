@@ -210,9 +210,9 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
     }
     // One look at the value says whether it holds a comma, a line break, a placeholder's or
     // tag's first byte; a language group's column keeps what its check needs of it.
-    const unsigned held = valueLooks != nullptr || rules.valueComma
-                              ? bytesHeld(texts.value.data(), texts.value.size(), kValueLookBytes)
-                              : 0;
+    const unsigned held = valueLooks != nullptr ? bytesHeld(texts.value.data(), texts.value.size(), kValueLookBytes)
+                          : rules.valueComma      ? bytesHeld(texts.value.data(), texts.value.size(), kValueBytes)
+                                                  : 0;
     if (valueLooks != nullptr) valueLooks->push_back(textLookHeld(texts.value, held));
     if (rules.valueComma && (held & kHeldComma) != 0 && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;

@@ -49,6 +49,8 @@ std::uint8_t textMarks(std::string_view text);
 inline constexpr HeldBytes kValueLookBytes = {{'{', '%', '\\', '<', '[', ',', '\n', '\r'}};
 inline constexpr unsigned kHeldComma = 0x20;
 inline constexpr unsigned kHeldLineBreak = 0xC0;
+// The same places for a value of no language column: the comma and the line breaks only.
+inline constexpr HeldBytes kValueBytes = {{',', ',', ',', ',', ',', ',', '\n', '\r'}};
 
 // What the group checks need of a value text at first: whether it holds text, its marks,
 // and white space at its ends, one byte. The worksheet stage notes it for each data row of a
