@@ -1,5 +1,6 @@
 #include "check/glued_words.h"
 
+#include "simd/scan.h"
 #include "text/utf8_step.h"
 
 namespace langexport {
@@ -33,8 +34,11 @@ char32_t codePointBefore(std::string_view text, std::size_t end) {
 }  // namespace
 
 bool lineBreakGluesWords(std::string_view value) {
-  for (std::size_t at = value.find_first_of("\r\n"); at != std::string_view::npos;
-       at = value.find_first_of("\r\n", at)) {
+  // Most values hold no line break: one block scan says so (find_first_of would look up
+  // each byte in the set of two).
+  const std::size_t n = value.size();
+  for (std::size_t at = findEither(value.data(), 0, n, '\n', '\r'); at < n;
+       at = findEither(value.data(), at, n, '\n', '\r')) {
     std::size_t end = at;
     while (end < value.size() && isLineBreak(value[end])) ++end;
     if (at > 0 && end < value.size()) {

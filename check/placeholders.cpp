@@ -117,16 +117,24 @@ PlaceholderAt placeholderAt(std::string_view text, std::size_t at) {
 }
 
 bool samePlaceholdersWritten(std::string_view a, std::string_view b) {
-  std::size_t atA = 0;
-  std::size_t atB = 0;
-  std::size_t startA = 0;
-  std::size_t startB = 0;
-  for (;;) {
-    const PlaceholderAt x = nextPlaceholderAt(a, atA, startA);
-    const PlaceholderAt y = nextPlaceholderAt(b, atB, startB);
-    if (x.length == 0 || y.length == 0) return x.length == y.length;
-    if (a.substr(startA, x.length) != b.substr(startB, y.length)) return false;
+  std::vector<std::string_view> written;
+  placeholdersWritten(a, written);
+  return placeholdersWrittenAs(b, written);
+}
+
+void placeholdersWritten(std::string_view text, std::vector<std::string_view>& out) {
+  out.clear();
+  forEachPlaceholderAt(text, [&](std::size_t start, const PlaceholderAt& found) { out.push_back(text.substr(start, found.length)); });
+}
+
+bool placeholdersWrittenAs(std::string_view text, const std::vector<std::string_view>& written) {
+  std::size_t at = 0;
+  std::size_t start = 0;
+  for (const std::string_view w : written) {
+    const PlaceholderAt found = nextPlaceholderAt(text, at, start);
+    if (found.length == 0 || text.substr(start, found.length) != w) return false;
   }
+  return nextPlaceholderAt(text, at, start).length == 0;
 }
 
 bool placeholderOrder(const Placeholder& a, const Placeholder& b) {

@@ -79,16 +79,25 @@ struct PlaceholderAt {
 };
 PlaceholderAt placeholderAt(std::string_view text, std::size_t at);
 
+// The bytes a placeholder or an escape can begin with, one entry each of 256.
+struct PlaceholderStarts {
+  bool at[256] = {};
+  constexpr PlaceholderStarts() {
+    for (const unsigned char c : {'{', '%', '}', '\\'}) at[c] = true;
+  }
+};
+inline constexpr PlaceholderStarts kPlaceholderStarts;
+
 // The next placeholder or escape of `text` from `at` on: `start` is where it stands, and `at`
 // moves past it; length 0 when none is left. The one walk that readPlaceholders, a width and a
 // likeness of texts take.
 inline PlaceholderAt nextPlaceholderAt(std::string_view text, std::size_t& at, std::size_t& start) {
-  while (at < text.size()) {
-    const char c = text[at];
-    if (c != '{' && c != '%' && c != '}' && c != '\\') {
-      ++at;
-      continue;
-    }
+  const char* bytes = text.data();
+  const std::size_t n = text.size();
+  while (at < n) {
+    // Most bytes begin nothing: one look in the table each.
+    while (at < n && !kPlaceholderStarts.at[static_cast<unsigned char>(bytes[at])]) ++at;
+    if (at == n) break;
     const PlaceholderAt found = placeholderAt(text, at);
     if (found.length == 0) {
       ++at;
@@ -114,5 +123,11 @@ void forEachPlaceholderAt(std::string_view text, Visit visit) {
 // Whether both texts hold the same placeholders and escapes, written alike, in the same
 // order: then they agree in every way readPlaceholders compares (the converse need not hold).
 bool samePlaceholdersWritten(std::string_view a, std::string_view b);
+
+// The same in two steps, so that a row's reference is walked once for all its languages: the
+// placeholders and escapes of `text` as written, in order (`out` emptied first, its memory
+// kept; the views point into `text`), and whether `text` holds just those, written alike.
+void placeholdersWritten(std::string_view text, std::vector<std::string_view>& out);
+bool placeholdersWrittenAs(std::string_view text, const std::vector<std::string_view>& written);
 
 }  // namespace langexport

@@ -12,6 +12,8 @@
 #include "check/glued_words.h"
 #include "check/key_scan.h"
 #include "check/near_match.h"
+#include "check/translation_checks.h"
+#include "simd/bytes_held.h"
 #include "text/escape.h"
 #include "config/paths.h"
 #include "rules/sheet_layout.h"
@@ -132,10 +134,6 @@ void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& 
   }
 }
 
-bool hasLineBreak(std::string_view text) {
-  return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
-}
-
 // A row's texts lie in the workbook's bytes, read well before: they are asked for a few rows
 // ahead, so that they are in cache when the row's turn comes.
 constexpr std::size_t kPrefetchRows = 4;
@@ -210,12 +208,16 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
       if (hasEdgeSpace(texts.key)) found |= SheetFindings::kRowKeyWhiteSpace;
       if (marks.lineBreak) found |= SheetFindings::kRowKeyLineBreak;
     }
-    // A language group's column: what its check needs of the value, while the text is at hand.
-    if (valueLooks != nullptr) valueLooks->push_back(textLook(texts.value));
-    if (rules.valueComma && texts.value.find(',') != std::string_view::npos && noted.valueCommas++ == 0) {
+    // One look at the value says whether it holds a comma, a line break, a placeholder's or
+    // tag's first byte; a language group's column keeps what its check needs of it.
+    const unsigned held = valueLooks != nullptr ? bytesHeld(texts.value.data(), texts.value.size(), kValueLookBytes)
+                          : rules.valueComma      ? bytesHeld(texts.value.data(), texts.value.size(), kValueBytes)
+                                                  : 0;
+    if (valueLooks != nullptr) valueLooks->push_back(textLookHeld(texts.value, held));
+    if (rules.valueComma && (held & kHeldComma) != 0 && noted.valueCommas++ == 0) {
       found |= SheetFindings::kRowValueComma;
     }
-    if (rules.valueComma && hasLineBreak(texts.value) && lineBreakGluesWords(texts.value) &&
+    if (rules.valueComma && (held & kHeldLineBreak) != 0 && lineBreakGluesWords(texts.value) &&
         noted.valueGluedWords++ == 0) {
       found |= SheetFindings::kRowValueGluedWords;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "check/byte_words.h"
 #include "check/edge_space.h"
 #include "check/finding_kinds.h"
 #include "check/group_row_texts.h"
@@ -42,43 +41,10 @@ std::uint8_t translationCheckOfCode(std::string_view code) {
   return 0;
 }
 
-namespace {
-
-
-}  // namespace
-
-// Eight bytes at a time: texts of names and lines are mostly a few words long.
-std::uint8_t textMarks(std::string_view text) {
-  std::uint64_t placeholders = 0;
-  std::uint64_t markup = 0;
-  const auto look = [&](std::uint64_t word) {
-    placeholders |= holdsByte(word, '{') | holdsByte(word, '%') | holdsByte(word, '\\');
-    markup |= holdsByte(word, '<') | holdsByte(word, '[');
-  };
-  const char* bytes = text.data();
-  const std::size_t n = text.size();
-  if (n >= 8) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) look(wordAt(text, i));
-    // The last piece as the eight bytes that end the text, some of them looked at already.
-    if (i < n) look(wordAt(text, n - 8));
-  } else {
-    // A short text gathered into a word, zero bytes (no mark) after it.
-    std::uint64_t word = 0;
-    for (std::size_t k = 0; k < n; ++k) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
-    look(word);
-  }
-  return static_cast<std::uint8_t>((placeholders != 0 ? kMayHoldPlaceholders : 0) | (markup != 0 ? kMayHoldMarkup : 0));
-}
+std::uint8_t textMarks(std::string_view text) { return marksHeld(bytesHeld(text.data(), text.size(), kValueLookBytes)); }
 
 std::uint8_t textLook(std::string_view text) {
-  std::uint8_t look = static_cast<std::uint8_t>(textMarks(text) << 1);
-  if (!text.empty() && ((text.front() != '\n' && text.front() != '\r') || !cleansToNothing(text))) look |= kLookHasText;
-  if (hasEdgeSpace(text)) {
-    if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;
-    if (isEdgeSpace(text, true)) look |= kLookEndsWithSpace;
-  }
-  return look;
+  return textLookHeld(text, bytesHeld(text.data(), text.size(), kValueLookBytes));
 }
 
 std::vector<TranslationGroup> translationGroups(const std::vector<SheetMapping>& mappings,
@@ -217,6 +183,7 @@ struct RowReading {
   std::array<std::string_view, kMostGroupColumns> texts;
   std::array<std::uint8_t, kMostGroupColumns> looks;  // textLook of each text
   std::string_view key;
+  std::vector<std::string_view> referenceWritten;  // the reference's placeholders as written
   TextPlaceholders referencePlaceholders;
   TextMarkup referenceMarkup;
   TextPlaceholders placeholders;
@@ -245,8 +212,10 @@ void readRow(const TranslationGroup& group, const Row& row, RowReading& reading,
 
 // Which checks column `c` fails against the reference in the row `reading` holds (the
 // reference has text there, column c too). `referenceRead` says what of the reference was
-// read already for this row (kMayHoldPlaceholders, kMayHoldMarkup): each is read once, when
-// first needed.
+// read already for this row (kMayHoldPlaceholders, kMayHoldMarkup, kReferenceWritten): each
+// is read once, when first needed.
+constexpr std::uint8_t kReferenceWritten = 4;
+
 std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& reading, std::uint8_t& referenceRead) {
   const std::string_view reference = reading.texts[group.reference];
   const std::string_view text = reading.texts[c];
@@ -261,8 +230,12 @@ std::uint8_t faultsOf(const TranslationGroup& group, std::size_t c, RowReading& 
     referenceRead = static_cast<std::uint8_t>(referenceRead | what);
   };
   // Most translations write their placeholders and tags as the reference does: one walk of
-  // both says so, and only the others are read whole.
-  if (placeholdersMay && !samePlaceholdersWritten(reference, text)) {
+  // each says so, and only the others are read whole.
+  if (placeholdersMay && (referenceRead & kReferenceWritten) == 0) {
+    placeholdersWritten(reference, reading.referenceWritten);
+    referenceRead = static_cast<std::uint8_t>(referenceRead | kReferenceWritten);
+  }
+  if (placeholdersMay && !placeholdersWrittenAs(text, reading.referenceWritten)) {
     readReference(kMayHoldPlaceholders);
     readPlaceholders(text, reading.placeholders);
     if (!samePlaceholders(reading.referencePlaceholders, reading.placeholders)) faults |= kCheckPlaceholders;
@@ -325,6 +298,9 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
     if (!whole) looks = nullptr;
   }
   RowReading reading;
+  // Each column's looks as one array, so that the loop over the rows reads them directly.
+  std::array<const std::uint8_t*, kMostGroupColumns> looksOf{};
+  for (std::size_t c = 0; looks != nullptr && c < columns; ++c) looksOf[c] = looks->columns[c]->data();
   for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
     bool keyed = false;
     bool read = looks == nullptr;
@@ -333,7 +309,7 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
       std::uint8_t any = 0;
       std::uint8_t every = 0xFF;
       for (std::size_t c = 0; c < columns; ++c) {
-        const std::uint8_t look = (*looks->columns[c])[at];
+        const std::uint8_t look = looksOf[c][at];
         reading.looks[c] = look;
         any |= look;
         every &= look;

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "check/column_declaration.h"
+#include "check/edge_space.h"
 #include "check/coverage.h"
 #include "check/finding.h"
 #include "rules/mapping_table.h"
 #include "rules/row_texts.h"
+#include "simd/bytes_held.h"
 #include "platform/language.h"
 #include "workbook/workbook.h"
 
@@ -42,6 +44,14 @@ inline constexpr std::uint8_t kMayHoldPlaceholders = 1;
 inline constexpr std::uint8_t kMayHoldMarkup = 2;
 std::uint8_t textMarks(std::string_view text);
 
+// The bytes a value's one look is for: those of the marks, then a comma and the line breaks,
+// which the worksheet stage asks of every value.
+inline constexpr HeldBytes kValueLookBytes = {{'{', '%', '\\', '<', '[', ',', '\n', '\r'}};
+inline constexpr unsigned kHeldComma = 0x20;
+inline constexpr unsigned kHeldLineBreak = 0xC0;
+// The same places for a value of no language column: the comma and the line breaks only.
+inline constexpr HeldBytes kValueBytes = {{',', ',', ',', ',', ',', ',', '\n', '\r'}};
+
 // What the group checks need of a value text at first: whether it holds text, its marks,
 // and white space at its ends, one byte. The worksheet stage notes it for each data row of a
 // group's columns while it reads the row anyway, so that the group check reads again only
@@ -50,6 +60,26 @@ inline constexpr std::uint8_t kLookHasText = 1;
 inline constexpr std::uint8_t kLookStartsWithSpace = 8;
 inline constexpr std::uint8_t kLookEndsWithSpace = 16;
 std::uint8_t textLook(std::string_view text);  // kLookHasText | marks << 1 | the ends
+
+// The marks of a text, given what bytesHeld(text, kValueLookBytes) said.
+inline std::uint8_t marksHeld(unsigned held) {
+  constexpr unsigned kPlaceholderBytes = 0x07;  // '{', '%', '\\' of kValueLookBytes
+  constexpr unsigned kMarkupBytes = 0x18;       // '<', '['
+  return static_cast<std::uint8_t>(((held & kPlaceholderBytes) != 0 ? kMayHoldPlaceholders : 0) |
+                                   ((held & kMarkupBytes) != 0 ? kMayHoldMarkup : 0));
+}
+
+// textLook, given what bytesHeld(text, kValueLookBytes) said; inline, as the worksheet stage
+// takes it for every text of a language column.
+inline std::uint8_t textLookHeld(std::string_view text, unsigned held) {
+  std::uint8_t look = static_cast<std::uint8_t>(marksHeld(held) << 1);
+  if (!cleansToNothing(text)) look |= kLookHasText;
+  if (hasEdgeSpace(text)) {
+    if (isEdgeSpace(text, false)) look |= kLookStartsWithSpace;
+    if (isEdgeSpace(text, true)) look |= kLookEndsWithSpace;
+  }
+  return look;
+}
 
 // One language column of a group.
 struct TranslationColumn {

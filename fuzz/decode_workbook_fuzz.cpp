@@ -25,6 +25,7 @@
 #include "workbook/row_columns.h"
 #include "xml/chars.h"
 #include "xml/reader.h"
+#include "simd/bytes_held.h"
 #include "simd/scan.h"
 
 namespace {
@@ -152,6 +153,12 @@ void checkScan(std::string_view bytes) {
   }
   for (std::size_t i = 0; i < n; i = findEitherBytewise(s, i, n, '\r', '&') + 1) {
     require(findEither(s, i, n, '\r', '&') == findEitherBytewise(s, i, n, '\r', '&'));
+  }
+  // The check's look at a text: pieces of every length up to 40, from every eighth byte.
+  const HeldBytes asked = {{'{', '%', '\\', '<', '[', ',', '\n', '\r'}};
+  for (std::size_t i = 0; i < n; i += 8) {
+    const std::size_t length = std::min(n - i, (i / 8) % 41);
+    require(bytesHeld(s + i, length, asked) == bytesHeldBytewise(s + i, length, asked));
   }
   // Keys are short: pieces of every length up to 40, from every eighth byte.
   for (std::size_t i = 0; i < n; i += 8) {

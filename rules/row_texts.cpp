@@ -4,7 +4,7 @@
 
 namespace langexport {
 
-bool cleansToNothing(std::string_view text) {
+bool cleansToNothingWalked(std::string_view text) {
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (text[k] == '\n') continue;
     if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;

@@ -18,7 +18,12 @@ struct ColumnPositions {
 };
 
 // Whether the text is nothing but "\n" and "\r\n", so that nothing stays once line breaks go.
-bool cleansToNothing(std::string_view text);
+// Inline, and settled by the first byte for almost every text: it runs for every cell a
+// row's walk meets.
+bool cleansToNothingWalked(std::string_view text);  // the whole walk; cleansToNothing's twin
+inline bool cleansToNothing(std::string_view text) {
+  return text.empty() || ((text.front() == '\n' || text.front() == '\r') && cleansToNothingWalked(text));
+}
 
 // The text with every "\n" and "\r\n" removed; a lone "\r" stays: what the table gets of it.
 std::string cleanValue(std::string_view text);

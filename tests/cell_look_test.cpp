@@ -96,6 +96,13 @@ TEST(CellLook, NumberTextsBesideWhatExcelShows) {
       {"0.30000000000000004", NumberText::NotAsShown, "0.3"},
       {"123.45678901234567", NumberText::NotAsShown, "123.456789012346"},
       {"1.0", NumberText::NotAsShown, "1"},
+      {"4656.40", NumberText::NotAsShown, "4656.4"},     // a fraction's trailing zeros are dropped
+      {"-0.50", NumberText::NotAsShown, "-0.5"},
+      {"0.0", NumberText::NotAsShown, "0"},
+      {"12.000", NumberText::NotAsShown, "12"},
+      {"0.000010", NumberText::NotAsShown, "1E-05"},
+      {"1E+10", NumberText::DigitsLost, "10000000000"},
+      {"2.5E-10", NumberText::AsShown, "2.5E-10"},
       {"0000000000000000012", NumberText::NotAsShown, "12"},  // leading zeros are no digits
       {"abc", NumberText::AsShown, ""},
       {"", NumberText::AsShown, ""},
@@ -105,6 +112,18 @@ TEST(CellLook, NumberTextsBesideWhatExcelShows) {
   for (const Case& c : cases) {
     EXPECT_EQ(numberAsShown(c.text), c.shown) << c.text;
     EXPECT_EQ(numberTextOf(c.text), c.kind) << c.text;
+  }
+}
+
+// The quick answer for a fraction ending in a zero is what comparing it with its shown form gives.
+TEST(CellLook, FractionsEndingInZeroAreNotShownAsWritten) {
+  for (const char* whole : {"0", "-0", "7", "-12", "4656", "100000000000000", "000"}) {
+    for (const char* fraction : {"0", "10", "50", "000", "1230", "0000000000010", "99999999999990"}) {
+      const std::string text = std::string(whole) + "." + fraction;
+      if (numberTextOf(text) == NumberText::DigitsLost) continue;
+      EXPECT_NE(numberAsShown(text), text) << text;
+      EXPECT_EQ(numberTextOf(text), NumberText::NotAsShown) << text;
+    }
   }
 }
 

@@ -183,6 +183,12 @@ NumberText numberTextOf(std::string_view text) {
   NumberParts parts;
   if (!readNumberParts(text, parts)) return NumberText::AsShown;
   if (parts.largeExponent || parts.integerDigits > 15) return NumberText::DigitsLost;
+  // A fraction that ends in a zero (4656.40, as prices are written) is never shown so: %.15g
+  // drops a fraction's trailing zeros, and shows an exponent only with an E this text lacks.
+  if (text.back() == '0' && text.find('.') != std::string_view::npos && text.find('e') == std::string_view::npos &&
+      text.find('E') == std::string_view::npos) {
+    return NumberText::NotAsShown;
+  }
   // The exponent's letter aside: the table gets it as "E" (as XML Spreadsheet 2003 holds it).
   std::string upper(text);
   for (char& c : upper) {
