@@ -64,7 +64,7 @@ check() {
   fi
 }
 
-all="cmake make g++ libdeflate-dev libgtest-dev"
+all="cmake make g++ libdeflate-dev libgtest-dev python3 python3-jsonschema"
 nl='
 '
 check "root, everything installed: nothing to do, no network" \
@@ -77,10 +77,10 @@ check "no argument is the build" \
   "apt-get update -qq (frontend noninteractive)${nl}apt-get install -y -qq --no-install-recommends cmake g++ libdeflate-dev (frontend noninteractive)"
 check "root, some installed: only the tests' missing ones" \
   "$fake" 0 "cmake g++" "" tests 0 "" \
-  "apt-get update -qq (frontend noninteractive)${nl}apt-get install -y -qq --no-install-recommends make libdeflate-dev libgtest-dev (frontend noninteractive)"
+  "apt-get update -qq (frontend noninteractive)${nl}apt-get install -y -qq --no-install-recommends make libdeflate-dev libgtest-dev python3 python3-jsonschema (frontend noninteractive)"
 check "not root, with sudo: through sudo" \
   "$fake" 1000 "cmake make g++" "" tests 0 "" \
-  "sudo:${nl}apt-get update -qq (frontend none)${nl}sudo:${nl}apt-get install -y -qq --no-install-recommends libdeflate-dev libgtest-dev (frontend none)"
+  "sudo:${nl}apt-get update -qq (frontend none)${nl}sudo:${nl}apt-get install -y -qq --no-install-recommends libdeflate-dev libgtest-dev python3 python3-jsonschema (frontend none)"
 check "not root, no sudo: the line to run as root, exit 1" \
   "$nosudo" 1000 "cmake g++" "" build 1 "apt-get install --no-install-recommends make libdeflate-dev" ""
 check "not root, no sudo, everything installed: nothing to do" \
