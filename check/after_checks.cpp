@@ -99,9 +99,10 @@ KeyRow readKeyRow(const Workbook& book, const KeyPlace& place, std::uint32_t row
   KeyRow row;
   if (place.sheetIndex >= book.sheets.size()) return row;
   const Sheet& sheet = book.sheets[place.sheetIndex];
-  if (sheet.name != place.sheet || rowPosition >= sheet.rows.size()) return row;
-  row.key = cleanValue(rowTexts(sheet.rows[rowPosition], place.columns).key);
-  row.excelRow = sheet.rows[rowPosition].number;
+  if (sheet.name != place.sheet || rowPosition >= rowCount(sheet)) return row;
+  const Row found = rowAt(sheet, rowPosition);
+  row.key = cleanValue(rowTexts(found, place.columns).key);
+  row.excelRow = found.number;
   row.read = true;
   return row;
 }

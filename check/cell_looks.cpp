@@ -21,9 +21,9 @@ struct PlacedCell {
 };
 
 PlacedCell placeOf(const Row& row, std::size_t ordinal) {
-  std::size_t k = 0;
-  for (RowColumns walk(row); walk.next(); ++k) {
-    if (k == ordinal) return PlacedCell{&walk.cell(), walk.column()};
+  for (RowColumns walk(row); walk.next();) {
+    if (walk.ordinal() == ordinal) return PlacedCell{&walk.cell(), walk.column()};
+    if (walk.ordinal() > ordinal) break;
   }
   return {};
 }
@@ -88,14 +88,15 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
   // them, numbers and booleans in the General format whose texts are not what Excel shows.
   std::map<std::pair<std::int64_t, NumberLook>, ShownOtherwise> shownOtherwise;
   std::map<std::pair<TextKind, std::int64_t>, ShownOtherwise> textsOtherwise;
+  RowsInOrder lookedRows(sheet);
   for (const LookedCell& looked : looks.cells) {
-    if (looked.row < kFirstDataPosition || looked.row >= sheet.rows.size()) continue;
+    if (looked.row < kFirstDataPosition || looked.row >= rowCount(sheet)) continue;
     const CellLook& look = looked.look;
     const bool number = look.type == CellType::Number || look.type == CellType::DateTime;
     if (look.type != CellType::Error && look.type != CellType::Boolean && !number && !look.formulaWithoutResult) {
       continue;
     }
-    const Row& row = sheet.rows[looked.row];
+    const Row row = lookedRows.at(looked.row);
     const PlacedCell placed = placeOf(row, looked.cell);
     const auto checked = columns.find(placed.column);
     if (placed.cell == nullptr || checked == columns.end()) continue;
@@ -172,19 +173,20 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
     if (runRows > 0) {
       // A run is named by its first row's table and key.
       const MappedColumns& m = mapped.front();
-      const std::int64_t first = sheet.rows[runStart].number;
-      const std::int64_t last = sheet.rows[runEnd - 1].number;
+      const std::int64_t first = excelRowAt(sheet, runStart);
+      const std::int64_t last = excelRowAt(sheet, runEnd - 1);
       found.push_back(keyed(findingAtCell(kHiddenRow,
                                           looks.autoFilter ? filteredRowsMessage(language, first, last, runRows)
                                                            : hiddenRowsMessage(language, first, last, runRows),
                                           file, sheet.name, first, -1),
-                            m.table, rowTexts(sheet.rows[runStart], m.columns).key));
+                            m.table, rowTexts(rowAt(sheet, runStart), m.columns).key));
     }
     runRows = 0;
   };
+  RowsInOrder hiddenRows(sheet);
   for (const std::size_t position : looks.hiddenRows) {
-    if (position < kFirstDataPosition || position >= sheet.rows.size()) continue;
-    if (!rowExports(sheet.rows[position], mapped)) continue;
+    if (position < kFirstDataPosition || position >= rowCount(sheet)) continue;
+    if (!rowExports(hiddenRows.at(position), mapped)) continue;
     if (runRows > 0 && position != runEnd) endRun();
     if (runRows == 0) runStart = position;
     runEnd = position + 1;
@@ -195,7 +197,7 @@ std::vector<Finding> cellLookFindings(MessageLanguage language, std::string_view
 }
 
 std::string mergeCovering(const Sheet& sheet, std::size_t position, std::int64_t column) {
-  const Row& row = sheet.rows[position];
+  const Row row = rowAt(sheet, position);
   // From the left: a cell of the row merged across the column.
   for (RowColumns walk(row); walk.next();) {
     if (walk.column() >= column) break;

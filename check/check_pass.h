@@ -26,6 +26,7 @@
 #include "platform/read_buffer.h"
 #include "project/workbook_pipeline.h"
 #include "workbook/decode_workbook.h"
+#include "workbook/sheet_rows.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -210,7 +211,7 @@ inline std::string listLineName(const ListLine& line) {
 }
 
 // Excel's number of the row at `position` of the sheet's rows.
-inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return sheet.rows[position].number; }
+inline std::int64_t excelRowAt(const Sheet& sheet, std::size_t position) { return rowAt(sheet, position).number; }
 
 // The location text of a cell, as a finding shows it.
 std::string cellLocation(std::string_view file, std::string_view sheet, std::int64_t row, std::int64_t column);

@@ -16,8 +16,8 @@ bool textsAtTheirPlaces(const Row& row, std::int64_t keyColumn, std::span<const 
     if (column < 0) return false;
     last = column > last ? column : last;
   }
-  if (last >= static_cast<std::int64_t>(row.cells.size())) return false;
-  const Cell* cells = row.cells.data();
+  if (last >= static_cast<std::int64_t>(row.cells().size())) return false;
+  const Cell* cells = row.cells().data();
   for (std::int64_t k = 0; k <= last; ++k) {
     if (cells[k].index > 0 || cells[k].mergeAcross > 0) return false;
   }

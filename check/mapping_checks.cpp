@@ -28,7 +28,7 @@ MappingRowPlace placeOf(const MappingSheetRow& seen) {
   place.mapping = SheetMapping{std::string(seen.keyHeader), std::string(seen.valueHeader), std::string(seen.table)};
   place.excelRow = seen.excelRow;
   std::size_t ordinal = 0;
-  for (RowColumns walk(*seen.row); walk.next() && ordinal <= kDeclarationCell; ++ordinal) {
+  for (RowColumns walk(seen.row); walk.next() && ordinal <= kDeclarationCell; ++ordinal) {
     if (ordinal < kMappingCells) place.columns[ordinal] = walk.column();
     if (ordinal == kDeclarationCell) place.declarationColumn = walk.column();
   }
@@ -43,8 +43,8 @@ bool firstCellLeftBlank(const Row& row) {
 }
 
 bool holdsMappingRows(const Sheet& sheet) {
-  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
-    if (isMappingRow(sheet.rows[r])) return true;
+  for (const Row& row : sheet.rows) {
+    if (row.position >= kFirstMappingRow && isMappingRow(row)) return true;
   }
   return false;
 }
@@ -125,13 +125,13 @@ bool checkMappingWorkbook(CheckPass& pass) {
   std::map<std::array<std::string_view, 4>, std::size_t> firstRowOf;
   forEachMappingSheetRow(sheet, [&](const MappingSheetRow& seen) {
     if (!seen.isMapping) {
-      if (isBlankRow(*seen.row)) return;
+      if (isBlankRow(seen.row)) return;
       std::vector<std::string> texts;
-      for (const Cell& cell : seen.row->cells) texts.emplace_back(cell.value);
+      for (const Cell& cell : seen.row.cells()) texts.emplace_back(cell.value);
       report(pass, named(findingAtCell(kShortMappingRow,
                                        shortMappingRowMessage(pass.language,
-                                                              static_cast<std::int64_t>(seen.row->cells.size()),
-                                                              firstCellLeftBlank(*seen.row)),
+                                                              static_cast<std::int64_t>(seen.row.cells().size()),
+                                                              firstCellLeftBlank(seen.row)),
                                        file, pass.mappingSheet, seen.excelRow, -1),
                          std::move(texts)));
       return;

@@ -43,7 +43,7 @@ const MappingRowPlace* mappingRowFor(const CheckPass& pass, std::string_view she
 
 // Rows that Excel left out move the header and the data: the run counts rows in the order saved.
 void checkLayout(SheetStage& stage, std::string_view file, const Sheet& sheet) {
-  const std::size_t rows = sheet.rows.size();
+  const std::size_t rows = rowCount(sheet);
   if (rows > kHeaderPosition) {
     const std::int64_t header = excelRowAt(sheet, kHeaderPosition);
     if (header != kHeaderExcelRow) {
@@ -77,9 +77,10 @@ constexpr std::size_t kHeaderSearchRows = 10;
 // The first of the first rows saved, the header row left out, that holds both of the
 // mapping's headers; nothing when none does.
 std::optional<std::size_t> rowHoldingHeaders(const Sheet& sheet, const SheetMapping& mapping) {
-  for (std::size_t r = 0; r < sheet.rows.size() && r < kHeaderSearchRows; ++r) {
+  RowsInOrder rows(sheet);
+  for (std::size_t r = 0; r < rowCount(sheet) && r < kHeaderSearchRows; ++r) {
     if (r == kHeaderPosition) continue;
-    const ColumnPositions p = findColumns(sheet.rows[r], mapping);
+    const ColumnPositions p = findColumns(rows.at(r), mapping);
     if (p.keyColumn >= 0 && p.valueColumn >= 0) return r;
   }
   return std::nullopt;
@@ -97,7 +98,7 @@ std::optional<HeaderHint> nearHeader(const Row& header, std::int64_t headerRow, 
 
 void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, HeaderRole role, std::string_view wanted,
                  const MappingRowPlace* mappingRow) {
-  const bool hasHeaderRow = sheet.rows.size() > kHeaderPosition;
+  const bool hasHeaderRow = rowCount(sheet) > kHeaderPosition;
   const std::int64_t headerRow = hasHeaderRow ? excelRowAt(sheet, kHeaderPosition) : kHeaderExcelRow;
   std::string rowLocation;
   if (mappingRow != nullptr) {
@@ -105,7 +106,7 @@ void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, H
     rowLocation = cellLocation(stage.pass.mappingFile, stage.pass.mappingSheet, mappingRow->excelRow, mappingRow->columns[cell]);
   }
   std::optional<HeaderHint> hint;
-  if (hasHeaderRow) hint = nearHeader(sheet.rows[kHeaderPosition], headerRow, wanted);
+  if (hasHeaderRow) hint = nearHeader(rowAt(sheet, kHeaderPosition), headerRow, wanted);
   addHeader(stage, named(findingAtCell(kHeaderNotFound,
                                       headerNotFoundMessage(stage.pass.language, role, wanted, rowLocation, headerRow, hint),
                                       file, sheet.name, headerRow, -1),
@@ -115,10 +116,11 @@ void checkHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, H
 // A header text standing in more than one cell: the first one is used.
 void checkRepeatedHeader(SheetStage& stage, std::string_view file, const Sheet& sheet, std::string_view text,
                          std::set<std::string, std::less<>>& warned) {
-  if (sheet.rows.size() <= kHeaderPosition || warned.count(text) != 0) return;
+  if (rowCount(sheet) <= kHeaderPosition || warned.count(text) != 0) return;
   const std::int64_t headerRow = excelRowAt(sheet, kHeaderPosition);
   std::int64_t used = -1;
-  for (RowColumns walk(sheet.rows[kHeaderPosition]); walk.next();) {
+  const Row header = rowAt(sheet, kHeaderPosition);
+  for (RowColumns walk(header); walk.next();) {
     if (walk.cell().value != text) continue;
     if (used < 0) {
       used = walk.column();
@@ -142,7 +144,7 @@ constexpr std::size_t kPrefetchRows = 4;
 // key's and value's cells are among the first max(key column, value column) + 1.
 void prefetchRowTexts(const Row& row, std::size_t cells) {
 #if defined(__GNUC__)
-  for (const Cell& cell : row.cells.first(std::min(cells, row.cells.size()))) __builtin_prefetch(cell.value.data());
+  for (const Cell& cell : row.cells().first(std::min(cells, row.cells().size()))) __builtin_prefetch(cell.value.data());
 #else
   (void)row;
   (void)cells;
@@ -175,9 +177,11 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
   const auto cellsRead = static_cast<std::size_t>(std::max(columns.keyColumn, columns.valueColumn) + 1);
   std::string cleaned;
   SheetFindings::OfMapping& noted = stage.out.mappings.back();
-  for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
-    if (r + kPrefetchRows < sheet.rows.size()) prefetchRowTexts(sheet.rows[r + kPrefetchRows], cellsRead);
-    const RowTexts texts = rowTexts(sheet.rows[r], columns);
+  RowsInOrder rows(sheet);
+  RowsInOrder ahead(sheet);
+  for (std::size_t r = kFirstDataPosition; r < rowCount(sheet); ++r) {
+    if (r + kPrefetchRows < rowCount(sheet)) prefetchRowTexts(ahead.at(r + kPrefetchRows), cellsRead);
+    const RowTexts texts = rowTexts(rows.at(r), columns);
     bool keyEmpty = false;
     KeyScan marks;
     if (hashesKnown) {
@@ -233,7 +237,7 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
 void reportRow(CheckPass& pass, std::string_view file, const Sheet& sheet, const SheetFindings::OfMapping& mapping,
                std::uint32_t position, unsigned found) {
   const ColumnPositions columns = mapping.columns;
-  const Row& row = sheet.rows[position];
+  const Row row = rowAt(sheet, position);
   const RowTexts texts = rowTexts(row, columns);
   // A row is named by its table and key; one without a key by its table and value.
   const auto at = [&](const FindingKind& kind, std::string message, std::int64_t column) {
@@ -302,7 +306,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   // Headers that stand in another of the first rows are one mistake, said once for the
   // worksheet, not once per header; where blank rows Excel left out moved them, the layout
   // finding has said so already.
-  const bool headerShifted = sheet.rows.size() > kHeaderPosition && excelRowAt(sheet, kHeaderPosition) != kHeaderExcelRow;
+  const bool headerShifted = rowCount(sheet) > kHeaderPosition && excelRowAt(sheet, kHeaderPosition) != kHeaderExcelRow;
   std::optional<std::size_t> movedTo;
   std::vector<std::string> movedHeaders;
   std::set<std::array<std::string_view, 3>> mappingsSeen;
@@ -312,7 +316,7 @@ SheetFindings checkSheet(const CheckPass& pass, std::string_view workbookName, s
   // Each language column's looks, noted by the first mapping that reads it.
   std::map<std::int64_t, std::vector<std::uint8_t>> looksOf;
   for (const TranslationGroup& group : groups) {
-    for (const std::int64_t column : group.positions) looksOf[column].reserve(sheet.rows.size());
+    for (const std::int64_t column : group.positions) looksOf[column].reserve(rowCount(sheet));
   }
   std::set<std::int64_t> looksNoted;
   for (std::size_t k = 0; k < mappings.size(); ++k) {

@@ -16,6 +16,7 @@
 #include "text/display_width.h"
 #include "text/utf8_step.h"
 #include "workbook/cell_address.h"
+#include "workbook/sheet_rows.h"
 
 namespace langexport {
 namespace {
@@ -289,7 +290,7 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
   const bool widths = std::any_of(group.columns.begin(), group.columns.end(),
                                   [](const TranslationColumn& c) { return c.maxWidth >= 0; });
   // Looks not noted for every data row are not used: the rows are read instead.
-  const std::size_t dataRows = sheet.rows.size() > kFirstDataPosition ? sheet.rows.size() - kFirstDataPosition : 0;
+  const std::size_t dataRows = rowCount(sheet) > kFirstDataPosition ? rowCount(sheet) - kFirstDataPosition : 0;
   if (looks != nullptr) {
     const bool whole = std::all_of(looks->columns.begin(), looks->columns.end(),
                                    [&](const std::vector<std::uint8_t>* c) { return c != nullptr && c->size() == dataRows; }) &&
@@ -301,7 +302,8 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
   // Each column's looks as one array, so that the loop over the rows reads them directly.
   std::array<const std::uint8_t*, kMostGroupColumns> looksOf{};
   for (std::size_t c = 0; looks != nullptr && c < columns; ++c) looksOf[c] = looks->columns[c]->data();
-  for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
+  RowsInOrder rows(sheet);
+  for (std::size_t r = kFirstDataPosition; r < rowCount(sheet); ++r) {
     bool keyed = false;
     bool read = looks == nullptr;
     if (looks != nullptr) {
@@ -326,11 +328,11 @@ TranslationFindings checkTranslationGroup(const TranslationGroup& group, const S
         continue;
       }
       if (worthReading(group, reading.looks, widths)) {
-        readRow(group, sheet.rows[r], reading, false);
+        readRow(group, rows.at(r), reading, false);
         read = true;
       }
     } else {
-      readRow(group, sheet.rows[r], reading);
+      readRow(group, rows.at(r), reading);
       keyed = group.keyColumn >= 0 && (textLook(reading.key) & kLookHasText) != 0;
     }
     if (keyed) {
@@ -487,7 +489,7 @@ TokenDifference markupDifference(const TextMarkup& reference, const TextMarkup& 
 void reportRowChecks(const GroupReport& g, std::uint32_t position, std::uint8_t checks, RowReading& reading,
                      const std::vector<bool>& listedMissing) {
   const TranslationGroup& group = groupOf(g);
-  const Row& row = g.sheet.rows[position];
+  const Row row = rowAt(g.sheet, position);
   const std::int64_t number = row.number;
   readRow(group, row, reading);
   const std::size_t ref = group.reference;

@@ -2,6 +2,7 @@
 
 #include "rules/sheet_layout.h"
 #include "workbook/row_columns.h"
+#include "workbook/sheet_rows.h"
 
 namespace langexport {
 namespace {
@@ -24,12 +25,14 @@ std::string traceLine(std::string_view workbookName, const Sheet& sheet, const S
 }
 
 std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
-  if (!table.isOpen() || sheet.rows.size() <= kFirstDataPosition) return 0;  // nothing would reach the table
+  if (!table.isOpen() || rowCount(sheet) <= kFirstDataPosition) return 0;  // nothing would reach the table
 
-  // The texts are cleaned straight into the table's buffer, once the row has given them.
+  // The texts are cleaned straight into the table's buffer, once the row has given them. Rows
+  // without a record hold no text: they would write a lone comma, which is left out below.
   std::size_t lines = 0;
-  for (std::size_t r = kFirstDataPosition; r < sheet.rows.size(); ++r) {
-    const auto [key, value] = rowTexts(sheet.rows[r], p);
+  for (const Row& row : sheet.rows) {
+    if (row.position < kFirstDataPosition) continue;
+    const auto [key, value] = rowTexts(row, p);
     char* const start = lineRoom(table, key.size() + value.size() + 2);
     if (start == nullptr) continue;
     char* out = writeCleaned(start, key);

@@ -66,15 +66,16 @@ void checkDecodedBook(const Workbook& book, bool indexWritten) {
   std::vector<std::span<const Cell>> spans;  // every row's cells, which no other row's share
   for (const Sheet& sheet : book.sheets) {
     require(validUtf8(sheet.name));
-    std::int64_t previous = 0;
+    std::size_t next = 0;  // the least position the next record may have
     for (const Row& row : sheet.rows) {
-      require(row.number >= 1 && (indexWritten || row.number == previous + 1));
-      previous = row.number;
-      if (!row.cells.empty()) {
-        require(inOneChunk(book, row.cells));
-        spans.push_back(row.cells);
+      require(row.number >= 1 && (indexWritten || row.number == static_cast<std::int64_t>(row.position) + 1));
+      require(row.position >= next && row.position < rowCount(sheet));
+      next = row.position + 1;
+      if (!row.cells().empty()) {
+        require(inOneChunk(book, row.cells()));
+        spans.push_back(row.cells());
       }
-      for (const Cell& cell : row.cells) require(validUtf8(cell.value));
+      for (const Cell& cell : row.cells()) require(validUtf8(cell.value));
     }
     require(sheet.cellStore.empty());
   }
@@ -286,8 +287,8 @@ struct SheetPlaces {
 
 SheetPlaces placesOf(const Sheet& sheet) {
   SheetPlaces places;
-  for (std::size_t k = 0; k < sheet.rows.size(); ++k) {
-    const Row& row = sheet.rows[k];
+  for (std::size_t k = 0; k < rowCount(sheet); ++k) {
+    const Row row = rowAt(sheet, k);
     places.rows.insert(row.number);
     for (RowColumns walk(row); walk.next();) {
       places.columns.insert(walk.column());
@@ -310,7 +311,7 @@ bool insideSheet(const SheetPlaces& places, std::int64_t row, std::int64_t colum
 // A worksheet saved with fewer than two rows has no header row, and a missing header is
 // then shown at the whole row where Excel's header row stands: empty, but in the sheet.
 bool atMissingHeaderRow(const Sheet& sheet, std::int64_t row, std::int64_t column) {
-  return sheet.rows.size() < 2 && row == kHeaderExcelRow && column < 0;
+  return rowCount(sheet) < 2 && row == kHeaderExcelRow && column < 0;
 }
 
 bool insideBook(const Workbook& book, const std::vector<SheetPlaces>& places, std::string_view name, std::int64_t row,
@@ -352,8 +353,9 @@ void requireOneLine(std::string_view text) {
 std::vector<SheetMapping> mappingsFor(const Sheet& sheet) {
   std::string first = "Key";
   std::string second = "Text";
-  if (sheet.rows.size() > 1) {
-    const std::span<const Cell> cells = sheet.rows[1].cells;
+  const Row header = rowCount(sheet) > 1 ? rowAt(sheet, 1) : Row{};
+  if (rowCount(sheet) > 1) {
+    const std::span<const Cell> cells = header.cells();
     if (!cells.empty()) first = std::string(cells[0].value);
     if (cells.size() > 1) second = std::string(cells[1].value);
   }
@@ -425,9 +427,10 @@ void checkFindings(const Workbook& book, bool chinese) {
     require(place.sheetIndex < book.sheets.size() && book.sheets[place.sheetIndex].name == place.sheet,
             "a key's worksheet exists");
     const Sheet& sheet = book.sheets[place.sheetIndex];
-    require(at.rowPosition < sheet.rows.size(), "a key's row exists");
-    require(rowHasColumn(sheet.rows[at.rowPosition], place.columns.keyColumn), "a key's cell exists");
-    const std::string key = cleanValue(rowTexts(sheet.rows[at.rowPosition], place.columns).key);
+    require(at.rowPosition < rowCount(sheet), "a key's row exists");
+    const Row keyRow = rowAt(sheet, at.rowPosition);
+    require(rowHasColumn(keyRow, place.columns.keyColumn), "a key's cell exists");
+    const std::string key = cleanValue(rowTexts(keyRow, place.columns).key);
     if (rowsOf[candidate.group]++ == 0) {
       firstKeyOf[candidate.group] = key;
       firstPlaceOf[candidate.group] = at.place;
@@ -467,17 +470,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Sheet& y = afresh.sheets[s];
     require(x.name == y.name && x.rows.size() == y.rows.size());
     for (std::size_t r = 0; r < x.rows.size(); ++r) {
-      require(x.rows[r].cells.size() == y.rows[r].cells.size() && x.rows[r].number == y.rows[r].number);
-      for (std::size_t c = 0; c < x.rows[r].cells.size(); ++c) {
-        const Cell& a = x.rows[r].cells[c];
-        const Cell& b = y.rows[r].cells[c];
+      require(x.rows[r].cells().size() == y.rows[r].cells().size() && x.rows[r].number == y.rows[r].number);
+      for (std::size_t c = 0; c < x.rows[r].cells().size(); ++c) {
+        const Cell& a = x.rows[r].cells()[c];
+        const Cell& b = y.rows[r].cells()[c];
         require(a.value == b.value && a.index == b.index && a.mergeAcross == b.mergeAcross);
       }
     }
     require(sameLooks(x.looks, y.looks), "looks read whole and tag by tag agree");
   }
 
-  // A row's empty last cells dropped, read whole or tag by tag: every position the same.
+  // Empty rows and cells dropped, read whole or tag by tag: every position the same.
   for (const bool replay : {true, false}) {
     DecodeOptions dropping{replay, replay, true};
     dropping.dropEmptyCells = true;
@@ -487,8 +490,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(dropped.sheets.size() == all.sheets.size());
     for (std::size_t s = 0; s < all.sheets.size(); ++s) {
       require(testkit::positionsPicture(dropped.sheets[s]) == testkit::positionsPicture(all.sheets[s]),
-              "positions with empty last cells dropped");
-      require(sameLooks(dropped.sheets[s].looks, all.sheets[s].looks), "looks with empty last cells dropped");
+              "positions with empty rows and cells dropped");
+      require(sameLooks(dropped.sheets[s].looks, all.sheets[s].looks), "looks with empty rows and cells dropped");
     }
   }
 
@@ -512,11 +515,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Sheet& y = all.sheets[s];
     require(x.rows.size() == y.rows.size(), "looks change no row");
     for (std::size_t r = 0; r < x.rows.size(); ++r) {
-      require(x.rows[r].cells.size() == y.rows[r].cells.size() && x.rows[r].number == y.rows[r].number,
+      require(x.rows[r].cells().size() == y.rows[r].cells().size() && x.rows[r].number == y.rows[r].number,
               "looks change no row");
-      for (std::size_t c = 0; c < x.rows[r].cells.size(); ++c) {
-        const Cell& a = x.rows[r].cells[c];
-        const Cell& b = y.rows[r].cells[c];
+      for (std::size_t c = 0; c < x.rows[r].cells().size(); ++c) {
+        const Cell& a = x.rows[r].cells()[c];
+        const Cell& b = y.rows[r].cells()[c];
         require(a.value == b.value && a.index == b.index && a.mergeAcross == b.mergeAcross, "looks change no cell");
       }
     }

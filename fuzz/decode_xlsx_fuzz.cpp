@@ -36,10 +36,10 @@ bool sameBook(const Workbook& x, const Workbook& y) {
     const Sheet& b = y.sheets[s];
     if (a.name != b.name || a.rows.size() != b.rows.size()) return false;
     for (std::size_t r = 0; r < a.rows.size(); ++r) {
-      if (a.rows[r].number != b.rows[r].number || a.rows[r].cells.size() != b.rows[r].cells.size()) return false;
-      for (std::size_t c = 0; c < a.rows[r].cells.size(); ++c) {
-        const Cell& p = a.rows[r].cells[c];
-        const Cell& q = b.rows[r].cells[c];
+      if (a.rows[r].number != b.rows[r].number || a.rows[r].cells().size() != b.rows[r].cells().size()) return false;
+      for (std::size_t c = 0; c < a.rows[r].cells().size(); ++c) {
+        const Cell& p = a.rows[r].cells()[c];
+        const Cell& q = b.rows[r].cells()[c];
         if (p.value != q.value || p.index != q.index || p.mergeAcross != q.mergeAcross) return false;
       }
     }
@@ -62,7 +62,7 @@ void decodeOnce(std::string_view bytes) {
   Workbook looked;
   require(sameFailure(decodeXlsx(bytes, looked, {}, DecodeOptions{true, true, true}), failure));
   require(sameBook(book, looked));
-  // A row's empty last cells dropped, read whole or event by event: every position the same.
+  // Empty rows and cells dropped, read whole or event by event: every position the same.
   for (const bool quick : {true, false}) {
     DecodeOptions dropping{quick, quick, true};
     dropping.dropEmptyCells = true;
@@ -89,9 +89,9 @@ void decodeOnce(std::string_view bytes) {
     for (std::size_t k = 0; k < x.cells.size(); ++k) {
       require(x.cells[k].row == y.cells[k].row && x.cells[k].cell == y.cells[k].cell &&
               x.cells[k].look.type == y.cells[k].look.type && x.cells[k].look.numberFormat == y.cells[k].look.numberFormat);
-      require(x.cells[k].row < a.rows.size() && x.cells[k].cell < a.rows[x.cells[k].row].cells.size());
+      require(x.cells[k].row < rowCount(a) && x.cells[k].cell < rowAt(a, x.cells[k].row).cells().size());
     }
-    for (const std::size_t row : x.hiddenRows) require(row < a.rows.size());
+    for (const std::size_t row : x.hiddenRows) require(row < rowCount(a));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "rules/sheet_layout.h"
 #include "workbook/row_columns.h"
+#include "workbook/sheet_rows.h"
 
 namespace langexport {
 
@@ -18,8 +19,8 @@ ColumnPositions findColumns(const Row& header, const SheetMapping& mapping) {
 
 ColumnPositions columnsOf(const Sheet& sheet, const SheetMapping& mapping) {
   // A sheet without a header row has no columns to find; it is no failure.
-  if (sheet.rows.size() <= kHeaderPosition) return ColumnPositions{};
-  return findColumns(sheet.rows[kHeaderPosition], mapping);
+  if (rowCount(sheet) <= kHeaderPosition) return ColumnPositions{};
+  return findColumns(rowAt(sheet, kHeaderPosition), mapping);
 }
 
 }  // namespace langexport

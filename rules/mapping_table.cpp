@@ -3,20 +3,21 @@
 namespace langexport {
 
 bool isBlankRow(const Row& row) {
-  for (const Cell& cell : row.cells) {
+  for (const Cell& cell : row.cells()) {
     if (!cell.value.empty()) return false;
   }
   return true;
 }
 
 void forEachMappingSheetRow(const Sheet& sheet, const std::function<void(const MappingSheetRow&)>& visit) {
-  for (std::size_t r = kFirstMappingRow; r < sheet.rows.size(); ++r) {
+  RowsInOrder rows(sheet);
+  for (std::size_t r = kFirstMappingRow; r < rowCount(sheet); ++r) {
     MappingSheetRow seen;
-    seen.row = &sheet.rows[r];
-    seen.excelRow = sheet.rows[r].number;
-    seen.isMapping = isMappingRow(sheet.rows[r]);
+    seen.row = rows.at(r);
+    seen.excelRow = seen.row.number;
+    seen.isMapping = isMappingRow(seen.row);
     if (seen.isMapping) {
-      const std::span<const Cell> cells = sheet.rows[r].cells;
+      const std::span<const Cell> cells = seen.row.cells();
       seen.sheet = cells[kSheetCell].value;
       seen.keyHeader = cells[kKeyHeaderCell].value;
       seen.valueHeader = cells[kValueHeaderCell].value;
@@ -32,7 +33,7 @@ MappingTable buildMappingTable(const Workbook& book, std::vector<std::int64_t>& 
   if (book.sheets.empty()) return mappings;
   forEachMappingSheetRow(book.sheets.front(), [&](const MappingSheetRow& seen) {
     if (!seen.isMapping) {
-      if (!isBlankRow(*seen.row)) shortRows.push_back(seen.excelRow);
+      if (!isBlankRow(seen.row)) shortRows.push_back(seen.excelRow);
       return;
     }
     auto entry = mappings.find(seen.sheet);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/sheet_rows.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -26,7 +27,8 @@ using MappingTable = std::map<std::string, std::vector<SheetMapping>, std::less<
 // Mapping rows start at the fourth row of the mapping sheet (three rows of titles and headers).
 inline constexpr std::size_t kFirstMappingRow = 3;
 
-// Cells of a mapping row, taken by ordinal (a cell's Index plays no part here).
+// Cells of a mapping row, taken by ordinal (a cell's Index plays no part here): the mapping
+// workbook is decoded with every cell stored.
 enum MappingCell : std::size_t { kCommentCell = 0, kSheetCell, kKeyHeaderCell, kValueHeaderCell, kTableCell, kMappingCells };
 
 // The cell after the table name, which the export does not read: the check reads a
@@ -34,7 +36,7 @@ enum MappingCell : std::size_t { kCommentCell = 0, kSheetCell, kKeyHeaderCell, k
 inline constexpr std::size_t kDeclarationCell = kMappingCells;
 
 // Whether a row of the mapping sheet states a mapping: it holds at least five cells.
-inline bool isMappingRow(const Row& row) { return row.cells.size() >= kMappingCells; }
+inline bool isMappingRow(const Row& row) { return row.cells().size() >= kMappingCells; }
 
 // Whether no cell of the row holds text (such short rows are passed over without a word).
 bool isBlankRow(const Row& row);
@@ -42,7 +44,7 @@ bool isBlankRow(const Row& row);
 // One row of the mapping sheet, from its fourth on, as every reader of the mapping sheet
 // walks it. Views into the sheet.
 struct MappingSheetRow {
-  const Row* row = nullptr;
+  Row row;
   std::int64_t excelRow = 0;    // as Excel shows it
   bool isMapping = false;       // it holds at least five cells
   std::string_view sheet;       // when a mapping: the cells by ordinal

@@ -62,8 +62,8 @@ inline RowTexts rowTextsWalked(const Row& row, ColumnPositions p) {
 // can replace them. Otherwise the walk decides.
 inline RowTexts rowTexts(const Row& row, ColumnPositions p) {
   const std::int64_t last = p.keyColumn > p.valueColumn ? p.keyColumn : p.valueColumn;
-  if (p.keyColumn >= 0 && p.valueColumn >= 0 && last < static_cast<std::int64_t>(row.cells.size())) {
-    const Cell* cells = row.cells.data();
+  if (p.keyColumn >= 0 && p.valueColumn >= 0 && last < static_cast<std::int64_t>(row.cells().size())) {
+    const Cell* cells = row.cells().data();
     std::int64_t k = 0;
     while (k <= last && cells[k].index <= 0 && cells[k].mergeAcross <= 0) ++k;
     if (k > last) {

@@ -7,22 +7,24 @@
 #include <string>
 
 #include "workbook/row_columns.h"
+#include "workbook/sheet_rows.h"
 #include "workbook/workbook.h"
 
 namespace langexport::testkit {
 
-// What the readers of a sheet ask of its rows, whether a row's empty last cells were kept or
-// not: `position#number[ordinal@column=text+span ...] ...`, the cells through RowColumns, each
-// that holds text or spans further columns.
+// What the readers of a sheet ask of its rows, whether its empty rows and cells were kept or
+// not: `position#number[ordinal@column=text+span ...] ...`, every row position through
+// RowsInOrder and the cells through RowColumns, each that holds text or spans further columns.
 inline std::string positionsPicture(const Sheet& sheet) {
   std::string s;
-  for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-    s.append(std::to_string(r)).append("#").append(std::to_string(sheet.rows[r].number)).append("[");
-    std::size_t ordinal = 0;
-    for (RowColumns walk(sheet.rows[r]); walk.next(); ++ordinal) {
+  RowsInOrder rows(sheet);
+  for (std::size_t r = 0; r < rowCount(sheet); ++r) {
+    const Row row = rows.at(r);
+    s.append(std::to_string(r)).append("#").append(std::to_string(row.number)).append("[");
+    for (RowColumns walk(row); walk.next();) {
       const Cell& cell = walk.cell();
       if (cell.value.empty() && cell.mergeAcross <= 0) continue;
-      s.append(" ").append(std::to_string(ordinal)).append("@").append(std::to_string(walk.column()));
+      s.append(" ").append(std::to_string(walk.ordinal())).append("@").append(std::to_string(walk.column()));
       s.append("=").append(cell.value).append("+").append(std::to_string(cell.mergeAcross));
     }
     s.append("] ");
@@ -33,9 +35,12 @@ inline std::string positionsPicture(const Sheet& sheet) {
 // The cells the sheet's rows hold records for.
 inline std::size_t storedCells(const Sheet& sheet) {
   std::size_t cells = 0;
-  for (const Row& row : sheet.rows) cells += row.cells.size();
+  for (const Row& row : sheet.rows) cells += row.cells().size();
   return cells;
 }
+
+// The rows the sheet holds records for.
+inline std::size_t storedRows(const Sheet& sheet) { return sheet.rows.size(); }
 
 // A sheet's looks as `r.c:type:format:down` per looked cell, `hidden rows` and `hidden columns`.
 inline std::string looksPicture(const Sheet& sheet) {

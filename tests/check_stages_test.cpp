@@ -22,7 +22,7 @@ Sheet itemSheet(const std::vector<std::vector<Cell>>& data, const std::vector<st
   std::vector<std::vector<Cell>> rows = {{text("道具表")}, {text("id"), text("名称")}, {text("int"), text("string")}};
   rows.insert(rows.end(), data.begin(), data.end());
   Sheet sheet = makeSheet("道具", rows);
-  for (std::size_t r = 0; r < numbers.size() && r < sheet.rows.size(); ++r) sheet.rows[r].number = numbers[r];
+  for (std::size_t r = 0; r < numbers.size() && r < sheet.rows.size(); ++r) sheet.rows[r].number = static_cast<std::int32_t>(numbers[r]);
   return sheet;
 }
 
@@ -114,7 +114,7 @@ TEST(SheetStage, HeadersInAnotherRowAreOneFinding) {
   for (const MovedCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet sheet = makeSheet("道具", c.rows);
-    for (std::size_t r = 0; r < c.numbers.size(); ++r) sheet.rows[r].number = c.numbers[r];
+    for (std::size_t r = 0; r < c.numbers.size(); ++r) sheet.rows[r].number = static_cast<std::int32_t>(c.numbers[r]);
     CheckPass pass;
     const SheetFindings found = checkSheet(pass, "items.xml", "策划脚本/items.xml", sheet, 0, mappings);
     std::vector<std::string> codes = layoutCodes(found);

@@ -227,11 +227,12 @@ TEST(TranslationChecks, GroupRowTextsIsRowTextsForEachColumn) {
     const std::size_t count = next(9);
     for (std::size_t k = 0; k < count; ++k) {
       Cell cell{texts[next(texts.size())], 0, 0};
-      if (next(4) == 0) cell.index = static_cast<std::int64_t>(next(8) + 1);
-      if (next(6) == 0) cell.mergeAcross = static_cast<std::int64_t>(next(3));
+      if (next(4) == 0) cell.index = static_cast<std::int32_t>(next(8) + 1);
+      if (next(6) == 0) cell.mergeAcross = static_cast<std::int32_t>(next(3));
       cells.push_back(cell);
     }
-    row.cells = cells;
+    row.cellData = cells.data();
+    row.cellCount = static_cast<std::uint32_t>(cells.size());
     const std::int64_t key = static_cast<std::int64_t>(next(4)) - 1;
     std::vector<std::int64_t> columns = {static_cast<std::int64_t>(next(8)), static_cast<std::int64_t>(next(8)),
                                          static_cast<std::int64_t>(next(8))};

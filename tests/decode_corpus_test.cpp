@@ -58,24 +58,24 @@ const Sheet& sheetNamed(const Workbook& book, std::string_view name) {
 // The cell at row position `row` and ordinal `ordinal` of a worksheet.
 Cell cellAt(const Workbook& book, std::string_view sheet, std::size_t row, std::size_t ordinal) {
   const Sheet& s = sheetNamed(book, sheet);
-  if (row >= s.rows.size() || ordinal >= s.rows[row].cells.size()) {
+  if (row >= s.rows.size() || ordinal >= s.rows[row].cells().size()) {
     ADD_FAILURE() << sheet << " has no cell " << row << "/" << ordinal;
     return {};
   }
-  return s.rows[row].cells[ordinal];
+  return s.rows[row].cells()[ordinal];
 }
 
 std::size_t cellCount(const Workbook& book) {
   std::size_t n = 0;
   for (const Sheet& s : book.sheets)
-    for (const Row& r : s.rows) n += r.cells.size();
+    for (const Row& r : s.rows) n += r.cells().size();
   return n;
 }
 
 bool anyCellContains(const Workbook& book, std::string_view text) {
   for (const Sheet& s : book.sheets)
     for (const Row& r : s.rows)
-      for (const Cell& c : r.cells)
+      for (const Cell& c : r.cells())
         if (c.value.find(text) != std::string_view::npos) return true;
   return false;
 }
@@ -158,7 +158,7 @@ TEST_F(Corpus, PhpSpreadsheet) {
   // Direct text and runs mixed: all of it is the cell's text, the layout white space included.
   bool found = false;
   for (const Row& row : sheetNamed(d.book, "Sample Data").rows) {
-    for (const Cell& cell : row.cells) {
+    for (const Cell& cell : row.cells()) {
       if (!cell.value.starts_with("I don't know if Gnumeric supports ")) continue;
       found = true;
       EXPECT_EQ(cell.value,
@@ -186,7 +186,7 @@ TEST_F(Corpus, PhpSpreadsheet) {
                                                            "NoFreezeNorSplit", "FrozenSplit"}));
   EXPECT_EQ(cellAt(d.book, "Freeze", 0, 1).value, "1");
   EXPECT_EQ(cellAt(d.book, "Freeze", 0, 1).index, 12);
-  EXPECT_EQ(sheetNamed(d.book, "SplitHorizontal").rows.at(0).cells.size(), 0u) << "self-closing row keeps its place";
+  EXPECT_EQ(sheetNamed(d.book, "SplitHorizontal").rows.at(0).cells().size(), 0u) << "self-closing row keeps its place";
   EXPECT_EQ(cellAt(d.book, "SplitHorizontal", 1, 0).value, "20");
 
   // Its second row (Index 3) holds a cell in column 999999999, past a worksheet's last: the

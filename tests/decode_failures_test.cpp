@@ -497,7 +497,7 @@ TEST(DecodeLimits, RowsAndColumnsOfExcelsOwnSheet) {
       ASSERT_EQ(book.sheets.size(), 1u);
       ASSERT_FALSE(book.sheets[0].rows.empty());
       EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
-      EXPECT_EQ(book.sheets[0].rows.back().cells.size(), c.lastCells);
+      EXPECT_EQ(book.sheets[0].rows.back().cells().size(), c.lastCells);
     }
   }
 }

@@ -23,7 +23,7 @@ inline std::string picture(const Workbook& book) {
     for (const Row& row : sheet.rows) {
       s += '[';
       bool first = true;
-      for (const Cell& cell : row.cells) {
+      for (const Cell& cell : row.cells()) {
         if (!first) s += '|';
         first = false;
         s += cell.value.empty() ? std::string_view("~") : cell.value;

@@ -205,7 +205,7 @@ TEST(DecodeIndex, ReadAsSignedInteger) {
       {"leading zeros", sheet("<Row><Cell ss:Index=\"007\"/></Row>"), "S{[~@7]}"},
       // Larger ones are past a worksheet's last column (see DecodeLimits).
       {"largest", sheet("<Row><Cell ss:Index=\"16384\"/></Row>"), "S{[~@16384]}"},
-      {"smallest", sheet("<Row><Cell ss:Index=\"-9223372036854775808\"/></Row>"), "S{[~@-9223372036854775808]}"},
+      {"smallest", sheet("<Row><Cell ss:Index=\"-9223372036854775808\"/></Row>"), "S{[~@-2147483648]}"},  // held in 32 bits
       {"written with references", sheet("<Row><Cell ss:Index=\"&#49;&#x30;\"/></Row>"), "S{[~@10]}"},
       {"without prefix", sheet("<Row><Cell Index=\"4\"/></Row>"), "S{[~@4]}"},
       {"huge gap", sheet("<Row><Cell ss:Index=\"16384\"><Data>x</Data></Cell></Row>"), "S{[x@16384]}"},
@@ -287,7 +287,7 @@ TEST(DecodeValues, ViewsIntoInputOrStore) {
   const std::string doc = sheet("<Row><Cell><Data>plain</Data></Cell><Cell><Data>a&amp;b</Data></Cell></Row>");
   Workbook book;
   ASSERT_TRUE(decodeWorkbook(doc, book).ok());
-  const auto& cells = book.sheets.at(0).rows.at(0).cells;
+  const auto& cells = book.sheets.at(0).rows.at(0).cells();
   ASSERT_EQ(cells.size(), 2u);
   const char* begin = doc.data();
   const char* end = doc.data() + doc.size();
@@ -296,7 +296,7 @@ TEST(DecodeValues, ViewsIntoInputOrStore) {
   EXPECT_FALSE(cells[1].value.data() >= begin && cells[1].value.data() < end);
   // Moving the workbook keeps every view valid.
   Workbook moved = std::move(book);
-  EXPECT_EQ(moved.sheets.at(0).rows.at(0).cells[1].value, "a&b");
+  EXPECT_EQ(moved.sheets.at(0).rows.at(0).cells()[1].value, "a&b");
 }
 
 TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
@@ -308,8 +308,8 @@ TEST(DecodeValues, ManyRewrittenTextsAndALargeOne) {
   ASSERT_TRUE(decodeWorkbook(sheet(rows), book).ok());
   const Sheet& s = book.sheets.at(0);
   ASSERT_EQ(s.rows.size(), 5001u);
-  for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.rows[i].cells[0].value, std::to_string(i) + "&");
-  EXPECT_EQ(s.rows[5000].cells[0].value, big + "\n");
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.rows[i].cells()[0].value, std::to_string(i) + "&");
+  EXPECT_EQ(s.rows[5000].cells()[0].value, big + "\n");
 }
 
 TEST(DecodeValues, OutputIsClearedFirst) {
@@ -343,7 +343,7 @@ TEST(DecodeValues, RowsAcrossTheCellChunks) {
     for (const Sheet& s : book.sheets) {
       ASSERT_EQ(s.rows.size(), static_cast<std::size_t>(rows));
       for (int r = 0; r < rows; ++r) {
-        const std::span<const Cell> cells = s.rows[static_cast<std::size_t>(r)].cells;
+        const std::span<const Cell> cells = s.rows[static_cast<std::size_t>(r)].cells();
         ASSERT_EQ(cells.size(), static_cast<std::size_t>(r == longRow ? 16384 : cellsPerRow)) << r;
         for (std::size_t c = 0; c < cells.size(); ++c) {
           ASSERT_EQ(cells[c].value, tag + std::to_string(r) + "." + std::to_string(c)) << s.name << " " << r;
@@ -380,8 +380,8 @@ std::vector<std::vector<std::int64_t>> columns(const std::string& doc) {
   for (const Row& row : book.sheets.at(0).rows) {
     std::vector<std::int64_t> positions;
     std::int64_t offset = 0;  // fresh for every row
-    for (std::size_t ordinal = 0; ordinal < row.cells.size(); ++ordinal) {
-      const ColumnStep step = nextColumn(row.cells[ordinal], static_cast<std::int64_t>(ordinal), offset);
+    for (std::size_t ordinal = 0; ordinal < row.cells().size(); ++ordinal) {
+      const ColumnStep step = nextColumn(row.cells()[ordinal], static_cast<std::int64_t>(ordinal), offset);
       positions.push_back(step.column);
       offset = step.offset;
     }
@@ -521,25 +521,40 @@ namespace {
 // A row's empty last cells cost no record when dropped, and every position read through the
 // rows stays: row positions and numbers, cell ordinals and columns, and the looks; read whole
 // or tag by tag, with looks or without.
-TEST(DecodeEmptyCells, DroppedAtARowsEndWithEveryPositionKept) {
+TEST(DecodeEmptyCells, DroppedWithEveryPositionKept) {
   const std::string text = "<Cell><Data ss:Type=\"String\">t</Data></Cell>";
   const std::string empty = "<Cell ss:StyleID=\"s62\"/>";
+  const std::string number = "<Cell><Data ss:Type=\"Number\">1</Data></Cell>";
   const struct {
     const char* name;
     std::string rows;
     std::size_t storedWhenDropped;
+    std::size_t rowsStoredWhenDropped;
   } cases[] = {
-      {"empty cells after the last text", "<Row>" + text + empty + empty + "</Row><Row>" + text + text + "</Row>", 3},
-      {"empty cells between texts stay", "<Row>" + empty + text + empty + text + empty + "</Row>", 4},
-      {"a row of empty cells", "<Row>" + empty + empty + empty + "</Row><Row ss:Index=\"7\">" + text + "</Row><Row/>", 1},
-      {"an empty cell with an Index at the end", "<Row>" + text + "<Cell ss:Index=\"9\"/></Row>", 1},
-      {"an empty Data at the end", "<Row>" + text + "<Cell><Data ss:Type=\"String\"></Data></Cell></Row>", 1},
-      {"a span at the end stays", "<Row>" + text + "<Cell ss:MergeAcross=\"2\"/>" + empty + "</Row>", 2},
-      {"a merge down at the end", "<Row>" + text + "<Cell ss:MergeDown=\"1\"/></Row><Row>" + text + "</Row>", 2},
+      {"empty cells after the last text", "<Row>" + text + empty + empty + "</Row><Row>" + text + text + "</Row>", 3, 2},
+      {"empty cells between texts", "<Row>" + empty + text + empty + text + empty + "</Row>", 2, 1},
+      {"a row of empty cells", "<Row>" + empty + empty + empty + "</Row><Row ss:Index=\"7\">" + text + "</Row><Row/>", 1, 1},
+      {"an empty cell with an Index at the end", "<Row>" + text + "<Cell ss:Index=\"9\"/></Row>", 1, 1},
+      {"an empty Data at the end", "<Row>" + text + "<Cell><Data ss:Type=\"String\"></Data></Cell></Row>", 1, 1},
+      {"a span at the end stays", "<Row>" + text + "<Cell ss:MergeAcross=\"2\"/>" + empty + "</Row>", 2, 1},
+      {"a merge down at the end", "<Row>" + text + "<Cell ss:MergeDown=\"1\"/></Row><Row>" + text + "</Row>", 2, 2},
       {"an empty number at the end",
-       "<Row>" + text + "<Cell><Data ss:Type=\"Number\"></Data></Cell><Cell ss:Formula=\"=A1\"/></Row>", 1},
+       "<Row>" + text + "<Cell><Data ss:Type=\"Number\"></Data></Cell><Cell ss:Formula=\"=A1\"/></Row>", 1, 1},
       {"the same row again and again, replayed",
-       "<Row>" + text + empty + "</Row><Row>" + text + empty + "</Row><Row>" + text + empty + "</Row>", 3},
+       "<Row>" + text + empty + "</Row><Row>" + text + empty + "</Row><Row>" + text + empty + "</Row>", 3, 3},
+      {"empty rows first, between and last",
+       "<Row/><Row>" + empty + "</Row><Row>" + text + "</Row><Row/><Row/><Row>" + text + "</Row><Row/><Row>" + empty + "</Row>",
+       2, 2},
+      {"empty rows with an Index keep their number",
+       "<Row ss:Index=\"3\"/><Row/><Row>" + text + "</Row><Row ss:Index=\"9\">" + empty + "</Row><Row/><Row>" + text + "</Row>",
+       2, 4},
+      {"an empty cell with an Index moves the next one",
+       "<Row>" + text + "<Cell ss:Index=\"5\"/>" + text + empty + "<Cell ss:Index=\"9\"/>" + empty + text + "</Row>", 3, 1},
+      {"an empty cell with an Index back", "<Row>" + text + text + text + "<Cell ss:Index=\"1\"/>" + text + "</Row>", 4, 1},
+      {"a span between texts stays", "<Row>" + text + empty + "<Cell ss:MergeAcross=\"3\"/>" + empty + text + "</Row>", 3, 1},
+      {"a looked cell between texts",
+       "<Row>" + text + empty + number + empty + "<Cell><Data ss:Type=\"Error\">#N/A</Data></Cell>" + empty + text + "</Row>", 4,
+       1},
   };
   for (const auto& c : cases) {
     const std::string input = sheet(c.rows);
@@ -555,8 +570,11 @@ TEST(DecodeEmptyCells, DroppedAtARowsEndWithEveryPositionKept) {
         const std::string how = std::string(c.name) + (replay ? ", replayed" : ", read afresh") + (looks ? ", looks" : "");
         EXPECT_EQ(testkit::positionsPicture(dropped.sheets[0]), testkit::positionsPicture(kept.sheets[0])) << how;
         EXPECT_EQ(testing::looksPicture(dropped.sheets[0]), testing::looksPicture(kept.sheets[0])) << how;
+        EXPECT_EQ(rowCount(dropped.sheets[0]), rowCount(kept.sheets[0])) << how;
+        EXPECT_EQ(testkit::storedRows(kept.sheets[0]), rowCount(kept.sheets[0])) << how;
         if (!looks) {
           EXPECT_EQ(testkit::storedCells(dropped.sheets[0]), c.storedWhenDropped) << how;
+          EXPECT_EQ(testkit::storedRows(dropped.sheets[0]), c.rowsStoredWhenDropped) << how;
         }
       }
     }

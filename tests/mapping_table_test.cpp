@@ -10,7 +10,7 @@ namespace {
 
 using Rows = std::vector<std::vector<Cell>>;
 
-Cell text(std::string_view value, std::int64_t index = 0) { return Cell{value, index, 0}; }
+Cell text(std::string_view value, std::int32_t index = 0) { return Cell{value, index, 0}; }
 
 // Three title rows, as the mapping workbook has them.
 Rows titled(const Rows& mappingRows) {

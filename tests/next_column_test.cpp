@@ -26,7 +26,7 @@ std::vector<std::int64_t> walk(const std::vector<Cell>& cells) {
   return positions;
 }
 
-Cell at(std::int64_t index, std::int64_t merge = 0) { return Cell{{}, index, merge}; }
+Cell at(std::int32_t index, std::int32_t merge = 0) { return Cell{{}, index, merge}; }
 
 TEST(NextColumn, PositionsAlongARow) {
   const std::vector<Case> cases = {
@@ -43,12 +43,20 @@ TEST(NextColumn, PositionsAlongARow) {
   for (const Case& c : cases) EXPECT_EQ(walk(c.cells), c.positions) << c.name;
 }
 
-TEST(NextColumn, HugeIndexAndMergeDoNotOverflow) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+TEST(NextColumn, HugeIndexAndMergeAddUpExactly) {
+  // A cell's numbers are 32-bit; the walk adds them up in 64 bits.
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t m = kMax;
   std::vector<std::int64_t> positions = walk({at(kMax, kMax), at(0), at(0, kMax), at(0)});
-  EXPECT_EQ(positions[0], kMax - 1);
-  EXPECT_EQ(positions[1], kMax);
-  EXPECT_EQ(positions[3], kMax);
+  EXPECT_EQ(positions[0], m - 1);
+  EXPECT_EQ(positions[1], 2 * m);
+  EXPECT_EQ(positions[3], 3 * m + 2);
+}
+
+TEST(NextColumn, NumbersPast32BitsStandAsTheLargest) {
+  EXPECT_EQ(clampedColumnNumber(std::int64_t{1} << 40), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(clampedColumnNumber(-(std::int64_t{1} << 40)), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(clampedColumnNumber(16384), 16384);
 }
 
 }  // namespace

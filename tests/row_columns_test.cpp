@@ -15,7 +15,7 @@ std::vector<std::int64_t> columns(const std::vector<Cell>& cells) {
   return out;
 }
 
-Cell at(std::int64_t index, std::int64_t mergeAcross = 0) { return Cell{"", index, mergeAcross}; }
+Cell at(std::int32_t index, std::int32_t mergeAcross = 0) { return Cell{"", index, mergeAcross}; }
 
 TEST(RowColumns, GivesEachCellItsColumn) {
   struct Case {
@@ -40,7 +40,7 @@ TEST(RowColumns, EachRowStartsAfresh) {
   RowColumns second(sheet.rows[1]);
   ASSERT_TRUE(second.next());
   EXPECT_EQ(second.column(), 0);
-  EXPECT_EQ(&second.cell(), &sheet.rows[1].cells[0]);
+  EXPECT_EQ(&second.cell(), &sheet.rows[1].cells()[0]);
   EXPECT_FALSE(second.next());
 }
 

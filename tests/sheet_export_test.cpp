@@ -18,7 +18,7 @@ namespace {
 
 using Rows = std::vector<std::vector<Cell>>;
 
-Cell text(std::string_view value, std::int64_t index = 0) { return Cell{value, index, 0}; }
+Cell text(std::string_view value, std::int32_t index = 0) { return Cell{value, index, 0}; }
 
 TEST(CleanValue, RemovesLineBreaksOnly) {
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -205,10 +205,10 @@ TEST(RowTexts, AgreesWithTheWalk) {
     std::vector<Cell> cells(next() % 8);
     for (Cell& cell : cells) {
       cell.value = texts[next() % std::size(texts)];
-      if (next() % 6 == 0) cell.index = static_cast<std::int64_t>(next() % 9) - 1;
-      if (next() % 9 == 0) cell.mergeAcross = static_cast<std::int64_t>(next() % 3) - 1;
+      if (next() % 6 == 0) cell.index = static_cast<std::int32_t>(next() % 9) - 1;
+      if (next() % 9 == 0) cell.mergeAcross = static_cast<std::int32_t>(next() % 3) - 1;
     }
-    const Row row{cells, 5};
+    const Row row{cells.data(), static_cast<std::uint32_t>(cells.size()), 5, 0};
     for (std::int64_t key = -1; key < 9; ++key) {
       for (std::int64_t value = -1; value < 9; ++value) {
         const ColumnPositions p{key, value};

@@ -33,7 +33,7 @@ std::string picture(const LoadedWorkbook& loaded) {
   for (const Sheet& sheet : loaded.book.sheets) {
     text.append("  ").append(sheet.name).append(":");
     for (const Row& row : sheet.rows) {
-      for (const Cell& cell : row.cells) text.append(" ").append(cell.value);
+      for (const Cell& cell : row.cells()) text.append(" ").append(cell.value);
       text.append(" |");
     }
     text.append("\n");

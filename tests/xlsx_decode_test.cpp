@@ -134,7 +134,7 @@ std::string sheetTexts(const Workbook& book) {
   for (const Sheet& sheet : book.sheets) {
     out += std::string(sheet.name) + ":";
     for (const Row& row : sheet.rows) {
-      for (const Cell& cell : row.cells) out += std::string(cell.value) + ",";
+      for (const Cell& cell : row.cells()) out += std::string(cell.value) + ",";
     }
     out += ";";
   }
@@ -240,8 +240,8 @@ TEST(XlsxDecode, WrongDimensionAndManyEmptyCells) {
   Workbook book;
   ASSERT_TRUE(decodeXlsx(bytes, book).ok());
   ASSERT_EQ(book.sheets[0].rows.size(), 1000u);
-  EXPECT_EQ(book.sheets[0].rows[999].cells.size(), 26u);
-  EXPECT_EQ(book.sheets[0].rows[999].cells[25].index, 26);
+  EXPECT_EQ(book.sheets[0].rows[999].cells().size(), 26u);
+  EXPECT_EQ(book.sheets[0].rows[999].cells()[25].index, 26);
 }
 
 TEST(XlsxDecode, SheetsInWorkbookOrderThroughRelationships) {
@@ -400,7 +400,7 @@ TEST(XlsxDecode, RowsAndColumnsOfExcelsOwnSheet) {
       ASSERT_EQ(book.sheets.size(), 1u);
       ASSERT_FALSE(book.sheets[0].rows.empty());
       EXPECT_EQ(book.sheets[0].rows.back().number, c.lastRow);
-      EXPECT_EQ(book.sheets[0].rows.back().cells.back().index, c.lastColumn);
+      EXPECT_EQ(book.sheets[0].rows.back().cells().back().index, c.lastColumn);
     }
   }
 }
@@ -581,7 +581,7 @@ TEST(XlsxDecode, LooksKeptWhenAsked) {
   }
 }
 
-TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
+TEST(XlsxDecode, EmptyRowsAndCellsDroppedWithEveryPositionKept) {
   // The rows of LooksKeptWhenAsked (an empty styled cell, a formula without a result) and rows
   // ending in empty cells, with and without references, written the plain way and not.
   const std::string rows =
@@ -601,6 +601,8 @@ TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
       std::string pictures[2];
       std::string looksPictures[2];
       std::size_t stored[2] = {0, 0};
+      std::size_t storedRows[2] = {0, 0};
+      std::size_t positions[2] = {0, 0};
       for (const bool drop : {false, true}) {
         WorksheetContext context{shared, styles, false};
         context.quickRows = quick;
@@ -613,13 +615,19 @@ TEST(XlsxDecode, EmptyCellsDroppedAtARowsEndWithEveryPositionKept) {
         pictures[drop] = testkit::positionsPicture(sheet);
         looksPictures[drop] = testing::looksPicture(sheet);
         stored[drop] = testkit::storedCells(sheet);
+        storedRows[drop] = testkit::storedRows(sheet);
+        positions[drop] = rowCount(sheet);
       }
       const std::string how = std::string(quick ? "quick rows" : "event by event") + (looks ? ", looks" : "");
       EXPECT_EQ(pictures[1], pictures[0]) << how;
       EXPECT_EQ(looksPictures[1], looksPictures[0]) << how;
       EXPECT_EQ(stored[0], 22u) << how;
       // With looks the formula without a result at F2 is found by its ordinal, so row 2 keeps it.
-      EXPECT_EQ(stored[1], looks ? 13u : 11u) << how;
+      EXPECT_EQ(stored[1], looks ? 10u : 9u) << how;
+      EXPECT_EQ(positions[0], 7u) << how;
+      EXPECT_EQ(positions[1], 7u) << how;
+      EXPECT_EQ(storedRows[0], 7u) << how;
+      EXPECT_EQ(storedRows[1], 6u) << how;  // the fifth row, empty and numbered on, costs none
     }
   }
 }

@@ -41,8 +41,8 @@ Read readBoth(const std::string& rows, bool quick) {
   Read read;
   // Every cell stored: the rows', then those of a row that was open when reading stopped.
   std::vector<Cell> stored;
-  for (const Row& r : sheet.rows) stored.insert(stored.end(), r.cells.begin(), r.cells.end());
-  if (sheet.rows.empty() || sheet.rows.back().cells.data() != fill.rowStart) stored.insert(stored.end(), fill.rowStart, fill.cellEnd);
+  for (const Row& r : sheet.rows) stored.insert(stored.end(), r.cells().begin(), r.cells().end());
+  if (sheet.rows.empty() || sheet.rows.back().cells().data() != fill.rowStart) stored.insert(stored.end(), fill.rowStart, fill.cellEnd);
   for (const Cell& c : stored) {
     read.cells.append(c.value).append(1, '@').append(std::to_string(c.index)).append(1, ',');
   }

@@ -3,6 +3,8 @@
 // decoding into the workbook to the next, each row's cells side by side in one chunk. Both
 // formats' decoders store cells only through these.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "workbook/workbook.h"
@@ -18,6 +20,7 @@ struct CellChunkFill {
   Cell* cellEnd = nullptr;     // where the next cell goes in the chunk being filled
   Cell* chunkEnd = nullptr;    // that chunk's end
   Cell* rowStart = nullptr;    // first cell of the current row
+  std::uint32_t dropped = 0;   // cells of the current row that cost no record since its last stored one
 };
 
 // Makes room for more cells than the chunk being filled has left: the next chunk of `chunks`
@@ -25,7 +28,10 @@ struct CellChunkFill {
 void nextCellChunk(std::vector<CellChunk>& chunks, CellChunkFill& fill);
 
 // A row begins: its cells follow from here.
-inline void startChunkRow(CellChunkFill& fill) { fill.rowStart = fill.cellEnd; }
+inline void startChunkRow(CellChunkFill& fill) {
+  fill.rowStart = fill.cellEnd;
+  fill.dropped = 0;
+}
 
 // Room for one more cell of the current row.
 inline Cell* chunkCellRoom(std::vector<CellChunk>& chunks, CellChunkFill& fill) {
@@ -33,25 +39,46 @@ inline Cell* chunkCellRoom(std::vector<CellChunk>& chunks, CellChunkFill& fill) 
   return fill.cellEnd++;
 }
 
-// The current row ends: its last cells that hold no text and span no further columns cost
-// no record (no later cell of the row needs them for its column). The first `keep` of its cells
-// stay whatever they hold (the caller's: up to the last one a look was noted for).
-inline void dropEmptyRowEnd(CellChunkFill& fill, std::size_t keep) {
-  Cell* const floor = fill.rowStart + keep;
-  Cell* end = fill.cellEnd;
-  while (end > floor && end[-1].value.empty() && end[-1].mergeAcross <= 0) --end;
-  fill.cellEnd = end;
-}
-
-// How many first cells of the row at `position` stay when its empty end is dropped: up to
-// the last one a look was noted for, which the check finds by its ordinal.
-inline std::size_t cellsThroughLastLook(const SheetLooks& looks, std::size_t position) {
-  return !looks.cells.empty() && looks.cells.back().row == position ? looks.cells.back().cell + 1 : 0;
-}
-
 // The current row's cells so far.
 inline std::size_t chunkRowSize(const CellChunkFill& fill) {
   return static_cast<std::size_t>(fill.cellEnd - fill.rowStart);
+}
+
+// Whether a cell may cost no record when empty cells are dropped: it holds no text and spans
+// no further columns (the cells after it take their columns from its ordinal and Index alone,
+// which storeChunkCell carries), and no look was noted for it (`looked`: the check finds a
+// look's cell by its ordinal).
+inline bool mayDropCell(const Cell& cell, bool looked) { return cell.value.empty() && cell.mergeAcross <= 0 && !looked; }
+
+// The cell joins the current row without a record: its ordinal is carried to the next cell
+// stored. False when the carry is full, and the cell must be stored after all.
+inline bool dropChunkCell(CellChunkFill& fill) {
+  if (fill.dropped == std::numeric_limits<std::uint32_t>::max()) return false;
+  ++fill.dropped;
+  return true;
+}
+
+// Stores `cell`, which stands at 0-based `column` of the current row. After cells without a
+// record it carries how many there were, and its column as its Index (theirs may have moved
+// it), so that its ordinal and column, and those of the cells after it, read as when all stand.
+inline void storeChunkCell(std::vector<CellChunk>& chunks, CellChunkFill& fill, Cell cell, std::int64_t column) {
+  if (fill.dropped != 0) {
+    cell.droppedBefore = fill.dropped;
+    if (cell.index <= 0) cell.index = static_cast<std::int32_t>(column + 1);
+    fill.dropped = 0;
+  }
+  *chunkCellRoom(chunks, fill) = cell;
+}
+
+// The current row, at `position` of its sheet and numbered `number`, ends; `previousNumber`
+// is the row before's (0 for a sheet's first). Its record joins `rows` unless `dropEmpty` and
+// it may go without: no cell stored, and numbered one below the row before, so that its number
+// follows from its position (rowAt).
+inline void closeChunkRow(std::vector<Row>& rows, const CellChunkFill& fill, std::size_t position, std::int64_t number,
+                          std::int64_t previousNumber, bool dropEmpty) {
+  const std::size_t size = chunkRowSize(fill);
+  if (dropEmpty && size == 0 && number == previousNumber + 1) return;
+  rows.push_back(Row{fill.rowStart, static_cast<std::uint32_t>(size), static_cast<std::int32_t>(number), position});
 }
 
 }  // namespace langexport

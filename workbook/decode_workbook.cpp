@@ -86,8 +86,9 @@ CellType dataType(Decoder& d) {
 }
 
 // Index and MergeAcross (with keepLooks also StyleID and MergeDown); every written copy is
-// applied in turn, so the last one stands.
-bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
+// applied in turn, so the last one stands. `indexWritten` is the Index as written, which a
+// failure past the last column names.
+bool readCellHead(Decoder& d, Cell& cell, CellLook& look, std::int64_t& indexWritten) {
   look.numberFormat = d.defaultFormat.format;
   look.shownAs = d.defaultFormat.shownAs;
   for (const XmlAttribute& a : d.xml.attributes()) {
@@ -101,13 +102,14 @@ bool readCellHead(Decoder& d, Cell& cell, CellLook& look) {
       look.mergeDown = std::max<std::int64_t>(readMergeAcross(attributeText(d, a)), 0);
     } else if (hasLocalName(a.name, "Index")) {
       const std::string_view text = attributeText(d, a);
-      if (!readIndex(text, cell.index)) {
+      if (!readIndex(text, indexWritten)) {
         d.xml.fail(static_cast<std::size_t>(a.raw.data() - d.xml.input().data()),
                    "invalid Index " + quoted(text, EscapeMode::FileBytes));
         return false;
       }
+      cell.index = clampedColumnNumber(indexWritten);
     } else if (hasLocalName(a.name, "MergeAcross")) {
-      cell.mergeAcross = readMergeAcross(attributeText(d, a));
+      cell.mergeAcross = clampedColumnNumber(readMergeAcross(attributeText(d, a)));
     }
   }
   return true;
@@ -153,8 +155,9 @@ void decodeStartTag(Decoder& d) {
       if (!hasLocalName(name, "Cell")) return skipElement(d);
       Cell cell;
       CellLook look;
-      if (!readCellHead(d, cell, look)) return;
-      const std::int64_t column = nextCellColumn(d, cell);
+      std::int64_t indexWritten = 0;
+      if (!readCellHead(d, cell, look, indexWritten)) return;
+      const std::int64_t column = indexWritten > cell.index ? indexWritten - 1 : nextCellColumn(d, cell);
       openCell(d, cell, look);
       if (column >= kMaxColumns) d.xml.fail(tagOffset(d), columnPastLastReason(clampedAdd(column, 1)));
       return;
@@ -206,11 +209,11 @@ void readPlainData(Decoder& d) {
 
 namespace {
 
-// The column of the cell being read, from the cells of its row stored so far; -1 when no
-// cell is open or the sheet's cells are not stored.
+// The column of the cell being read, from the cells of its row so far; -1 when no cell is
+// open or the sheet's cells are not stored.
 std::int64_t openColumn(const Decoder& d) {
   if (!d.keepSheet || (d.place != Place::Cell && d.place != Place::Data)) return -1;
-  return columnJoining(d, d.cell);
+  return nextCellColumn(d, d.cell);
 }
 
 DecodeFailure failureOf(const Decoder& d) {

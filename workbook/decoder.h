@@ -25,13 +25,6 @@ namespace langexport {
 // Where the decoder stands on the one path it reads: root, Worksheet, Table, Row, Cell, Data.
 enum class Place { Prolog, Root, Sheet, Table, Row, Cell, Data };
 
-// A row of the sheet being read, until the sheet is closed and its rows are made.
-struct RowMark {
-  const Cell* first = nullptr;  // its cells, in the workbook's cell chunks
-  std::size_t size = 0;
-  std::int64_t number = 0;      // its Excel row number
-};
-
 // Fields are written by the operations below only (the fast path also fills the scratch
 // texts and the head memo, which hold nothing between two of its steps); anything may read them.
 struct Decoder {
@@ -50,9 +43,11 @@ struct Decoder {
 
   Sheet sheet;
   bool keepSheet = true;
-  std::vector<RowMark> rowMarks;  // rows of the sheet, in order (kept sheets only)
+  std::vector<Row> rowMarks;      // rows of the sheet with a record, in order (kept sheets only)
   CellChunkFill cells;            // how far out->cellChunks holds this workbook's cells
   std::int64_t rowNumber = 0;     // Excel number of the current (or last) row of the sheet; 0 before its first
+  std::int64_t previousRowNumber = 0;  // the number of the row before the current one; 0 for the first
+  std::size_t rowPosition = 0;    // the current row's position in the sheet (kept sheets: sheet.rowCount before it closes)
   std::int64_t rowIndex = 0;      // the current row's own Index when it has a usable one, else 0
   bool rowHidden = false;         // the current row is hidden (keepLooks only)
   std::size_t cellsInRow = 0;     // cells of the current row so far, kept sheet or not
@@ -111,8 +106,7 @@ inline void openSheet(Decoder& d, std::string_view name) {
 // The worksheet ends: its rows are made and it joins the workbook.
 inline void closeSheet(Decoder& d) {
   Sheet& sheet = d.sheet;
-  sheet.rows.reserve(d.rowMarks.size());
-  for (const RowMark& mark : d.rowMarks) sheet.rows.push_back(Row{std::span<const Cell>(mark.first, mark.size), mark.number});
+  sheet.rows.assign(d.rowMarks.begin(), d.rowMarks.end());
   d.out->sheets.push_back(std::move(sheet));
   d.place = Place::Root;
 }
@@ -141,9 +135,11 @@ inline void noteAutoFilter(Decoder& d) {
 // A row without one stands one below the previous row of the worksheet. `hidden` is read
 // only when keepLooks.
 inline void openRow(Decoder& d, std::int64_t index, bool hidden) {
-  if (hidden && d.keepSheet) d.sheet.looks.hiddenRows.push_back(d.rowMarks.size());
+  d.rowPosition = d.sheet.rowCount;
+  if (hidden && d.keepSheet) d.sheet.looks.hiddenRows.push_back(d.rowPosition);
   d.rowHidden = hidden;
   d.rowIndex = index;
+  d.previousRowNumber = d.rowNumber;
   d.rowNumber = index > 0 ? index : clampedAdd(d.rowNumber, 1);
   startChunkRow(d.cells);
   d.cellsInRow = 0;
@@ -162,64 +158,63 @@ inline std::int64_t nextCellColumn(const Decoder& d, const Cell& cell) {
   return nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).column;
 }
 
-// A cell joins the current row: the column carry moves past it.
-inline void countCell(Decoder& d, const Cell& cell) {
-  d.columnCarry = nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).offset;
+// A cell joins the current row: the column carry moves past it. Returns its 0-based column.
+inline std::int64_t countCell(Decoder& d, const Cell& cell) {
+  const ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry);
+  d.columnCarry = step.offset;
   ++d.cellsInRow;
+  return step.column;
 }
 
 inline void closeRow(Decoder& d) {
   if (d.keepSheet) {
-    if (d.dropEmptyCells) dropEmptyRowEnd(d.cells, cellsThroughLastLook(d.sheet.looks, d.rowMarks.size()));
-    d.rowMarks.push_back(RowMark{d.cells.rowStart, chunkRowSize(d.cells), d.rowNumber});
+    closeChunkRow(d.rowMarks, d.cells, d.rowPosition, d.rowNumber, d.previousRowNumber, d.dropEmptyCells);
+    ++d.sheet.rowCount;
   }
   d.place = Place::Table;
 }
 
-// Room for one more cell of the current row (kept sheets only).
-inline Cell* cellRoom(Decoder& d) { return chunkCellRoom(d.out->cellChunks, d.cells); }
-
-// The column of `cell` when it joins the current row next, from the row's cells stored so far
-// (kept sheets only); rare: for merges and failures.
-inline std::int64_t columnJoining(const Decoder& d, const Cell& cell) {
-  std::int64_t ordinal = 0;
-  std::int64_t offset = 0;
-  for (const Cell* c = d.cells.rowStart; c != d.cells.cellEnd; ++c, ++ordinal) offset = nextColumn(*c, ordinal, offset).offset;
-  return nextColumn(cell, ordinal, offset).column;
+// A counted cell of the current row (kept sheets only), at its 0-based `column`: stored, or
+// with dropEmptyCells carried to the next one stored when it may cost no record.
+inline void storeCell(Decoder& d, const Cell& cell, std::int64_t column, bool looked) {
+  if (d.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(d.cells)) return;
+  storeChunkCell(d.out->cellChunks, d.cells, cell, column);
 }
 
-// A kept cell's look, when there is anything to keep; before the cell is stored.
-inline void noteLook(Decoder& d, const Cell& cell, CellLook look) {
+// A kept cell's look, when there is anything to keep; before the cell is stored. The cell is
+// the row's `ordinal`th, at 0-based `column`. Returns whether a look was noted for the cell.
+inline bool noteLook(Decoder& d, const Cell& cell, CellLook look, std::size_t ordinal, std::int64_t column) {
   if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
-  if (!look.any()) return;
-  if (look.shownOtherwise()) {
-    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
-  }
+  if (!look.any()) return false;
+  const bool looked = look.shownOtherwise();
+  if (looked) d.sheet.looks.cells.push_back(LookedCell{d.rowPosition, ordinal, look});
   if (look.mergeDown > 0) {
-    const std::int64_t column = columnJoining(d, cell);
     d.sheet.looks.merges.push_back(MergedArea{d.rowNumber, clampedAdd(d.rowNumber, look.mergeDown), column,
                                               clampedAdd(column, std::max<std::int64_t>(cell.mergeAcross, 0))});
   }
+  return looked;
 }
 
 // A replayed number cell's look, worked out from its text, when it shows otherwise than the
 // table gets it; before the cell is stored (kept sheets only). The only look a replayed cell has.
-inline void noteNumberLook(Decoder& d, std::string_view value, std::string_view numberFormat) {
+// Returns whether one was noted.
+inline bool noteNumberLook(Decoder& d, std::string_view value, std::string_view numberFormat) {
   CellLook look;
   look.type = CellType::Number;
   look.numberFormat = numberFormat;
   look.numberText = numberTextOf(value);
-  if (look.numberText != NumberText::AsShown) {
-    d.sheet.looks.cells.push_back(LookedCell{d.rowMarks.size(), chunkRowSize(d.cells), look});
-  }
+  if (look.numberText == NumberText::AsShown) return false;
+  d.sheet.looks.cells.push_back(LookedCell{d.rowPosition, d.cellsInRow, look});
+  return true;
 }
 
 // A whole cell of the current row, read at once: what its start tags say, and its text. Such
-// a cell has no look to keep (those are read by the event loop).
-inline void appendCell(Decoder& d, const Cell& head, std::string_view value) {
-  countCell(d, head);
+// a cell has no look to keep (those are read by the event loop) but a replayed number's
+// (`looked`: noteNumberLook noted one).
+inline void appendCell(Decoder& d, const Cell& head, std::string_view value, bool looked = false) {
+  const std::int64_t column = countCell(d, head);
   if (!d.keepSheet) return;
-  *cellRoom(d) = Cell{value, head.index, head.mergeAcross};
+  storeCell(d, Cell{value, head.index, head.mergeAcross}, column, looked);
 }
 
 // A cell begins whose content is still to be read; `cell` and `look` hold what its start
@@ -232,13 +227,14 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  countCell(d, d.cell);
+  const std::size_t ordinal = d.cellsInRow;
+  const std::int64_t column = countCell(d, d.cell);
   if (!d.keepSheet) {
     d.place = Place::Row;
     return;
   }
-  if (d.keepLooks) noteLook(d, d.cell, d.cellLook);
-  *cellRoom(d) = d.cell;
+  const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook, ordinal, column);
+  storeCell(d, d.cell, column, looked);
   d.place = Place::Row;
 }
 

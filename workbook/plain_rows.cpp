@@ -221,8 +221,8 @@ void readPlainRows(Decoder& d) {
       } else if (textEnd != textAt) {
         value = std::string_view(s + textAt, textEnd - textAt);
       }
-      if (head.numberData) noteNumberLook(d, value, head.numberFormat);
-      appendCell(d, head.cell, value);
+      const bool looked = head.numberData && noteNumberLook(d, value, head.numberFormat);
+      appendCell(d, head.cell, value, looked);
     }
     pos = textEnd + head.endTagsLength;
   }

@@ -13,24 +13,29 @@ namespace langexport {
 
 class RowColumns {
  public:
-  explicit RowColumns(const Row& row) : cells_(row.cells) {}
+  explicit RowColumns(const Row& row) : cells_(row.cells()) {}
 
-  // Steps to the next cell; false once the row has no more.
+  // Steps to the next cell with a record; false once the row has no more. Cells without one
+  // hold no text and span nothing: they only count in the ordinals.
   bool next() {
-    if (ordinal_ == cells_.size()) return false;
-    step_ = nextColumn(cells_[ordinal_], static_cast<std::int64_t>(ordinal_), step_.offset);
-    cell_ = &cells_[ordinal_];
+    if (stored_ == cells_.size()) return false;
+    cell_ = &cells_[stored_++];
+    ordinal_ += cell_->droppedBefore;
+    step_ = nextColumn(*cell_, ordinal_, step_.offset);
     ++ordinal_;
     return true;
   }
 
   const Cell& cell() const { return *cell_; }
   std::int64_t column() const { return step_.column; }
+  // The cell's ordinal in its row, cells without a record counted.
+  std::size_t ordinal() const { return static_cast<std::size_t>(ordinal_ - 1); }
 
  private:
   std::span<const Cell> cells_;
   const Cell* cell_ = nullptr;
-  std::size_t ordinal_ = 0;
+  std::size_t stored_ = 0;
+  std::int64_t ordinal_ = 0;  // of the cell after this one
   ColumnStep step_;  // offset 0 for the first cell of every row
 };
 

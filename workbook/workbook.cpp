@@ -14,10 +14,12 @@ Sheet makeSheet(std::string_view name, const std::vector<std::vector<Cell>>& row
   for (const auto& row : rows) sheet.cellStore.insert(sheet.cellStore.end(), row.begin(), row.end());
   std::size_t first = 0;
   for (const auto& row : rows) {
-    const auto number = static_cast<std::int64_t>(sheet.rows.size()) + 1;
-    sheet.rows.push_back(Row{std::span<const Cell>(sheet.cellStore.data() + first, row.size()), number});
+    const std::size_t position = sheet.rows.size();
+    sheet.rows.push_back(Row{sheet.cellStore.data() + first, static_cast<std::uint32_t>(row.size()),
+                             static_cast<std::int32_t>(position + 1), position});
     first += row.size();
   }
+  sheet.rowCount = sheet.rows.size();
   return sheet;
 }
 

@@ -4,7 +4,9 @@
 //
 // Texts are views: into the bytes given to decodeWorkbook where the text stands
 // there verbatim, else into the workbook's own text store. Keep both alive while reading.
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,22 +17,35 @@
 
 namespace langexport {
 
+// Index and MergeAcross are 32-bit: a column past a worksheet's last fails to decode, and a
+// written number past 32 bits stands as the largest 32-bit one (clampedColumnNumber).
 struct Cell {
   std::string_view value;        // character data of the cell's last Data child
-  std::int64_t index = 0;        // 1-based Index attribute; 0 when absent or empty
-  std::int64_t mergeAcross = 0;  // further columns the cell spans; 0 when absent or unreadable
+  std::int32_t index = 0;        // 1-based Index attribute; 0 when absent or empty
+  std::int32_t mergeAcross = 0;  // further columns the cell spans; 0 when absent or unreadable
+  // Cells of the row just before this one that held no text and cost no record: this one's
+  // ordinal is the previous stored cell's (or -1) plus one plus this.
+  std::uint32_t droppedBefore = 0;
 };
 
 struct Row {
-  std::span<const Cell> cells;  // into the workbook's cell chunks (or, for makeSheet, the sheet's cellStore)
+  const Cell* cellData = nullptr;  // into the workbook's cell chunks (or, for makeSheet, the sheet's cellStore)
+  std::uint32_t cellCount = 0;
   // Excel's 1-based row number: the row's own Index when it has a usable one, else one
-  // below the previous row of the worksheet (the first row: 1).
-  std::int64_t number = 0;
+  // below the previous row of the worksheet (the first row: 1). Never past kMaxRows.
+  std::int32_t number = 0;
+  std::size_t position = 0;  // 0-based, in the order saved, rows without a record counted
+
+  std::span<const Cell> cells() const { return {cellData, cellCount}; }
 };
 
 struct Sheet {
   std::string_view name;
+  // Rows with a record, in ascending positions. A row that stores no cell and is numbered
+  // one below the row before costs none when the decoding drops empty cells; read positions
+  // through sheet_rows.h, never by an index into this.
   std::vector<Row> rows;
+  std::size_t rowCount = 0;     // row positions, those without a record included
   std::vector<Cell> cellStore;  // makeSheet only: all cells of rows, back to back
   SheetLooks looks;             // kept sheets decoded with keepLooks only
 
@@ -63,6 +78,13 @@ struct Workbook {
   Workbook(const Workbook&) = delete;
   Workbook& operator=(const Workbook&) = delete;
 };
+
+// A number read for Index or MergeAcross, as Cell holds it.
+inline std::int32_t clampedColumnNumber(std::int64_t n) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(n > kMax ? kMax : n < kMin ? kMin : n);
+}
 
 // Builds a sheet from rows of cells, numbered 1, 2, ..., pointing each Row at the sheet's
 // own cellStore (decoded sheets keep theirs in the workbook's cell chunks).

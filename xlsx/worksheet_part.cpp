@@ -61,23 +61,35 @@ struct WorksheetReader {
   std::size_t skipDepth = 0;       // an element inside a cell or string item passed over
   std::size_t phoneticDepth = 0;
   std::int64_t rowNumber = 0;      // of the open row, or the last one
+  std::int64_t previousRowNumber = 0;  // of the row before the open one; 0 for the first
   std::int64_t column = -1;        // of the open cell, or the last one of the row
   CellChunkFill& cells;            // the workbook's cell chunks, as far as they are filled
   CellRead cell;
   std::size_t cellOffset = 0;
+  std::size_t cellsInRow = 0;      // cells of the open row so far (kept sheets: their ordinals)
   Listing listing = Listing::None;
 };
 
 // Whether looks are noted: asked for, and the sheet's rows kept.
 bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLooks; }
 
-// A cell joining the open row: its look, when it is not a text's.
-void noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value,
-                  bool formulaWithoutResult) {
+// A cell joining the open row as its `ordinal`th: its look, when it is not a text's. Returns
+// whether one was noted.
+bool noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style, std::string_view value,
+                  bool formulaWithoutResult, std::size_t ordinal) {
   CellLook look = cellLookOf(type, style, value, r.context.styles);
   look.formulaWithoutResult = formulaWithoutResult;
-  if (!look.shownOtherwise()) return;
-  r.sheet.looks.cells.push_back(LookedCell{r.sheet.rows.size(), chunkRowSize(r.cells), look});
+  if (!look.shownOtherwise()) return false;
+  r.sheet.looks.cells.push_back(LookedCell{r.sheet.rowCount, ordinal, look});
+  return true;
+}
+
+// A cell of the open row, kept sheets only: stored at its column, or with dropEmptyCells carried
+// to the next one stored when it may cost no record.
+void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
+  const Cell cell{text, static_cast<std::int32_t>(r.column + 1), 0};
+  if (r.context.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(r.cells)) return;
+  storeChunkCell(r.book.cellChunks, r.cells, cell, r.column);
 }
 
 // A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
@@ -114,6 +126,8 @@ DecodeFailure failAt(const WorksheetReader& r, std::size_t offset, std::string r
 
 bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   const std::string_view written = partAttribute(r.xml, "r", r.scratch);
+  r.previousRowNumber = r.rowNumber;
+  r.cellsInRow = 0;
   std::int64_t number = r.rowNumber + 1;
   if (hasAttributeNamed(r.xml, "r") && (!readCount(written, number) || number < 1 || number > kMaxRows)) {
     r.rowNumber = number;
@@ -129,7 +143,7 @@ bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
   startChunkRow(r.cells);
   r.inside = Inside::Row;
   if (notingLooks(r) && isTrueText(partAttribute(r.xml, "hidden", r.scratch))) {
-    r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
+    r.sheet.looks.hiddenRows.push_back(r.sheet.rowCount);
   }
   return true;
 }
@@ -242,8 +256,9 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
   const std::string& value = c.type == "inlineStr" && c.hasInline ? c.inline_ : c.value;
   std::string_view text;
   if (!cellText(r, c.type, c.style, value, r.cellOffset, text, failure)) return false;
-  if (notingLooks(r)) noteCellLook(r, c.type, c.style, value, c.hasFormula && !c.hasValue);
-  if (r.keep) *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
+  const bool looked = notingLooks(r) && noteCellLook(r, c.type, c.style, value, c.hasFormula && !c.hasValue, r.cellsInRow);
+  if (r.keep) storeCell(r, text, looked);
+  ++r.cellsInRow;
   r.inside = Inside::Row;
   return true;
 }
@@ -251,8 +266,8 @@ bool closeCell(WorksheetReader& r, DecodeFailure& failure) {
 void closeRow(WorksheetReader& r) {
   // A row's cells move only while it is open (to a new chunk): closed, they stand still.
   if (r.keep) {
-    if (r.context.dropEmptyCells) dropEmptyRowEnd(r.cells, cellsThroughLastLook(r.sheet.looks, r.sheet.rows.size()));
-    r.sheet.rows.push_back(Row{std::span<const Cell>(r.cells.rowStart, chunkRowSize(r.cells)), r.rowNumber});
+    closeChunkRow(r.sheet.rows, r.cells, r.sheet.rowCount, r.rowNumber, r.previousRowNumber, r.context.dropEmptyCells);
+    ++r.sheet.rowCount;
   }
   r.inside = Inside::SheetData;
 }
@@ -287,12 +302,14 @@ bool takeQuickRow(WorksheetReader& r) {
     column = c.column >= 0 ? c.column : column + 1;
     if (column >= kMaxColumns) return false;
   }
+  r.previousRowNumber = r.rowNumber;
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
   r.column = -1;
   startChunkRow(r.cells);
   r.inside = Inside::Row;
   const bool looks = notingLooks(r);
-  if (looks && r.quick.hidden) r.sheet.looks.hiddenRows.push_back(r.sheet.rows.size());
+  if (looks && r.quick.hidden) r.sheet.looks.hiddenRows.push_back(r.sheet.rowCount);
+  std::size_t ordinal = 0;
   DecodeFailure unused;
   for (const QuickCell& c : r.quick.cells) {
     r.column = c.column >= 0 ? c.column : r.column + 1;
@@ -305,8 +322,9 @@ bool takeQuickRow(WorksheetReader& r) {
     } else {
       cellText(r, c.type, c.style, c.value, c.offset, text, unused);
     }
-    if (looks) noteCellLook(r, c.type, c.style, c.value, c.formulaWithoutResult);
-    *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, r.column + 1, 0};
+    const bool looked = looks && noteCellLook(r, c.type, c.style, c.value, c.formulaWithoutResult, ordinal);
+    storeCell(r, text, looked);
+    ++ordinal;
   }
   closeRow(r);
   return true;
@@ -415,7 +433,7 @@ bool readCellReference(std::string_view reference, std::int64_t& column, std::in
 
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
                             Workbook& book, CellChunkFill& cells, Sheet& sheet) {
-  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, cells, {}, 0, Listing::None};
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, 0, -1, cells, {}, 0, 0, Listing::None};
   r.xml.start(bytes, false);
   r.xml.setWantText(true);
   DecodeFailure failure;

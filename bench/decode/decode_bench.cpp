@@ -31,7 +31,7 @@ void decodeWorkbookBench(benchmark::State& state) {
     }
     cells = 0;
     for (const auto& sheet : book.sheets) {
-      for (const auto& row : sheet.rows) cells += row.cells.size();
+      for (const auto& row : sheet.rows) cells += row.cells().size();
     }
     benchmark::DoNotOptimize(book);
   }
