@@ -28,6 +28,11 @@ using testkit::ZipItem;
 constexpr unsigned long long kMiB = 1024ull * 1024;
 // Four times what the export is meant to need at most for these: 512 MiB.
 constexpr unsigned long long kAddressSpace = 4 * 512 * kMiB;
+// Workbooks whose rows and cells hold almost no text: their empty rows and cells cost no
+// record, so what they need is about the part's inflated bytes, held whole.
+constexpr unsigned long long kPartAndLittleMore = 1024 * kMiB;
+constexpr unsigned long long kGiBPartAndLittleMore = 1280 * kMiB;
+constexpr unsigned long long kSmallPartAndLittleMore = 512 * kMiB;  // a part of 200 MB
 constexpr unsigned int kSeconds = 20;
 
 const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -115,10 +120,10 @@ void keepForMeasuring(const ProjectDir& dir) {
   std::filesystem::copy(dir.root(), to, std::filesystem::copy_options::recursive);
 }
 
-Outcome runOn(const ProjectDir& dir) {
+Outcome runOn(const ProjectDir& dir, unsigned long long addressSpace = kAddressSpace) {
   keepForMeasuring(dir);
   std::string why;
-  const testing::ToolRun run = fullSize(why) ? testing::runToolWithin(LANGEXPORT_EXE, dir.root(), {}, {kAddressSpace, kSeconds})
+  const testing::ToolRun run = fullSize(why) ? testing::runToolWithin(LANGEXPORT_EXE, dir.root(), {}, {addressSpace, kSeconds})
                                              : testing::runTool(LANGEXPORT_EXE, dir.root());
   EXPECT_TRUE(run.failure.empty()) << run.failure;
   EXPECT_NE(run.exitStatus, -1) << "killed or aborted: " << run.err;
@@ -151,7 +156,7 @@ TEST(HostileWorkbooks, ManyEmptyRowsEndAtTheLastRow) {
   writeProject(dir, "rows.xlsx:道具\n");
   dir.write("策划脚本/rows.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows, "<row/>",
                                                       scaled(170'000'000), "</sheetData></worksheet>"}));
-  const Outcome o = runOn(dir);
+  const Outcome o = runOn(dir, kGiBPartAndLittleMore);
   EXPECT_EQ(o.exitStatus, 1);
   EXPECT_EQ(o.out, kDecode + "rows.xlsx: xl/worksheets/sheet1.xml line 2: row 1048577 is past a worksheet's last row "
                             "(1048576) (in worksheet 道具)\n" + keptBy("rows.xlsx"));
@@ -165,7 +170,7 @@ TEST(HostileWorkbooks, ManyCellsInOneRowEndAtTheLastColumn) {
     writeProject(dir, "cells.xlsx:道具\n");
     dir.write("策划脚本/cells.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + "<row>", cell,
                                                         scaled(30'000'000), "</row></sheetData></worksheet>"}));
-    const Outcome o = runOn(dir);
+    const Outcome o = runOn(dir, kPartAndLittleMore);
     EXPECT_EQ(o.exitStatus, 1) << cell;
     EXPECT_EQ(o.out, kDecode + "cells.xlsx: xl/worksheets/sheet1.xml line 2: column 16385 is past a worksheet's last "
                                "column (16384, XFD) (at 道具!XFE4)\n" + keptBy("cells.xlsx"))
@@ -184,9 +189,27 @@ TEST(HostileWorkbooks, RowsOfEmptyCellsCostNoRecord) {
   writeProject(dir, "empty.xlsx:道具\n");
   dir.write("策划脚本/empty.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + kDataRow, row,
                                                      scaled(550'000'000) / row.size(), "</sheetData></worksheet>"}));
-  const Outcome o = runOn(dir);
+  const Outcome o = runOn(dir, kPartAndLittleMore);
   EXPECT_EQ(o.exitStatus, 0) << o.out;
   EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
+}
+
+TEST(HostileWorkbooks, EmptyStyledCellsBetweenTextsCostNoRecord) {
+  // Rows of a key, 3,000 empty styled cells and a text, 200 MB of them (a row fits the
+  // generator's 32 KB repeat): the empty cells between two texts cost no record either.
+  std::string row = "<row><c t=\"inlineStr\"><is><t>1</t></is></c>";
+  for (int k = 0; k < 3000; ++k) row += "<c s=\"1\"/>";
+  row += "<c t=\"inlineStr\"><is><t>x</t></is></c></row>";
+  const std::uint64_t rows = scaled(200'000'000) / row.size();
+  ProjectDir dir;
+  writeProject(dir, "styled.xlsx:道具\n");
+  dir.write("策划脚本/styled.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows, row, rows,
+                                                      "</sheetData></worksheet>"}));
+  const Outcome o = runOn(dir, kSmallPartAndLittleMore);
+  EXPECT_EQ(o.exitStatus, 0) << o.out;
+  std::string table = "Key,Value\n";
+  for (std::uint64_t k = 0; k < rows; ++k) table += "1,\n";
+  EXPECT_EQ(o.table, table);
 }
 
 TEST(HostileWorkbooks, PaddingAndLongTextsExport) {
