@@ -58,16 +58,13 @@ inline bool dropChunkCell(CellChunkFill& fill) {
   return true;
 }
 
-// Stores `cell`, which stands at 0-based `column` of the current row. After cells without a
-// record it carries how many there were, and its column as its Index (theirs may have moved
+// The cell just stored, at 0-based `column` of the current row, follows cells without a record
+// (fill.dropped of them): it carries how many, and its column as its Index (theirs may have moved
 // it), so that its ordinal and column, and those of the cells after it, read as when all stand.
-inline void storeChunkCell(std::vector<CellChunk>& chunks, CellChunkFill& fill, Cell cell, std::int64_t column) {
-  if (fill.dropped != 0) {
-    cell.droppedBefore = fill.dropped;
-    if (cell.index <= 0) cell.index = static_cast<std::int32_t>(column + 1);
-    fill.dropped = 0;
-  }
-  *chunkCellRoom(chunks, fill) = cell;
+inline void carryDropped(CellChunkFill& fill, Cell& stored, std::int64_t column) {
+  stored.droppedBefore = fill.dropped;
+  if (stored.index <= 0) stored.index = static_cast<std::int32_t>(column + 1);
+  fill.dropped = 0;
 }
 
 // The current row, at `position` of its sheet and numbered `number`, ends; `previousNumber`

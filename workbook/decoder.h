@@ -158,12 +158,10 @@ inline std::int64_t nextCellColumn(const Decoder& d, const Cell& cell) {
   return nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).column;
 }
 
-// A cell joins the current row: the column carry moves past it. Returns its 0-based column.
-inline std::int64_t countCell(Decoder& d, const Cell& cell) {
-  const ColumnStep step = nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry);
-  d.columnCarry = step.offset;
+// A cell joins the current row: the column carry moves past it.
+inline void countCell(Decoder& d, const Cell& cell) {
+  d.columnCarry = nextColumn(cell, static_cast<std::int64_t>(d.cellsInRow), d.columnCarry).offset;
   ++d.cellsInRow;
-  return step.column;
 }
 
 inline void closeRow(Decoder& d) {
@@ -174,21 +172,26 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A counted cell of the current row (kept sheets only), at its 0-based `column`: stored, or
-// with dropEmptyCells carried to the next one stored when it may cost no record.
-inline void storeCell(Decoder& d, const Cell& cell, std::int64_t column, bool looked) {
+// A counted cell of the current row (kept sheets only), the row's `ordinal`th with the column
+// carry `carry` before it: stored, or with dropEmptyCells carried to the next one stored when it
+// may cost no record. Its column is worked out only after cells without a record.
+inline void storeCell(Decoder& d, const Cell& cell, std::size_t ordinal, std::int64_t carry, bool looked) {
   if (d.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(d.cells)) return;
-  storeChunkCell(d.out->cellChunks, d.cells, cell, column);
+  Cell* stored = chunkCellRoom(d.out->cellChunks, d.cells);
+  *stored = cell;
+  if (d.cells.dropped != 0) carryDropped(d.cells, *stored, nextColumn(cell, static_cast<std::int64_t>(ordinal), carry).column);
 }
 
 // A kept cell's look, when there is anything to keep; before the cell is stored. The cell is
-// the row's `ordinal`th, at 0-based `column`. Returns whether a look was noted for the cell.
-inline bool noteLook(Decoder& d, const Cell& cell, CellLook look, std::size_t ordinal, std::int64_t column) {
+// the row's `ordinal`th, with the column carry `carry` before it. Returns whether a look was
+// noted for the cell.
+inline bool noteLook(Decoder& d, const Cell& cell, CellLook look, std::size_t ordinal, std::int64_t carry) {
   if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
   if (!look.any()) return false;
   const bool looked = look.shownOtherwise();
   if (looked) d.sheet.looks.cells.push_back(LookedCell{d.rowPosition, ordinal, look});
   if (look.mergeDown > 0) {
+    const std::int64_t column = nextColumn(cell, static_cast<std::int64_t>(ordinal), carry).column;
     d.sheet.looks.merges.push_back(MergedArea{d.rowNumber, clampedAdd(d.rowNumber, look.mergeDown), column,
                                               clampedAdd(column, std::max<std::int64_t>(cell.mergeAcross, 0))});
   }
@@ -212,9 +215,11 @@ inline bool noteNumberLook(Decoder& d, std::string_view value, std::string_view 
 // a cell has no look to keep (those are read by the event loop) but a replayed number's
 // (`looked`: noteNumberLook noted one).
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value, bool looked = false) {
-  const std::int64_t column = countCell(d, head);
+  const std::size_t ordinal = d.cellsInRow;
+  const std::int64_t carry = d.columnCarry;
+  countCell(d, head);
   if (!d.keepSheet) return;
-  storeCell(d, Cell{value, head.index, head.mergeAcross}, column, looked);
+  storeCell(d, Cell{value, head.index, head.mergeAcross}, ordinal, carry, looked);
 }
 
 // A cell begins whose content is still to be read; `cell` and `look` hold what its start
@@ -228,13 +233,14 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
   const std::size_t ordinal = d.cellsInRow;
-  const std::int64_t column = countCell(d, d.cell);
+  const std::int64_t carry = d.columnCarry;
+  countCell(d, d.cell);
   if (!d.keepSheet) {
     d.place = Place::Row;
     return;
   }
-  const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook, ordinal, column);
-  storeCell(d, d.cell, column, looked);
+  const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook, ordinal, carry);
+  storeCell(d, d.cell, ordinal, carry, looked);
   d.place = Place::Row;
 }
 

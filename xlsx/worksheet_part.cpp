@@ -89,7 +89,9 @@ bool noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style,
 void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
   const Cell cell{text, static_cast<std::int32_t>(r.column + 1), 0};
   if (r.context.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(r.cells)) return;
-  storeChunkCell(r.book.cellChunks, r.cells, cell, r.column);
+  Cell* stored = chunkCellRoom(r.book.cellChunks, r.cells);
+  *stored = cell;
+  if (r.cells.dropped != 0) carryDropped(r.cells, *stored, r.column);
 }
 
 // A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
