@@ -21,9 +21,10 @@ struct DecodeOptions {
   // Keep each kept sheet's looks (cell types, number formats, merges down, hidden rows and
   // columns) beside its cells: the check asks, the export does not.
   bool keepLooks = false;
-  // A row's last cells that hold no text cost no record: its cells end at its last one with
-  // text (or a span, or a look), and the ordinals and columns of those kept are the same.
-  // The data workbooks are read so; the mapping workbook is not, since it counts a row's cells.
+  // Cells that hold no text (nor a span, nor a look) cost no record, nor does a row left with
+  // none that is numbered one below the row before: row positions and numbers, cell ordinals
+  // and columns read the same (workbook/sheet_rows.h, RowColumns). The data workbooks are read
+  // so; the mapping workbook is not, since it takes a row's cells by their place in it.
   bool dropEmptyCells = false;
   // A zipped workbook whose worksheet and shared strings parts declare at least this many
   // bytes inflates each worksheet on a thread of its own while the part before it is read

@@ -172,26 +172,22 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A counted cell of the current row (kept sheets only), the row's `ordinal`th with the column
-// carry `carry` before it: stored, or with dropEmptyCells carried to the next one stored when it
-// may cost no record. Its column is worked out only after cells without a record.
-inline void storeCell(Decoder& d, const Cell& cell, std::size_t ordinal, std::int64_t carry, bool looked) {
-  if (d.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(d.cells)) return;
-  Cell* stored = chunkCellRoom(d.out->cellChunks, d.cells);
-  *stored = cell;
-  if (d.cells.dropped != 0) carryDropped(d.cells, *stored, nextColumn(cell, static_cast<std::int64_t>(ordinal), carry).column);
+// A cell of the current row about to be counted (kept sheets only): stored, or with
+// dropEmptyCells counted without a record when it may cost none.
+inline void storeCell(Decoder& d, const Cell& cell, bool looked) {
+  storeChunkCell(d.out->cellChunks, d.cells, cell, looked, d.dropEmptyCells, static_cast<std::int64_t>(d.cellsInRow),
+                 d.columnCarry);
 }
 
-// A kept cell's look, when there is anything to keep; before the cell is stored. The cell is
-// the row's `ordinal`th, with the column carry `carry` before it. Returns whether a look was
-// noted for the cell.
-inline bool noteLook(Decoder& d, const Cell& cell, CellLook look, std::size_t ordinal, std::int64_t carry) {
+// A kept cell's look, when there is anything to keep; before the cell is stored and counted.
+// Returns whether a look was noted for the cell.
+inline bool noteLook(Decoder& d, const Cell& cell, CellLook look) {
   if (look.type == CellType::Number) look.numberText = numberTextOf(cell.value);
   if (!look.any()) return false;
   const bool looked = look.shownOtherwise();
-  if (looked) d.sheet.looks.cells.push_back(LookedCell{d.rowPosition, ordinal, look});
+  if (looked) d.sheet.looks.cells.push_back(LookedCell{d.rowPosition, d.cellsInRow, look});
   if (look.mergeDown > 0) {
-    const std::int64_t column = nextColumn(cell, static_cast<std::int64_t>(ordinal), carry).column;
+    const std::int64_t column = nextCellColumn(d, cell);
     d.sheet.looks.merges.push_back(MergedArea{d.rowNumber, clampedAdd(d.rowNumber, look.mergeDown), column,
                                               clampedAdd(column, std::max<std::int64_t>(cell.mergeAcross, 0))});
   }
@@ -215,11 +211,8 @@ inline bool noteNumberLook(Decoder& d, std::string_view value, std::string_view 
 // a cell has no look to keep (those are read by the event loop) but a replayed number's
 // (`looked`: noteNumberLook noted one).
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value, bool looked = false) {
-  const std::size_t ordinal = d.cellsInRow;
-  const std::int64_t carry = d.columnCarry;
+  if (d.keepSheet) storeCell(d, Cell{value, head.index, head.mergeAcross}, looked);
   countCell(d, head);
-  if (!d.keepSheet) return;
-  storeCell(d, Cell{value, head.index, head.mergeAcross}, ordinal, carry, looked);
 }
 
 // A cell begins whose content is still to be read; `cell` and `look` hold what its start
@@ -232,15 +225,11 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  const std::size_t ordinal = d.cellsInRow;
-  const std::int64_t carry = d.columnCarry;
-  countCell(d, d.cell);
-  if (!d.keepSheet) {
-    d.place = Place::Row;
-    return;
+  if (d.keepSheet) {
+    const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook);
+    storeCell(d, d.cell, looked);
   }
-  const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook, ordinal, carry);
-  storeCell(d, d.cell, ordinal, carry, looked);
+  countCell(d, d.cell);
   d.place = Place::Row;
 }
 

@@ -87,11 +87,9 @@ bool noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style,
 // A cell of the open row, kept sheets only: stored at its column, or with dropEmptyCells carried
 // to the next one stored when it may cost no record.
 void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
-  const Cell cell{text, static_cast<std::int32_t>(r.column + 1), 0};
-  if (r.context.dropEmptyCells && mayDropCell(cell, looked) && dropChunkCell(r.cells)) return;
-  Cell* stored = chunkCellRoom(r.book.cellChunks, r.cells);
-  *stored = cell;
-  if (r.cells.dropped != 0) carryDropped(r.cells, *stored, r.column);
+  // The cell's Index is its column, whatever its ordinal.
+  storeChunkCell(r.book.cellChunks, r.cells, Cell{text, static_cast<std::int32_t>(r.column + 1), 0}, looked,
+                 r.context.dropEmptyCells, 0, 0);
 }
 
 // A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
