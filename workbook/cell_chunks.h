@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
-#include "workbook/next_column.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -59,23 +59,23 @@ inline bool dropChunkCell(CellChunkFill& fill) {
   return true;
 }
 
-// Stores `cell`, the current row's `ordinal`th with the column carry `carry` before it (as
-// nextColumn takes them), or with `dropEmpty` counts it without a record when it may cost none.
-// A cell stored after cells without a record carries how many, and its column as its Index
-// (theirs may have moved it), so that its ordinal and column, and those of the cells after it,
-// read as when all stand. Inline: it runs once per cell, and mostly stores a text at once.
+// Whether a cell holding `value` is stored as it stands (chunkCellRoom), with nothing more
+// asked: it holds text, and no cell before it in the row went without a record. Most cells;
+// the others go through storeChunkCell. Both decoders store cells only so.
+inline bool storedAsItStands(const CellChunkFill& fill, std::string_view value) { return !value.empty() && fill.dropped == 0; }
+
+// Stores `cell`, at 0-based `column` of the current row, or with `dropEmpty` counts it without a
+// record when it may cost none. A cell stored after cells without a record carries how many,
+// and its column as its Index (theirs may have moved it), so that its ordinal and column, and
+// those of the cells after it, read as when all stand.
 inline void storeChunkCell(std::vector<CellChunk>& chunks, CellChunkFill& fill, const Cell& cell, bool looked,
-                           bool dropEmpty, std::int64_t ordinal, std::int64_t carry) {
-  if (!cell.value.empty() && fill.dropped == 0) {
-    *chunkCellRoom(chunks, fill) = cell;
-    return;
-  }
+                           bool dropEmpty, std::int64_t column) {
   if (dropEmpty && mayDropCell(cell, looked) && dropChunkCell(fill)) return;
   Cell* stored = chunkCellRoom(chunks, fill);
   *stored = cell;
   if (fill.dropped == 0) return;
   stored->droppedBefore = fill.dropped;
-  if (stored->index <= 0) stored->index = static_cast<std::int32_t>(nextColumn(cell, ordinal, carry).column + 1);
+  if (stored->index <= 0) stored->index = static_cast<std::int32_t>(column + 1);
   fill.dropped = 0;
 }
 

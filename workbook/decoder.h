@@ -172,11 +172,14 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A cell of the current row about to be counted (kept sheets only): stored, or with
+// A cell of the current row, before it is counted (kept sheets only): stored, or with
 // dropEmptyCells counted without a record when it may cost none.
 inline void storeCell(Decoder& d, const Cell& cell, bool looked) {
-  storeChunkCell(d.out->cellChunks, d.cells, cell, looked, d.dropEmptyCells, static_cast<std::int64_t>(d.cellsInRow),
-                 d.columnCarry);
+  if (storedAsItStands(d.cells, cell.value)) {
+    *chunkCellRoom(d.out->cellChunks, d.cells) = cell;
+  } else {
+    storeChunkCell(d.out->cellChunks, d.cells, cell, looked, d.dropEmptyCells, nextCellColumn(d, cell));
+  }
 }
 
 // A kept cell's look, when there is anything to keep; before the cell is stored and counted.
@@ -225,10 +228,7 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  if (d.keepSheet) {
-    const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook);
-    storeCell(d, d.cell, looked);
-  }
+  if (d.keepSheet) storeCell(d, d.cell, d.keepLooks && noteLook(d, d.cell, d.cellLook));
   countCell(d, d.cell);
   d.place = Place::Row;
 }

@@ -87,9 +87,12 @@ bool noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style,
 // A cell of the open row, kept sheets only: stored at its column, or with dropEmptyCells carried
 // to the next one stored when it may cost no record.
 void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
-  // The cell's Index is its column, whatever its ordinal.
-  storeChunkCell(r.book.cellChunks, r.cells, Cell{text, static_cast<std::int32_t>(r.column + 1), 0}, looked,
-                 r.context.dropEmptyCells, 0, 0);
+  const Cell cell{text, static_cast<std::int32_t>(r.column + 1), 0};
+  if (storedAsItStands(r.cells, text)) {
+    *chunkCellRoom(r.book.cellChunks, r.cells) = cell;
+  } else {
+    storeChunkCell(r.book.cellChunks, r.cells, cell, looked, r.context.dropEmptyCells, r.column);
+  }
 }
 
 // A depth-3 element of the worksheet outside its rows: a hidden column range, a merged area.
