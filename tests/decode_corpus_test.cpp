@@ -148,6 +148,22 @@ TEST_F(Corpus, EveryFileHasItsExpectedOutcome) {
   EXPECT_EQ(seen, expected.size());
 }
 
+// Every corpus file read with empty rows and cells dropped and kept: the same positions.
+TEST_F(Corpus, DroppingEmptyRowsAndCellsKeepsEveryPosition) {
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kCorpus)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "README.md" || name == "LICENSE") continue;
+    SCOPED_TRACE(name);
+    ++files;
+    const std::string bytes = readFile(entry.path());
+    testing::expectDroppingKeepsPositions(bytes, [](std::string_view b, Workbook& out, const DecodeOptions& options) {
+      return decodeWorkbook(b, out, {}, options);
+    });
+  }
+  EXPECT_GT(files, 20u);
+}
+
 TEST_F(Corpus, PhpSpreadsheet) {
   Decoded d = decodeFile("phpspreadsheet/Excel2003XMLTest.xml");
   EXPECT_EQ(sheetNames(d.book), (std::vector<std::string>{"Sample Data", "Report Data"}));

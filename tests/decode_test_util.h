@@ -2,9 +2,12 @@
 // Helpers shared by the decoder's tests: a compact picture of a decoded workbook.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "testkit/sheet_pictures.h"
 #include "testkit/workbook_xml.h"
@@ -44,6 +47,7 @@ inline std::string picture(const Workbook& book) {
 }
 
 using testkit::looksPicture;
+
 
 // The whole content of a test input file (empty when it can't be read).
 inline std::string readFile(const std::filesystem::path& path) {
@@ -88,6 +92,32 @@ inline std::string sheet(std::string_view rows) {
   testkit::appendTableEnd(body, testkit::kCompactLayout);
   testkit::appendWorksheetEnd(body, testkit::kCompactLayout);
   return workbook(body);
+}
+
+// Decodes `bytes` through `decode` with empty rows and cells kept and dropped, the looks kept
+// and not: how decoding ends, every row position, Excel row number, cell ordinal, column and
+// text, and the looks read alike; dropping stores no more cells than keeping.
+inline void expectDroppingKeepsPositions(
+    std::string_view bytes, const std::function<DecodeFailure(std::string_view, Workbook&, const DecodeOptions&)>& decode) {
+  for (const bool looks : {false, true}) {
+    DecodeOptions keeping;
+    keeping.keepLooks = looks;
+    DecodeOptions dropping = keeping;
+    dropping.dropEmptyCells = true;
+    Workbook kept;
+    Workbook dropped;
+    const DecodeFailure keptEnd = decode(bytes, kept, keeping);
+    const DecodeFailure droppedEnd = decode(bytes, dropped, dropping);
+    EXPECT_EQ(errorText(bytes, droppedEnd), errorText(bytes, keptEnd));
+    ASSERT_EQ(dropped.sheets.size(), kept.sheets.size());
+    for (std::size_t s = 0; s < kept.sheets.size(); ++s) {
+      SCOPED_TRACE(std::string(kept.sheets[s].name) + (looks ? ", looks" : ""));
+      EXPECT_EQ(testkit::positionsPicture(dropped.sheets[s]), testkit::positionsPicture(kept.sheets[s]));
+      EXPECT_EQ(looksPicture(dropped.sheets[s]), looksPicture(kept.sheets[s]));
+      EXPECT_LE(testkit::storedCells(dropped.sheets[s]), testkit::storedCells(kept.sheets[s]));
+      EXPECT_LE(testkit::storedRows(dropped.sheets[s]), testkit::storedRows(kept.sheets[s]));
+    }
+  }
 }
 
 }  // namespace langexport::testing

@@ -189,6 +189,23 @@ TEST_F(XlsxCorpus, EveryFileDecodes) {
   }
 }
 
+TEST_F(XlsxCorpus, DroppingEmptyRowsAndCellsKeepsEveryPosition) {
+  std::size_t files = 0;
+  for (const char* folder : {"quirks", "producers", "excel-pairs"}) {
+    for (const auto& item : fs::directory_iterator(kCorpus / folder)) {
+      const fs::path path = item.path();
+      if (path.extension() != ".xlsx" && path.extension() != ".xlsm") continue;
+      SCOPED_TRACE(path.filename().string());
+      ++files;
+      const std::string bytes = testing::readFile(path);
+      testing::expectDroppingKeepsPositions(bytes, [](std::string_view b, Workbook& out, const DecodeOptions& options) {
+        return decodeByContent(b, out, {}, options);
+      });
+    }
+  }
+  EXPECT_GT(files, 10u);
+}
+
 std::string pictureOf(const char* quirk) { return testing::picture(decodeFile(kCorpus / "quirks" / quirk).book); }
 
 TEST_F(XlsxCorpus, Quirks) {
