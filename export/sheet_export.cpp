@@ -30,9 +30,8 @@ std::size_t exportRows(const Sheet& sheet, ColumnPositions p, CsvTable& table) {
   // The texts are cleaned straight into the table's buffer, once the row has given them. Rows
   // without a record hold no text: they would write a lone comma, which is left out below.
   std::size_t lines = 0;
-  for (const Row& row : sheet.rows) {
-    if (row.position < kFirstDataPosition) continue;
-    const auto [key, value] = rowTexts(row, p);
+  for (auto row = recordFrom(sheet, kFirstDataPosition); row != sheet.rows.end(); ++row) {
+    const auto [key, value] = rowTexts(*row, p);
     char* const start = lineRoom(table, key.size() + value.size() + 2);
     if (start == nullptr) continue;
     char* out = writeCleaned(start, key);

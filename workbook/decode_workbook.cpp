@@ -170,6 +170,10 @@ void decodeStartTag(Decoder& d) {
   }
 }
 
+void storeOtherCell(Decoder& d, const Cell& cell, bool looked) {
+  storeChunkCell(d.out->cellChunks, d.cells, cell, looked, d.dropEmptyCells, nextCellColumn(d, cell));
+}
+
 namespace {
 
 void decodeEndTag(Decoder& d) {

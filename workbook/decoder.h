@@ -172,15 +172,10 @@ inline void closeRow(Decoder& d) {
   d.place = Place::Table;
 }
 
-// A cell of the current row, before it is counted (kept sheets only): stored, or with
-// dropEmptyCells counted without a record when it may cost none.
-inline void storeCell(Decoder& d, const Cell& cell, bool looked) {
-  if (storedAsItStands(d.cells, cell.value)) {
-    *chunkCellRoom(d.out->cellChunks, d.cells) = cell;
-  } else {
-    storeChunkCell(d.out->cellChunks, d.cells, cell, looked, d.dropEmptyCells, nextCellColumn(d, cell));
-  }
-}
+// A cell of the current row that storedAsItStands leaves, before it is counted (kept sheets
+// only): stored, or with dropEmptyCells counted without a record when it may cost none. Out of
+// line (decode_workbook.cpp): few cells come here.
+void storeOtherCell(Decoder& d, const Cell& cell, bool looked);
 
 // A kept cell's look, when there is anything to keep; before the cell is stored and counted.
 // Returns whether a look was noted for the cell.
@@ -214,7 +209,13 @@ inline bool noteNumberLook(Decoder& d, std::string_view value, std::string_view 
 // a cell has no look to keep (those are read by the event loop) but a replayed number's
 // (`looked`: noteNumberLook noted one).
 inline void appendCell(Decoder& d, const Cell& head, std::string_view value, bool looked = false) {
-  if (d.keepSheet) storeCell(d, Cell{value, head.index, head.mergeAcross}, looked);
+  if (d.keepSheet) {
+    if (storedAsItStands(d.cells, value)) {
+      *chunkCellRoom(d.out->cellChunks, d.cells) = Cell{value, head.index, head.mergeAcross};
+    } else {
+      storeOtherCell(d, Cell{value, head.index, head.mergeAcross}, looked);
+    }
+  }
   countCell(d, head);
 }
 
@@ -228,7 +229,14 @@ inline void openCell(Decoder& d, const Cell& cell, const CellLook& look) {
 
 // The open cell ends and joins its row.
 inline void closeCell(Decoder& d) {
-  if (d.keepSheet) storeCell(d, d.cell, d.keepLooks && noteLook(d, d.cell, d.cellLook));
+  if (d.keepSheet) {
+    const bool looked = d.keepLooks && noteLook(d, d.cell, d.cellLook);
+    if (storedAsItStands(d.cells, d.cell.value)) {
+      *chunkCellRoom(d.out->cellChunks, d.cells) = d.cell;
+    } else {
+      storeOtherCell(d, d.cell, looked);
+    }
+  }
   countCell(d, d.cell);
   d.place = Place::Row;
 }
