@@ -86,12 +86,18 @@ bool noteCellLook(WorksheetReader& r, std::string_view type, std::int64_t style,
 
 // A cell of the open row, kept sheets only: stored at its column, or with dropEmptyCells carried
 // to the next one stored when it may cost no record.
-void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
-  const Cell cell{text, static_cast<std::int32_t>(r.column + 1), 0};
+// Most cells are stored as they stand, inline; the others out of line (storeOtherCell). The
+// cell's Index is its column, whatever its ordinal.
+void storeOtherCell(WorksheetReader& r, std::string_view text, bool looked) {
+  storeChunkCell(r.book.cellChunks, r.cells, Cell{text, static_cast<std::int32_t>(r.column + 1), 0}, looked,
+                 r.context.dropEmptyCells, r.column);
+}
+
+inline void storeCell(WorksheetReader& r, std::string_view text, bool looked) {
   if (storedAsItStands(r.cells, text)) {
-    *chunkCellRoom(r.book.cellChunks, r.cells) = cell;
+    *chunkCellRoom(r.book.cellChunks, r.cells) = Cell{text, static_cast<std::int32_t>(r.column + 1), 0};
   } else {
-    storeChunkCell(r.book.cellChunks, r.cells, cell, looked, r.context.dropEmptyCells, r.column);
+    storeOtherCell(r, text, looked);
   }
 }
 
