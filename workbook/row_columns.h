@@ -13,13 +13,13 @@ namespace langexport {
 
 class RowColumns {
  public:
-  explicit RowColumns(const Row& row) : cells_(row.cells()) {}
+  explicit RowColumns(const Row& row) : next_(row.cellData), end_(row.cellData + row.cellCount) {}
 
   // Steps to the next cell with a record; false once the row has no more. Cells without one
   // hold no text and span nothing: they only count in the ordinals.
   bool next() {
-    if (stored_ == cells_.size()) return false;
-    cell_ = &cells_[stored_++];
+    if (next_ == end_) return false;
+    cell_ = next_++;
     ordinal_ += cell_->droppedBefore;
     step_ = nextColumn(*cell_, ordinal_, step_.offset);
     ++ordinal_;
@@ -32,9 +32,9 @@ class RowColumns {
   std::size_t ordinal() const { return static_cast<std::size_t>(ordinal_ - 1); }
 
  private:
-  std::span<const Cell> cells_;
+  const Cell* next_;  // the next cell with a record
+  const Cell* end_;
   const Cell* cell_ = nullptr;
-  std::size_t stored_ = 0;
   std::int64_t ordinal_ = 0;  // of the cell after this one
   ColumnStep step_;  // offset 0 for the first cell of every row
 };
