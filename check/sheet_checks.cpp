@@ -177,11 +177,16 @@ void checkDataRows(SheetStage& stage, std::string_view workbookName, std::string
   const auto cellsRead = static_cast<std::size_t>(std::max(columns.keyColumn, columns.valueColumn) + 1);
   std::string cleaned;
   SheetFindings::OfMapping& noted = stage.out.mappings.back();
-  RowsInOrder rows(sheet);
-  RowsInOrder ahead(sheet);
+  // Every data row position in turn, the records beside them: a position without one is a row
+  // without cells, whose texts are empty.
+  auto kept = recordFrom(sheet, kFirstDataPosition);
+  const auto keptEnd = sheet.rows.end();
   for (std::size_t r = kFirstDataPosition; r < rowCount(sheet); ++r) {
-    if (r + kPrefetchRows < rowCount(sheet)) prefetchRowTexts(ahead.at(r + kPrefetchRows), cellsRead);
-    const RowTexts texts = rowTexts(rows.at(r), columns);
+    RowTexts texts;
+    if (kept != keptEnd && kept->position == r) {
+      if (keptEnd - kept > static_cast<std::ptrdiff_t>(kPrefetchRows)) prefetchRowTexts(kept[kPrefetchRows], cellsRead);
+      texts = rowTexts(*kept++, columns);
+    }
     bool keyEmpty = false;
     KeyScan marks;
     if (hashesKnown) {
