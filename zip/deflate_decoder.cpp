@@ -7,7 +7,7 @@ namespace langexport {
 namespace {
 
 // The window: the 32 KiB a match may reach back, and room to decode ahead of what was given.
-// A match is copied 8 bytes at a time and may write up to 7 bytes past its end: kSlack.
+// A match is copied 16 bytes at a time and may write up to 15 bytes past its end: kSlack.
 constexpr std::size_t kHistory = 32768;
 constexpr std::size_t kWindowBytes = 256 * 1024;
 constexpr std::size_t kLongestMatch = 258;
@@ -371,6 +371,14 @@ void DeflateDecoder::decodeHuffman() {
         break;
       }
       window[out++] = static_cast<char>(valueOf(e));
+      // Text is mostly literals: with the 41 bits still held, up to two more of them need no
+      // refill. Anything else is decoded again from the top.
+      for (int more = 0; more < 2 && b.pad == 0; ++more) {
+        std::uint32_t next = litLen[b.peek(kLitLenBits)];
+        if (kindOf(next) != kLiteral || out >= limit) break;
+        b.drop(codeBitsOf(next));
+        window[out++] = static_cast<char>(valueOf(next));
+      }
       continue;
     }
     if (kind == kEndOfBlock) {
@@ -404,9 +412,16 @@ void DeflateDecoder::decodeHuffman() {
     }
     char* to = window + out;
     const char* from = to - distance;
-    if (distance >= 8) {
-      // Each 8 bytes read lie wholly before the 8 written; up to 7 bytes past the match are
+    if (distance >= 16) {
+      // Each 16 bytes read lie wholly before the 16 written; up to 15 bytes past the match are
       // written and later overwritten.
+      char* const end = to + length;
+      do {
+        std::memcpy(to, from, 16);
+        to += 16;
+        from += 16;
+      } while (to < end);
+    } else if (distance >= 8) {
       char* const end = to + length;
       do {
         std::memcpy(to, from, 8);
