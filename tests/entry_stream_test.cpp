@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,16 @@
 #include "tests/support/library_deflate.h"
 #include "tests/support/shared_corpus.h"
 #include "tests/support/test_random.h"
+
+#if defined(__linux__) && defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define LANGEXPORT_ADDRESS_LIMITS 1
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <new>
+#endif
 
 namespace langexport {
 namespace {
@@ -232,6 +243,66 @@ TEST(EntryStream, LargeEntryReadThroughToItsEnd) {
     EXPECT_EQ(crc, testkit::repeatedCrc32(text));
   }
 }
+
+#ifdef LANGEXPORT_ADDRESS_LIMITS
+// The child's side: the stream read ahead with `margin` bytes of address space to spare; the
+// exit status says how it went (0: the thread's allocation failed in read()).
+[[noreturn]] void readUnderLimit(const ZipArchive& zip, std::size_t margin) {
+  // Blocks this large are mapped afresh, where the limit holds.
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) _exit(9);
+  std::fclose(statm);
+  const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + margin;
+  const rlimit held{limit, limit};
+  if (setrlimit(RLIMIT_AS, &held) != 0) _exit(9);
+  try {
+    EntryStream stream(zip, zip.entries[0], true);
+    if (!stream.ahead()) _exit(3);  // no room for the thread yet
+    char buffer[4096];
+    while (stream.read(buffer, sizeof buffer) > 0) {
+    }
+    _exit(stream.failure().ok() ? 4 : 5);
+  } catch (const std::bad_alloc&) {
+    _exit(0);
+  } catch (...) {
+    _exit(6);
+  }
+}
+
+// In a child held to an address space that leaves room for the thread's stack but not for all
+// its chunks: the allocation that fails on the thread fails in the reader's read(), as it would
+// have inflating there. Where the room is found is tried in steps (what the stack and the heap
+// take differs between systems; glibc's allocator is told to map each chunk afresh). Linux
+// Release builds only: a sanitizer's shadow memory does not fit such a limit.
+TEST(EntryStream, AllocationFailingOnTheThreadFailsInRead) {
+  // Each try in a fresh process (the test program started again for it), whose heap holds no
+  // memory freed by the tests before, which the thread could take under the limit.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string archive = zipArchive({testkit::repeatedItem("large", {"", "<row/>", 2000000, ""})});
+  ZipArchive zip;
+  ASSERT_TRUE(openZip(archive, zip).ok());
+  int last = -1;
+  const auto record = [&last](int status) {
+    last = WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+    return true;
+  };
+  for (std::size_t margin = 1 << 20; margin <= (std::size_t{24} << 20); margin += 256 << 10) {
+    EXPECT_EXIT(readUnderLimit(zip, margin), record, "");
+    ASSERT_NE(last, 5) << "a failure other than the allocation's, at " << margin;
+    ASSERT_NE(last, 6) << "an exception other than the allocation's, at " << margin;
+    ASSERT_NE(last, 9) << "no limit could be set";
+    ASSERT_NE(last, 100) << "the child ended by a signal at " << margin;
+    if (last == 0 || last == 4) break;
+  }
+  EXPECT_EQ(last, 0) << "no limit let the thread start and then failed its chunks";
+}
+#else
+TEST(EntryStream, AllocationFailingOnTheThreadFailsInRead) {
+  GTEST_SKIP() << "an address-space limit is tried in Linux Release builds without sanitizers only";
+}
+#endif
 
 // The corpus's .xlsx files, as their producers deflated them.
 class EntryStreamCorpus : public ::testing::Test {
