@@ -151,7 +151,14 @@ struct Case {
   std::string expected;  // the bytes of an Ok stream
   std::uint64_t size;
   InflateStatus status;
+  bool readsAnUnusedCode = false;  // as the Linux build's library reads it; zlib refuses it
 };
+
+#ifdef _WIN32
+constexpr bool kLibraryReadsUnusedCodes = false;
+#else
+constexpr bool kLibraryReadsUnusedCodes = true;
+#endif
 
 std::vector<Case> handMade() {
   std::vector<Case> cases;
@@ -255,6 +262,19 @@ std::vector<Case> handMade() {
     for (int k = 0; k < 4; ++k) w.bits(k == 3 ? 1 : 0, 3);
     cases.push_back({"incomplete lengths code", w.bytes + std::string(8, '\0'), "", 1, InflateStatus::BadData});
   }
+  // A dynamic block whose distance code has one symbol, of one bit, and whose matches read the
+  // bit that code leaves unused: read as that symbol.
+  cases.push_back({"a distance code of one symbol, read by its unused bit",
+                   std::string("\xed\xc4\x21\x0d\x00\x00\x08\x00\xb0\x48\x14\x60\x54\x62\xc3\x50\x9f\x10\xd8"
+                               "\x4f\x3c\xa7\x37\x2a",
+                               24) +
+                       [] {
+                         std::string body;
+                         for (int k = 0; k < 14; ++k) body += "\x6d\xdb\xb6";
+                         return body;
+                       }() +
+                       "\x6d\xfb\xfd\x01",
+                   "", 30000, InflateStatus::Ok, true});
   return cases;
 }
 
@@ -272,7 +292,9 @@ TEST(DeflateDecoder, HandMadeStreams) {
       }
     }
     // The library says the same where the stream is well formed, or fails where it is not.
-    if (c.status == InflateStatus::Ok) {
+    if (c.readsAnUnusedCode && !kLibraryReadsUnusedCodes) {
+      EXPECT_NE(whole.status, InflateStatus::Ok) << c.name;
+    } else if (c.status == InflateStatus::Ok) {
       EXPECT_EQ(whole.status, InflateStatus::Ok) << c.name;
       EXPECT_EQ(whole.bytes, decode(c.compressed, c.size, 4096).bytes) << c.name;
     } else if (c.status != InflateStatus::BadData) {

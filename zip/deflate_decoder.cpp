@@ -74,8 +74,10 @@ unsigned reversed(unsigned code, unsigned bits) {
 
 // Fills `table` (primary `primaryBits` bits, sub-tables after it) for the canonical code of
 // `lengths`. False for a code that over-subscribes, or leaves codes unused: that is allowed only
-// where `mayBeSparse`, and then only for no code at all or a single code of one bit (the two
-// shapes a writer gives a code of one symbol or none); those unused codes decode as kInvalid.
+// where `mayBeSparse`, and then only for no code at all (any symbol read is kInvalid) or a
+// single code of one bit (the shape a writer gives a code of one symbol). There the other bit
+// reads as that symbol too, as the deflate library of the Linux build reads it, so that both
+// builds' readEntry and the stream agree where they can.
 bool buildTable(const std::uint8_t* lengths, std::size_t symbols, std::uint32_t (*meaning)(std::size_t),
                 unsigned primaryBits, bool mayBeSparse, std::uint32_t* table, std::size_t capacity) {
   unsigned count[kMaxCodeBits + 1] = {};
@@ -91,7 +93,12 @@ bool buildTable(const std::uint8_t* lengths, std::size_t symbols, std::uint32_t 
   const std::size_t primarySize = std::size_t{1} << primaryBits;
   if (left > 0) {
     if (!mayBeSparse || !(used == 0 || (used == 1 && count[1] == 1))) return false;
-    std::fill(table, table + primarySize, entry(kInvalid, 0, 0, 0));
+    std::uint32_t only = entry(kInvalid, 0, 0, 0);
+    for (std::size_t s = 0; s < symbols; ++s) {
+      if (lengths[s] != 0) only = meaning(s) | 1;
+    }
+    std::fill(table, table + primarySize, only);
+    return true;
   }
   unsigned next[kMaxCodeBits + 2] = {};
   for (std::size_t bits = 1; bits <= kMaxCodeBits; ++bits) next[bits + 1] = (next[bits] + count[bits]) << 1;
