@@ -142,6 +142,19 @@ bool buildTable(const std::uint8_t* lengths, std::size_t symbols, std::uint32_t 
   return true;
 }
 
+// A match's `length` bytes copied from `from` to `to`, `step` bytes at a time (a constant where
+// it is called, so each copy is a single move). Each step's bytes read lie wholly before the
+// ones it writes when the distance is at least `step`; up to step - 1 bytes past the match are
+// written, into the window's slack or bytes decoded next.
+inline void copyInSteps(char* to, const char* from, std::size_t length, std::size_t step) {
+  char* const end = to + length;
+  do {
+    std::memcpy(to, from, step);
+    to += step;
+    from += step;
+  } while (to < end);
+}
+
 }  // namespace
 
 struct DeflateDecoder::Tables {
@@ -420,21 +433,9 @@ void DeflateDecoder::decodeHuffman() {
     char* to = window + out;
     const char* from = to - distance;
     if (distance >= 16) {
-      // Each 16 bytes read lie wholly before the 16 written; up to 15 bytes past the match are
-      // written and later overwritten.
-      char* const end = to + length;
-      do {
-        std::memcpy(to, from, 16);
-        to += 16;
-        from += 16;
-      } while (to < end);
+      copyInSteps(to, from, length, 16);
     } else if (distance >= 8) {
-      char* const end = to + length;
-      do {
-        std::memcpy(to, from, 8);
-        to += 8;
-        from += 8;
-      } while (to < end);
+      copyInSteps(to, from, length, 8);
     } else if (distance == 1) {
       std::memset(to, *from, length);
     } else {
