@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -257,18 +258,29 @@ TEST(EntryStream, LargeEntryReadThroughToItsEnd) {
   const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + margin;
   const rlimit held{limit, limit};
   if (setrlimit(RLIMIT_AS, &held) != 0) _exit(9);
+  std::unique_ptr<EntryStream> stream;
   try {
-    EntryStream stream(zip, zip.entries[0], true);
-    if (!stream.ahead()) _exit(3);  // no room for the thread yet
-    char buffer[4096];
-    while (stream.read(buffer, sizeof buffer) > 0) {
-    }
-    _exit(stream.failure().ok() ? 4 : 5);
+    stream = std::make_unique<EntryStream>(zip, zip.entries[0], true);
   } catch (const std::bad_alloc&) {
-    _exit(0);
+    _exit(3);  // no room for the decoder yet
+  }
+  if (!stream->ahead()) _exit(3);  // nor for the thread
+  char buffer[4096];
+  try {
+    while (stream->read(buffer, sizeof buffer) > 0) {
+    }
+    _exit(stream->failure().ok() ? 4 : 5);
+  } catch (const std::bad_alloc&) {
   } catch (...) {
     _exit(6);
   }
+  // Every read after it fails alike: none says the entry is over.
+  try {
+    stream->read(buffer, sizeof buffer);
+  } catch (const std::bad_alloc&) {
+    _exit(0);
+  }
+  _exit(7);
 }
 
 // In a child held to an address space that leaves room for the thread's stack but not for all
@@ -292,6 +304,7 @@ TEST(EntryStream, AllocationFailingOnTheThreadFailsInRead) {
     EXPECT_EXIT(readUnderLimit(zip, margin), record, "");
     ASSERT_NE(last, 5) << "a failure other than the allocation's, at " << margin;
     ASSERT_NE(last, 6) << "an exception other than the allocation's, at " << margin;
+    ASSERT_NE(last, 7) << "a read after the allocation failed said the entry was over";
     ASSERT_NE(last, 9) << "no limit could be set";
     ASSERT_NE(last, 100) << "the child ended by a signal at " << margin;
     if (last == 0 || last == 4) break;

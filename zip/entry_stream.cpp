@@ -123,8 +123,9 @@ std::size_t EntryStream::readAhead(char* out, std::size_t room) {
       readAt_ = 0;
       continue;
     }
-    ended_ = true;
+    // An allocation that failed fails every read after it: no read may say the entry is over.
     if (error_) std::rethrow_exception(error_);
+    ended_ = true;
     failure_ = inflatedFailure_;
     return 0;
   }

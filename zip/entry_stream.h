@@ -28,8 +28,8 @@ class EntryStream {
   // The next bytes of the entry, at most `room`, into `out`; how many were given. 0 only at the
   // end: all the entry's bytes given (failure().ok()), or it failed (failure() says why, as
   // readEntry's ZipFailure would: same entry name, same reasons where they apply). A room of 0
-  // is given nothing. An allocation that failed on the thread fails again here, as it would
-  // have inflating in read() itself.
+  // is given nothing. An allocation that failed on the thread fails here (std::bad_alloc, in
+  // this and every later read), as it would have inflating in read() itself.
   std::size_t read(char* out, std::size_t room);
   const ZipFailure& failure() const { return failure_; }
   std::uint64_t size() const { return entry_.size; }  // the entry's declared inflated size
