@@ -1,10 +1,13 @@
 // libFuzzer target for EntryStream: the input's first 4 bytes say how the entry is declared
-// (bit 0 of the first: a wrong CRC; bit 1: stored, not deflated; the next three: the declared
-// size), the rest is the entry's compressed bytes. The entry read through the stream, in the
+// (bit 0 of the first: a wrong CRC; bit 1: stored, not deflated; bit 2: the size the stream
+// truly inflates to; else the next three bytes: the declared size), the rest is the entry's
+// compressed bytes. The entry read through the stream, in the
 // plain way and ahead, in rooms of random sizes, must give what readEntry gives: the same bytes
 // and the same failure. Where a stream is damaged, which of its faults a decoder meets first
 // depends on how far past its end it reads, so there a verdict of damaged bytes from either
-// side stands for any failure of the other. fuzz/stream_seeds.py writes seeds for it.
+// side stands for any failure of the other; and a stream that uses a symbol the format
+// reserves, which libdeflate reads, is damaged to our decoder (as to zlib). fuzz/stream_seeds.py writes seeds for it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "testkit/zip_writer.h"
+#include "zip/deflate_decoder.h"
 #include "zip/entry_stream.h"
 #include "zip/inflate.h"
 #include "zip/zip_archive.h"
@@ -49,6 +53,39 @@ Read streamed(const ZipArchive& zip, bool ahead, std::uint32_t seed) {
   return read;
 }
 
+bool refusedReservedSymbol(std::string_view packed, std::uint64_t size) {
+  DeflateDecoder decoder(packed, size);
+  std::vector<char> room(std::size_t{1} << 16);
+  while (decoder.produce(room.data(), room.size()) > 0) {
+  }
+  return decoder.refusedReservedSymbol();
+}
+
+// The size `packed` inflates to, found by halving (the library says Short or Long of any other
+// size), so that mutated streams are read whole; `otherwise` where it is no deflate stream.
+std::uint64_t trueSize(std::string_view packed, std::uint64_t otherwise) {
+  std::uint64_t low = 0;
+  std::uint64_t high = std::min<std::uint64_t>(1032 * packed.size(), std::uint64_t{1} << 24);
+  const std::unique_ptr<char[]> out = std::make_unique<char[]>(high + 1);
+  while (low <= high) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    switch (inflateExact(packed, out.get(), middle)) {
+      case InflateStatus::Ok:
+        return middle;
+      case InflateStatus::Short:
+        if (middle == 0) return otherwise;
+        high = middle - 1;
+        break;
+      case InflateStatus::Long:
+        low = middle + 1;
+        break;
+      case InflateStatus::BadData:
+        return otherwise;
+    }
+  }
+  return otherwise;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view packed(reinterpret_cast<const char*>(data) + 4, size - 4);
   const bool wrongCrc = data[0] & 1;
   const bool stored = data[0] & 2;
-  const std::uint64_t declared = data[1] | (data[2] << 8) | (std::uint64_t{data[3]} << 16);
+  std::uint64_t declared = data[1] | (data[2] << 8) | (std::uint64_t{data[3]} << 16);
+  if (!stored && (data[0] & 4)) declared = trueSize(packed, declared);
   testkit::ZipItem item;
   item.name = "part";
   item.method = stored ? 0 : 8;
@@ -78,6 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t seed = static_cast<std::uint32_t>(declared * 2654435761u + size);
   for (const bool ahead : {false, true}) {
     const Read read = streamed(zip, ahead, seed);
+    if (expected.ok() && !read.failure.ok()) {
+      // The one known disagreement: libdeflate (the Linux build's readEntry) reads symbols the
+      // format reserves; our decoder refuses them, as zlib does.
+      require(read.failure.reason == kDamaged && refusedReservedSymbol(packed, declared));
+      continue;
+    }
     require(read.failure.ok() == expected.ok());
     if (expected.ok()) {
       require(read.bytes == whole.view());

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Seeds for entry_stream_fuzz, into the folder given: worksheet-like texts and a few others
 deflated at several levels and strategies (dynamic, fixed and stored blocks), each behind the
-four bytes that declare the entry (flags, then its size in 24 bits)."""
+four bytes that declare the entry (flags, then its size in 24 bits; every other seed asks
+for the size the stream truly inflates to instead)."""
 import os
 import random
 import sys
@@ -23,7 +24,7 @@ for text in texts:
         packer = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
         packed = packer.compress(text) + packer.flush()
         size = len(text)
-        head = bytes([0, size & 0xFF, (size >> 8) & 0xFF, (size >> 16) & 0xFF])
+        head = bytes([4 if count % 2 else 0, size & 0xFF, (size >> 8) & 0xFF, (size >> 16) & 0xFF])
         with open(os.path.join(folder, "stream%02d" % count), "wb") as out:
             out.write(head + packed)
         count += 1

@@ -117,6 +117,7 @@ std::string sheetLike(std::size_t size) {
 struct Inflated {
   std::string bytes;
   InflateStatus status;
+  bool reservedSymbol = false;
 };
 
 // The whole stream through the decoder, `room` bytes at most at a time.
@@ -134,6 +135,7 @@ Inflated decode(const std::string& compressed, std::uint64_t size, std::size_t r
   EXPECT_TRUE(decoder.finished());
   EXPECT_EQ(decoder.produce(buffer.data(), room), 0u);  // and it stays over
   out.status = decoder.status();
+  out.reservedSymbol = decoder.refusedReservedSymbol();
   return out;
 }
 
@@ -284,6 +286,9 @@ TEST(DeflateDecoder, HandMadeStreams) {
     for (const std::size_t room : kRooms) {
       const Inflated got = decode(c.compressed, c.size, room);
       EXPECT_EQ(got.status, c.status) << c.name << ", room " << room;
+      const std::string name = c.name;
+      const bool reserved = name == "length symbol 286" || name == "distance symbol 30";
+      EXPECT_EQ(got.reservedSymbol, reserved) << c.name;
       if (c.status == InflateStatus::Ok) {
         EXPECT_EQ(got.bytes.size(), c.size) << c.name;
         if (!c.expected.empty()) {

@@ -18,7 +18,9 @@ constexpr std::size_t kDecodeUpTo = kWindowBytes - kLongestMatch;
 // A table entry: bits 0-4 the code bits it consumes, 5-7 its kind, 8-12 the extra bits that
 // follow it (for a link: how many bits index its sub-table), 16-31 its value (a literal byte,
 // a length or distance base, a sub-table's offset).
-enum Kind : std::uint32_t { kLiteral = 0, kLength = 1, kEndOfBlock = 2, kLink = 3, kInvalid = 4 };
+// kReserved: a symbol the format reserves (lengths 286 and 287, distances 30 and 31), which a
+// fixed code holds but no stream may use; kInvalid: a code no symbol has.
+enum Kind : std::uint32_t { kLiteral = 0, kLength = 1, kEndOfBlock = 2, kLink = 3, kInvalid = 4, kReserved = 5 };
 constexpr std::uint32_t entry(Kind kind, std::uint32_t codeBits, std::uint32_t extra, std::uint32_t value) {
   return codeBits | (kind << 5) | (extra << 8) | (value << 16);
 }
@@ -55,11 +57,11 @@ std::uint32_t litLenMeaning(std::size_t symbol) {
   if (symbol < 256) return entry(kLiteral, 0, 0, static_cast<std::uint32_t>(symbol));
   if (symbol == 256) return entry(kEndOfBlock, 0, 0, 0);
   if (symbol < 286) return entry(kLength, 0, kLengthExtra[symbol - 257], kLengthBase[symbol - 257]);
-  return entry(kInvalid, 0, 0, 0);  // 286 and 287 take part in the fixed code but mean nothing
+  return entry(kReserved, 0, 0, 0);
 }
 std::uint32_t distMeaning(std::size_t symbol) {
   if (symbol < 30) return entry(kLength, 0, kDistExtra[symbol], kDistBase[symbol]);
-  return entry(kInvalid, 0, 0, 0);
+  return entry(kReserved, 0, 0, 0);
 }
 std::uint32_t precodeMeaning(std::size_t symbol) { return entry(kLiteral, 0, 0, static_cast<std::uint32_t>(symbol)); }
 
@@ -406,6 +408,7 @@ void DeflateDecoder::decodeHuffman() {
       break;
     }
     if (kind != kLength) {
+      reservedSymbol_ = kind == kReserved;
       ended = InflateStatus::BadData;
       stop = true;
       break;
@@ -421,6 +424,7 @@ void DeflateDecoder::decodeHuffman() {
     const std::size_t distance = valueOf(d) + b.peek(extraOf(d));
     b.drop(extraOf(d));
     if (b.overran() || kindOf(d) != kLength || distance > out) {
+      reservedSymbol_ = !b.overran() && kindOf(d) == kReserved;
       ended = InflateStatus::BadData;
       stop = true;
       break;

@@ -28,6 +28,10 @@ class DeflateDecoder {
   // Whether produce() has nothing more to give; and how the stream ended (Ok until then).
   bool finished() const { return finished_; }
   InflateStatus status() const { return status_; }
+  // Whether the stream was refused on a symbol the format reserves (lengths 286 and 287,
+  // distances 30 and 31). zlib refuses those too; libdeflate reads them, so that there only,
+  // and only on such streams, readEntry of the Linux build and this decoder disagree.
+  bool refusedReservedSymbol() const { return reservedSymbol_; }
 
   // Decoding tables; public only so that the .cpp's free functions may fill them.
   struct Tables;
@@ -74,6 +78,7 @@ class DeflateDecoder {
   bool lastBlock_ = false;
   std::uint32_t storedLeft_ = 0;
   bool finished_ = false;
+  bool reservedSymbol_ = false;
   InflateStatus status_ = InflateStatus::Ok;
 };
 
