@@ -298,7 +298,10 @@ bool DeflateDecoder::beginBlock() {
   const unsigned litLenCount = take(5) + 257;
   const unsigned distCount = take(5) + 1;
   const unsigned precodeCount = take(4) + 4;
-  if (litLenCount > 286 || distCount > 30) return damaged();
+  if (litLenCount > 286 || distCount > 30) {
+    reservedSymbol_ = true;  // codes for the reserved symbols
+    return damaged();
+  }
   std::uint8_t precodeLengths[kPrecodeSymbols] = {};
   for (unsigned k = 0; k < precodeCount; ++k) precodeLengths[kPrecodeOrder[k]] = static_cast<std::uint8_t>(take(3));
   if (b.overran()) return damaged();

@@ -22,15 +22,17 @@ class DeflateDecoder {
   DeflateDecoder& operator=(const DeflateDecoder&) = delete;
 
   // The next bytes of the stream, at most `room`, into `out`; how many were given. 0 only once
-  // the stream is over: status() then says how it ended (as inflateExact would have: Ok, Short,
-  // Long or BadData; Long as soon as it would produce a byte past `size`).
+  // the stream is over (or for a room of 0): status() then says how it ended (as inflateExact
+  // would have: Ok, Short, Long or BadData; Long as soon as it would produce a byte past `size`).
+  // The bytes decoded before a failure are given first.
   std::size_t produce(char* out, std::size_t room);
   // Whether produce() has nothing more to give; and how the stream ended (Ok until then).
-  bool finished() const { return finished_; }
+  bool finished() const { return finished_ && given_ == end_; }
   InflateStatus status() const { return status_; }
   // Whether the stream was refused on a symbol the format reserves (lengths 286 and 287,
-  // distances 30 and 31). zlib refuses those too; libdeflate reads them, so that there only,
-  // and only on such streams, readEntry of the Linux build and this decoder disagree.
+  // distances 30 and 31), or on a block header that gives them codes. zlib refuses those too;
+  // libdeflate reads them, so that there, and only on such streams, readEntry of the Linux
+  // build and this decoder disagree.
   bool refusedReservedSymbol() const { return reservedSymbol_; }
 
   // Decoding tables; public only so that the .cpp's free functions may fill them.
