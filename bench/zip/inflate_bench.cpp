@@ -1,6 +1,7 @@
 // Inflating a worksheet-shaped part: the deflate library's whole-buffer call (inflateExact)
 // beside our decoder into rooms of 1 MiB, and EntryStream (with its CRC) read in the plain way
-// and ahead. All report inflated bytes per second.
+// and ahead, by a reader that does nothing and by one that works on each byte. All report
+// inflated bytes per second.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 
@@ -112,20 +113,32 @@ void readEntryWhole(benchmark::State& state) {
   label(state, s);
 }
 
-void entryStream(benchmark::State& state, bool ahead) {
+// A reader that does some work on each byte, as a worksheet reader does: a hash of them,
+// about a byte a cycle, so that inflating ahead has something to overlap with.
+std::uint32_t readerWork(const char* bytes, std::size_t size, std::uint32_t hash) {
+  for (std::size_t k = 0; k < size; ++k) hash = (hash ^ static_cast<unsigned char>(bytes[k])) * 16777619u;
+  return hash;
+}
+
+void entryStream(benchmark::State& state, bool ahead, bool work) {
   const Stream& s = streamOf(static_cast<int>(state.range(0)));
   std::vector<char> room(std::size_t{1} << 16);
+  std::uint32_t hash = 2166136261u;
   for (auto _ : state) {
     EntryStream stream(s.zip, s.zip.entries[0], ahead);
-    while (stream.read(room.data(), room.size()) > 0) {
+    for (std::size_t given; (given = stream.read(room.data(), room.size())) > 0;) {
+      if (work) hash = readerWork(room.data(), given, hash);
     }
     if (!stream.failure().ok()) state.SkipWithError("stream failed");
     benchmark::DoNotOptimize(room.data());
   }
+  benchmark::DoNotOptimize(hash);
   label(state, s);
 }
-void entryStreamPlain(benchmark::State& state) { entryStream(state, false); }
-void entryStreamAhead(benchmark::State& state) { entryStream(state, true); }
+void entryStreamPlain(benchmark::State& state) { entryStream(state, false, false); }
+void entryStreamAhead(benchmark::State& state) { entryStream(state, true, false); }
+void entryStreamPlainWithReaderWork(benchmark::State& state) { entryStream(state, false, true); }
+void entryStreamAheadWithReaderWork(benchmark::State& state) { entryStream(state, true, true); }
 
 }  // namespace
 
@@ -134,5 +147,7 @@ BENCHMARK(decoderInRooms)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(readEntryWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(entryStreamPlain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(entryStreamAhead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(entryStreamPlainWithReaderWork)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(entryStreamAheadWithReaderWork)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
