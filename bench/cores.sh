@@ -59,22 +59,23 @@ cores_measure() {
       fi
     fi
     pin=()
-    cores_rows+=("$(printf '  %3d  %7.3f %7.3f  %7s %7s  %6s %6s   %s' "$c" "$xml_w" "$xml_c" "$x_w" "$x_c" "$warm_r" "$cold_r" \
+    [ "$x_w" = - ] || x_w=$(calc %.3f "$x_w") x_c=$(calc %.3f "$x_c")
+    cores_rows+=("$(printf '  %5d  %7.3f %7.3f   %7s %7s   %6s %6s   %s' "$c" "$xml_w" "$xml_c" "$x_w" "$x_c" "$warm_r" "$cold_r" \
       "$([ "$x_w" != - ] && echo ".xlsx/XML $(calc %.2f "$x_w/$xml_w")")")")
-    [ "$warm_r" = - ] || cores_rows+=("       warm: $warm_detail$([ "$cold" = 1 ] && echo "; cold: $cold_detail")")
+    [ "$warm_r" = - ] || cores_rows+=("         warm: $warm_detail$([ "$cold" = 1 ] && echo "; cold: $cold_detail")")
     cores_peak=$(( ${cores_peak:-0} > peak ? ${cores_peak:-0} : peak ))
     if [ "$c" = "$have" ] && [ "$warm_r" != - ]; then
-      goal "XML large project / cat, warm, on this machine's $have processors" "$warm_r" "<=" 2
+      goal "XML $scale project / cat, warm, on this machine's $have processors" "$warm_r" "<=" 2
     fi
     if [ "$c" = 8 ] && [ "$warm_r" != - ]; then
-      goal "XML large project / cat, warm, on 8 processors" "$warm_r" "<=" 1.5
-      if [ "$cold" = 1 ]; then goal "XML large project / cat, cold, on 8 processors" "$cold_r" "<=" 1.1
-      else goal_unmeasured "XML large project / cat, cold, on 8 processors" "$cold_why"; fi
+      goal "XML $scale project / cat, warm, on 8 processors" "$warm_r" "<=" 1.5
+      if [ "$cold" = 1 ]; then goal "XML $scale project / cat, cold, on 8 processors" "$cold_r" "<=" 1.1
+      else goal_unmeasured "XML $scale project / cat, cold, on 8 processors" "$cold_why"; fi
     fi
   done
   [ "$cold" = 1 ] || cores_notes+=("  $cold_why")
   if [ "$have" -lt 8 ]; then
-    goal_unmeasured "XML large project / cat on 8 processors" "this process may use $have processors"
+    goal_unmeasured "XML $scale project / cat on 8 processors" "this process may use $have processors"
   fi
 }
 
@@ -95,7 +96,7 @@ cores_summary() {
   echo
   echo "================ processors (taskset) ================"
   echo "project         $(basename "$MAIN") and its .xlsx twin; medians of $runs rounds; cpu = user + sys"
-  echo "  cores  XML wall / cpu s  .xlsx wall / cpu s  tool/cat warm / cold"
+  echo "  procs  XML wall   cpu s   .xlsx wall  cpu s   tool/cat (XML) warm, cold"
   [ ${#cores_rows[@]} -eq 0 ] || printf '%s\n' "${cores_rows[@]}"
   [ ${#cores_notes[@]} -eq 0 ] || printf '%s\n' "${cores_notes[@]}"
   echo "======================================================"

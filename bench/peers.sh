@@ -22,7 +22,7 @@ peer_package() {
 
 peers_install() {
   local debs=()
-  "$SYSPY" -c 'import openpyxl' 2>/dev/null || debs+=(python3-openpyxl)
+  have_openpyxl || debs+=(python3-openpyxl)
   command -v xlsx2csv >/dev/null || debs+=(xlsx2csv)
   command -v go >/dev/null || debs+=(golang-go)
   [ -d /usr/share/gocode/src/github.com/tealeg/xlsx ] || debs+=(golang-github-tealeg-xlsx-dev)
@@ -45,15 +45,18 @@ peers_install() {
   fi
 }
 
+have_openpyxl() { "$SYSPY" -c 'import openpyxl' 2>/dev/null; }
+have_sheetjs() { [ -d "$JSDIR/node_modules/xlsx" ] && command -v node >/dev/null; }
+
 # The command that makes reader $1 read every cell of the files that follow it, into "${peer_cmd[@]}";
 # fails when the reader is not installed.
 peer_command() {
   case $1 in
     openpyxl)
-      "$SYSPY" -c 'import openpyxl' 2>/dev/null || return 1
+      have_openpyxl || return 1
       peer_cmd=("$SYSPY" "$ROOT/bench/project/read_all_cells.py") ;;
     SheetJS)
-      [ -d "$JSDIR/node_modules/xlsx" ] && command -v node >/dev/null || return 1
+      have_sheetjs || return 1
       peer_cmd=(env NODE_PATH="$JSDIR/node_modules" node "$ROOT/bench/project/read_all_cells.js") ;;
     exceljs)
       [ -d "$JSDIR/node_modules/exceljs" ] && command -v node >/dev/null || return 1
@@ -82,7 +85,7 @@ peers_measure() {
   read -r bw br <<<"$(scale_args "$basescale")"
   ensure_project "$bw" "$br"
   base=$(project_dir "$bw" "$br")
-  for layout in excel str; do
+  for layout in excel "$(sheetjs_layout)"; do
     ensure_twin "$base" "$layout"
     bdir=$(twin_dir "$base" "$layout")
     mapfile -t files < <(listed_files "$bdir" | grep -E '\.xlsx$')

@@ -100,9 +100,9 @@ goal_rows=()
 goal() {  # what figure <=|>= limit [note]
   local ok
   ok=$(awk -v v="$2" -v o="$3" -v l="$4" 'BEGIN { print ((o == "<=" && v <= l) || (o == ">=" && v >= l)) ? "met" : "NOT MET" }')
-  goal_rows+=("$(printf '  %-66s %8s   goal %s %s: %s%s' "$1" "$2" "$3" "$4" "$ok" "${5:+   ($5)}")")
+  goal_rows+=("$(printf '  %-72s %8s   goal %s %s: %s%s' "$1" "$2" "$3" "$4" "$ok" "${5:+   ($5)}")")
 }
-goal_unmeasured() { goal_rows+=("$(printf '  %-66s not measured: %s' "$1" "$2")"); }
+goal_unmeasured() { goal_rows+=("$(printf '  %-72s not measured: %s' "$1" "$2")"); }
 
 # ---------------------------------------------------------------- build
 mkdir -p "$WORK"
@@ -226,13 +226,13 @@ goals_summary() {
   echo "machine         $(nproc) processors this process may use, $(grep -c ^processor /proc/cpuinfo) online"
   [ ${#goal_rows[@]} -eq 0 ] || printf '%s\n' "${goal_rows[@]}"
   if [[ ${ir_main:-} =~ ^[0-9]+$ ]]; then
-    echo "  instructions per input byte, XML ($cgscale project)                   $(calc %8.2f "$ir_main/$cg_bytes")   was 4.8"
+    printf '  %-72s %8s   was 4.8\n' "instructions per input byte, XML ($cgscale project)" "$(calc %.2f "$ir_main/$cg_bytes")"
   fi
   if [[ ${x_ir:-} =~ ^[0-9]+$ ]]; then
-    echo "  instructions per inflated byte, .xlsx in Excel's layout ($cgscale)    $(calc %8.2f "$x_ir/$x_cg_bytes")   was 12.2"
+    printf '  %-72s %8s   was 12.2\n' "instructions per inflated byte, .xlsx in Excel's layout ($cgscale)" "$(calc %.2f "$x_ir/$x_cg_bytes")"
   fi
   if [[ ${x_str_ir:-} =~ ^[0-9]+$ ]]; then
-    echo "  instructions per inflated byte, .xlsx as SheetJS writes it ($cgscale) $(calc %8.2f "$x_str_ir/$x_str_bytes")   was 48.6"
+    printf '  %-72s %8s   was 48.6\n' "instructions per inflated byte, .xlsx $(layout_label "$(sheetjs_layout)") ($cgscale)" "$(calc %.2f "$x_str_ir/$x_str_bytes")"
   fi
   [ "$cgscale" != none ] || echo "  instructions per byte: not measured (--no-callgrind)"
   budget=$(grep -m1 '^Memory budget:' "$ROOT/README.md" 2>/dev/null || true)
@@ -246,7 +246,7 @@ goals_summary() {
       goal "peak memory, ${what%%:*} (MiB)" "$peak" "<=" "$mib" "budget from README.md: $budget"
       printf '%s\n' "${goal_rows[-1]}"
     else
-      printf '  %-66s %8s   budget: not stated\n' "peak memory, ${what%%:*} (MiB)" "$peak"
+      printf '  %-72s %8s   budget: not stated\n' "peak memory, ${what%%:*} (MiB)" "$peak"
     fi
   done
   echo "======================================="

@@ -14,27 +14,58 @@ xlsx_build() {
     { tail -40 "$WORK/build.log" >&2; exit 1; }
 }
 
-# The twins' layouts: as Excel saves them, as SheetJS writes them, as openpyxl's write-only mode does.
-TWIN_LAYOUTS=(excel str inline)
+# The twins' layouts: as Excel saves them; as SheetJS and as openpyxl's write-only mode lay out
+# their texts, written by the twin writer (str, inline) and, where those are installed, by
+# SheetJS and openpyxl themselves, saving the Excel twin again (sheetjs, openpyxl).
 layout_label() {
   case $1 in
     excel) echo "Excel's layout" ;;
-    str) echo "as SheetJS writes it (t=\"str\")" ;;
-    inline) echo "as openpyxl's write-only mode (inlineStr)" ;;
+    str) echo "t=\"str\", SheetJS's layout (twin writer)" ;;
+    inline) echo "inlineStr, openpyxl's layout (twin writer)" ;;
+    sheetjs) echo "saved by SheetJS" ;;
+    openpyxl) echo "saved by openpyxl's write-only mode" ;;
   esac
 }
+# The layouts measured: the writer's three, and those the installed writers save.
+twin_layouts() {
+  local l=(excel str inline)
+  have_sheetjs && l+=(sheetjs)
+  have_openpyxl && l+=(openpyxl)
+  echo "${l[@]}"
+}
+# SheetJS's layout as measured where one stands for it: SheetJS's own file when installed.
+sheetjs_layout() { if have_sheetjs; then echo sheetjs; else echo str; fi; }
 # The folder of the twin of XML project $1 in layout $2 (default excel).
 twin_dir() { if [ "${2:-excel}" = excel ]; then echo "$1-xlsx"; else echo "$1-xlsx-$2"; fi; }
 # The twin of the XML project $1 in layout $2, made again when missing or made from another
 # project or writer.
 ensure_twin() {
-  local layout=${2:-excel} dir stamp
+  local layout=${2:-excel} dir stamp resave=()
   dir=$(twin_dir "$1" "$layout")
   stamp="$(sha256sum "$TWIN" | cut -c1-16) $(cat "$1/.genstamp")"
-  [ "$layout" = excel ] || stamp="$stamp $layout"
+  case $layout in
+    excel) ;;
+    sheetjs) resave=(env NODE_PATH="$JSDIR/node_modules" node "$ROOT/bench/project/resave_sheetjs.js") ;;
+    openpyxl) resave=("$SYSPY" "$ROOT/bench/project/resave_openpyxl.py") ;;
+    *) stamp="$stamp $layout" ;;
+  esac
+  if [ ${#resave[@]} -gt 0 ]; then
+    ensure_twin "$1"
+    stamp="$stamp $layout $({ cat "${resave[@]: -1}"; cat "$JSDIR/node_modules/xlsx/package.json" 2>/dev/null || true; } | sha256sum | cut -c1-16)"
+  fi
   if [ -f "$dir/.twinstamp" ] && [ "$(cat "$dir/.twinstamp")" = "$stamp" ]; then return; fi
   say "== .xlsx twin of $(basename "$1") ($(layout_label "$layout"))"
-  "$TWIN" --layout "$layout" "$1" "$dir" >"$dir.twinlog"
+  if [ ${#resave[@]} -gt 0 ]; then
+    rm -rf "$dir"
+    cp -a "$1-xlsx" "$dir"
+    rm -f "$dir/.twinstamp"
+    clear_tables "$dir"
+    mapfile -t _files < <(find "$dir/策划脚本" -name '*.xlsx' | sort)
+    "${resave[@]}" "${_files[@]}" >"$dir.twinlog" 2>&1 || { tail -5 "$dir.twinlog" >&2; say "$layout could not save the twin"; exit 1; }
+    echo "workbooks ${#_files[@]} saved again from $(basename "$1")-xlsx, .xlsx bytes $(cat "${_files[@]}" | wc -c)" >"$dir.twinlog"
+  else
+    "$TWIN" --layout "$layout" "$1" "$dir" >"$dir.twinlog"
+  fi
   echo "$stamp" >"$dir/.twinstamp"
 }
 
@@ -104,7 +135,8 @@ xlsx_measure() {
   local layout xd lw lm
   x_layout_rows=()
   goal ".xlsx project (Excel's layout) / XML project" "$(calc %.2f "$x_wall/$m_wall")" "<=" 1.0
-  for layout in str inline; do
+  for layout in $(twin_layouts); do
+    [ "$layout" != excel ] || continue
     ensure_twin "$MAIN" "$layout"
     xd=$(twin_dir "$MAIN" "$layout")
     say "== .xlsx twin $(layout_label "$layout"): $runs alternating rounds against the XML export"
@@ -119,7 +151,7 @@ xlsx_measure() {
   ensure_project 1 60000
   ONE=$(project_dir 1 60000)
   x1_rows=()
-  for layout in "${TWIN_LAYOUTS[@]}"; do
+  for layout in $(twin_layouts); do
     ensure_twin "$ONE" "$layout"
     xd=$(twin_dir "$ONE" "$layout")
     say "== one large workbook $(layout_label "$layout"): $runs alternating rounds"
@@ -144,7 +176,7 @@ xlsx_measure() {
   peers_measure
   x_ir= x_cg_bytes= x_xml_ir= x_xml_bytes= x_str_ir= x_str_bytes=
   if [ "$cgscale" != none ] && have_valgrind; then
-    for layout in excel str; do
+    for layout in excel "$(sheetjs_layout)"; do
       ensure_twin "$CGDIR" "$layout"
       xd=$(twin_dir "$CGDIR" "$layout")
       out=$(floor_of "$xd")
@@ -201,7 +233,7 @@ xlsx_summary() {
   if [[ ${x_ir:-} =~ ^[0-9]+$ ]]; then
     echo "instructions    $(calc %.1f "$x_ir/1e6") M over $(calc %.1f "$x_cg_bytes/1e6") MB inflated (parts + language.xml) = $(calc %.2f "$x_ir/$x_cg_bytes") per inflated byte ($cgscale project)"
     [[ ${x_str_ir:-} =~ ^[0-9]+$ ]] &&
-      echo "                $(layout_label str): $(calc %.2f "$x_str_ir/$x_str_bytes") per inflated byte"
+      echo "                $(layout_label "$(sheetjs_layout)"): $(calc %.2f "$x_str_ir/$x_str_bytes") per inflated byte"
     [[ ${x_xml_ir:-} =~ ^[0-9]+$ ]] &&
       echo "                XML Spreadsheet 2003 twin: $(calc %.2f "$x_xml_ir/$x_xml_bytes") per input byte"
   else
