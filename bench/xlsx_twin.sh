@@ -150,6 +150,7 @@ xlsx_measure() {
   # loader is busy, in every layout; and both projects on two processors.
   ensure_project 1 60000
   ONE=$(project_dir 1 60000)
+  one_rows=$(find "$ONE/策划脚本" -name '*.xml' ! -path '*/clientConfig/*' -exec cat {} + | grep -o '<Row[ >]' | wc -l)
   x1_rows=()
   for layout in $(twin_layouts); do
     ensure_twin "$ONE" "$layout"
@@ -159,7 +160,7 @@ xlsx_measure() {
     same_tables "$ONE" "$xd" && ident="tables identical" || ident="TABLES DIFFER (see $WORK/twin-tables.diff)"
     [ "$layout" = excel ] && x1_wall=$lw m1_wall=$lm
     x1_rows+=("$(printf '  %-42s .xlsx %.3f s  XML %.3f s  .xlsx/XML %s   %s' "$(layout_label "$layout")" "$lw" "$lm" "$(calc %.2f "$lw/$lm")" "$ident")")
-    goal "one large workbook $(layout_label "$layout") / XML" "$(calc %.2f "$lw/$lm")" "<=" 0.8
+    goal "one workbook of $one_rows rows, $(layout_label "$layout") / XML" "$(calc %.2f "$lw/$lm")" "<=" 0.8
   done
   x2_rows=()
   if two_processors; then
@@ -221,7 +222,7 @@ xlsx_summary() {
   echo "  .xlsx/inflate $ratio_f   target <= 1.5: $(verdict "$ratio_f" 1.5)"
   echo "layouts         the project's twins with their texts in the cells, medians of $runs alternating rounds"
   printf '%s\n' "${x_layout_rows[@]}"
-  echo "one workbook    $(basename "$ONE")-xlsx: .xlsx $(calc %.3f "$x1_wall") s, XML $(calc %.3f "$m1_wall") s:" \
+  echo "one workbook    $(basename "$ONE")-xlsx ($one_rows rows): .xlsx $(calc %.3f "$x1_wall") s, XML $(calc %.3f "$m1_wall") s:" \
     ".xlsx/XML $(calc %.2f "$x1_wall/$m1_wall")   target <= 1.0: $(verdict "$(calc %.2f "$x1_wall/$m1_wall")" 1.0)"
   printf '%s\n' "${x1_rows[@]}"
   if [ ${#x2_rows[@]} -gt 0 ]; then
