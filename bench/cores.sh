@@ -76,6 +76,8 @@ cores_measure() {
   [ "$cold" = 1 ] || cores_notes+=("  $cold_why")
   if [ "$have" -lt 8 ]; then
     goal_unmeasured "XML $scale project / cat on 8 processors" "this process may use $have processors"
+  elif ! grep -qx 8 <<<"$counts"; then
+    goal_unmeasured "XML $scale project / cat on 8 processors" "8 is not among the counts asked for (--cores)"
   fi
 }
 

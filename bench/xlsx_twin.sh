@@ -20,10 +20,10 @@ xlsx_build() {
 layout_label() {
   case $1 in
     excel) echo "Excel's layout" ;;
-    str) echo "t=\"str\", SheetJS's layout (twin writer)" ;;
-    inline) echo "inlineStr, openpyxl's layout (twin writer)" ;;
+    str) echo "SheetJS's t=\"str\", twin writer" ;;
+    inline) echo "openpyxl's inlineStr, twin writer" ;;
     sheetjs) echo "saved by SheetJS" ;;
-    openpyxl) echo "saved by openpyxl's write-only mode" ;;
+    openpyxl) echo "saved by openpyxl (write-only)" ;;
   esac
 }
 # The layouts measured: the writer's three, and those the installed writers save.
