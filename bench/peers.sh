@@ -123,6 +123,7 @@ peers_measure() {
 
 peers_summary() {
   [ ${#peer_rows[@]} -eq 0 ] && return
-  echo "general readers every cell of the same files, one run each, against the tool's median"
+  echo "general readers every cell of the very files the tool exports (so no scaling by bytes), one run each,"
+  echo "                against the tool's median there"
   printf '%s\n' "${peer_rows[@]}"
 }
