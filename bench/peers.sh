@@ -81,42 +81,45 @@ peers_measure() {
   peer_rows=()
   [ "$basescale" != none ] || return 0
   [ "$install_peers" = 1 ] && peers_install
-  local bw br base layout bdir tw w tm name out bt r files peer_cmd
-  read -r bw br <<<"$(scale_args "$basescale")"
-  ensure_project "$bw" "$br"
-  base=$(project_dir "$bw" "$br")
-  for layout in excel "$(sheetjs_layout)"; do
-    ensure_twin "$base" "$layout"
-    bdir=$(twin_dir "$base" "$layout")
-    mapfile -t files < <(listed_files "$bdir" | grep -E '\.xlsx$')
-    warm "$bdir"
-    tw=
-    for _ in $(seq "$runs"); do
+  local bw br base bscale layout bdir tw w tm name out bt r files peer_cmd what
+  for bscale in ${basescale//,/ }; do
+    read -r bw br <<<"$(scale_args "$bscale")"
+    ensure_project "$bw" "$br"
+    base=$(project_dir "$bw" "$br")
+    for layout in excel "$(sheetjs_layout)"; do
+      what="$(basename "$base"), $(layout_label "$layout")"
+      ensure_twin "$base" "$layout"
+      bdir=$(twin_dir "$base" "$layout")
+      mapfile -t files < <(listed_files "$bdir" | grep -E '\.xlsx$')
+      warm "$bdir"
+      tw=
+      for _ in $(seq "$runs"); do
+        clear_tables "$bdir"
+        read -r w _ _ _ _ _ < <(run_tool "$bdir" "$tool" base-tool)
+        tw="$tw $w"
+      done
       clear_tables "$bdir"
-      read -r w _ _ _ _ _ < <(run_tool "$bdir" "$tool" base-tool)
-      tw="$tw $w"
-    done
-    clear_tables "$bdir"
-    tm=$(median <<<"$tw")
-    peer_rows+=("  $(basename "$bdir"), $(layout_label "$layout"): langexport $(calc %.3f "$tm") s (median of $runs), ${#files[@]} workbooks")
-    for name in "${PEERS[@]}"; do
-      if ! peer_command "$name"; then
-        peer_rows+=("$(printf '    %-11s not installed (%s; or bench/run.sh --install-peers)' "$name" "$(peer_package "$name")")")
-        goal_unmeasured "$name / langexport, $(layout_label "$layout")" "not installed"
-        continue
-      fi
-      say "== $name reading every cell of $(basename "$bdir") (${#files[@]} workbooks)"
-      out=$("$RUNSTAT" --cwd "$bdir" --out "$WORK/peer.stdout" --err "$WORK/peer.stderr" -- "${peer_cmd[@]}" "${files[@]}")
-      if [ "$(field status <<<"$out")" != 0 ]; then
-        peer_rows+=("$(printf '    %-11s FAILED (exit %s): %s' "$name" "$(field status <<<"$out")" "$(head -c 200 "$WORK/peer.stderr" | tr '\n' ' ')")")
-        goal_unmeasured "$name / langexport, $(layout_label "$layout")" "the reader failed"
-        continue
-      fi
-      bt=$(field wall_s <<<"$out")
-      r=$(calc %.1f "$bt/$tm")
-      peer_rows+=("$(printf '    %-11s %7.3f s = %6.1f x langexport   target >= 20: %s   (%s)' "$name" "$bt" "$r" \
-        "$(awk -v v="$r" 'BEGIN { print (v >= 20) ? "met" : "NOT MET" }')" "$(tr '\n' ' ' <"$WORK/peer.stdout" | sed 's/ $//')")")
-      goal "$name / langexport, $(layout_label "$layout")" "$r" ">=" 20
+      tm=$(median <<<"$tw")
+      peer_rows+=("  $(basename "$bdir"), $(layout_label "$layout"): langexport $(calc %.3f "$tm") s (median of $runs), ${#files[@]} workbooks")
+      for name in "${PEERS[@]}"; do
+        if ! peer_command "$name"; then
+          peer_rows+=("$(printf '    %-11s not installed (%s; or bench/run.sh --install-peers)' "$name" "$(peer_package "$name")")")
+          goal_unmeasured "$name / langexport, $what" "not installed"
+          continue
+        fi
+        say "== $name reading every cell of $(basename "$bdir") (${#files[@]} workbooks)"
+        out=$("$RUNSTAT" --cwd "$bdir" --out "$WORK/peer.stdout" --err "$WORK/peer.stderr" -- "${peer_cmd[@]}" "${files[@]}")
+        if [ "$(field status <<<"$out")" != 0 ]; then
+          peer_rows+=("$(printf '    %-11s FAILED (exit %s): %s' "$name" "$(field status <<<"$out")" "$(head -c 200 "$WORK/peer.stderr" | tr '\n' ' ')")")
+          goal_unmeasured "$name / langexport, $what" "the reader failed"
+          continue
+        fi
+        bt=$(field wall_s <<<"$out")
+        r=$(calc %.1f "$bt/$tm")
+        peer_rows+=("$(printf '    %-11s %7.3f s = %6.1f x langexport   target >= 20: %s   (%s)' "$name" "$bt" "$r" \
+          "$(awk -v v="$r" 'BEGIN { print (v >= 20) ? "met" : "NOT MET" }')" "$(tr '\n' ' ' <"$WORK/peer.stdout" | sed 's/ $//')")")
+        goal "$name / langexport, $what" "$r" ">=" 20
+      done
     done
   done
 }

@@ -35,7 +35,8 @@
 #   --profile                    show where the tool's instructions go (callgrind_annotate, top functions)
 #   --no-xlsx                    skip the .xlsx twin
 #   --xlsx-only                  measure the .xlsx twin alone (with the XML export it is compared with)
-#   --baseline-scale S|none      project whose twins the general readers read (default small; they are slow)
+#   --baseline-scale S,...|none  projects whose twins the general readers read (default small; they are
+#                                slow; "one" is the one large workbook)
 #   --cores N,N,...              processor counts for the taskset rounds (default: the processors this
 #                                process may use; counts above them are skipped with a line saying so)
 #   --no-cores                   skip the taskset rounds
@@ -74,7 +75,7 @@ while [ $# -gt 0 ]; do
     --install-peers) install_peers=1 ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,46p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,47p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -90,6 +91,7 @@ scale_args() {
     large) echo "72 2000" ;;
     medium) echo "24 2000" ;;
     small) echo "9 1000" ;;
+    one) echo "1 60000" ;;  # the one large workbook of the .xlsx rounds
     *) say "unknown scale: $1"; exit 2 ;;
   esac
 }
