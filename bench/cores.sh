@@ -74,6 +74,11 @@ cores_measure() {
     fi
   done
   [ "$cold" = 1 ] || cores_notes+=("  $cold_why")
+  if [ "$cat_baseline" != 1 ]; then
+    goal_unmeasured "XML $scale project / cat on this machine's $have processors" "--no-cat"
+    [ "$have" -lt 8 ] || goal_unmeasured "XML $scale project / cat on 8 processors" "--no-cat"
+    return
+  fi
   if [ "$have" -lt 8 ]; then
     goal_unmeasured "XML $scale project / cat on 8 processors" "this process may use $have processors"
   elif ! grep -qx 8 <<<"$counts"; then
