@@ -1,0 +1,146 @@
+#include "xlsx/part_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace langexport {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// Drops the window's first `count` bytes.
+void dropFront(PartWindow& w, XmlReader& xml, std::size_t count) {
+  if (count == 0) return;
+  xml.holdOpenNames();
+  const char* data = w.buffer.get();
+  w.droppedLines += std::count(data, data + count, '\n');
+  std::memmove(w.buffer.get(), data + count, w.held - count);
+  w.held -= count;
+  w.dropped += count;
+  xml.rebase(windowBytes(w), count);
+  ++w.moves;
+}
+
+// Reads the source in until the window holds `target` bytes or the part ends; the buffer
+// grows (doubling) when it has no room for them.
+void readTo(PartWindow& w, XmlReader* xml, std::size_t target) {
+  if (w.ended || w.held >= target) return;
+  if (target > w.room) {
+    if (xml != nullptr) xml->holdOpenNames();
+    const std::size_t room = std::max(target, 2 * w.room);
+    std::unique_ptr<char[]> grown(new char[room]);
+    std::memcpy(grown.get(), w.buffer.get(), w.held);
+    w.buffer = std::move(grown);
+    w.room = room;
+  }
+  while (w.held < target) {
+    const std::size_t n = w.source->read(w.buffer.get() + w.held, target - w.held);
+    if (n == 0) {
+      w.ended = true;
+      break;
+    }
+    w.held += n;
+  }
+  if (xml != nullptr) xml->rebase(windowBytes(w), 0);
+  ++w.moves;
+}
+
+}  // namespace
+
+void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes) {
+  window = PartWindow{};
+  window.source = &source;
+  window.bounded = std::max<std::size_t>(bytes, 16);
+  readTo(window, nullptr, window.bounded);
+}
+
+namespace {
+
+// Where the token at `at` ends, and whether the reader gives an event for it without reading
+// on (a start or end tag, a CDATA section); npos when it does not end within `bytes`.
+std::size_t oneTokenEnd(std::string_view bytes, std::size_t at, bool& event) {
+  constexpr std::size_t npos = std::string_view::npos;
+  const auto after = [&](std::string_view word, std::size_t from) {
+    const std::size_t k = bytes.find(word, from);
+    return k == npos ? npos : k + word.size();
+  };
+  event = false;
+  if (bytes[at] != '<') {
+    const std::size_t k = bytes.find('<', at);
+    return k == npos ? npos : k;
+  }
+  if (at + 1 >= bytes.size()) return npos;
+  const char c = bytes[at + 1];
+  event = c != '?' && c != '!';
+  if (c == '/') return after(">", at);
+  if (c == '?') return after("?>", at + 2);
+  if (c == '!') {
+    if (bytes.size() - at < 9) return npos;
+    if (bytes.compare(at, 4, "<!--") == 0) return after("-->", at + 4);
+    event = bytes.compare(at, 9, "<![CDATA[") == 0;
+    if (event) return after("]]>", at + 9);
+    return after(">", at);  // a document type with an internal subset may end later: read again whole
+  }
+  // A start tag: its '>' is the first outside a quoted value.
+  std::size_t k = at + 1;
+  for (;;) {
+    k = bytes.find_first_of(">\"'", k);
+    if (k == npos) return npos;
+    if (bytes[k] == '>') return k + 1;
+    k = bytes.find(bytes[k], k + 1);
+    if (k == npos) return npos;
+    ++k;
+  }
+}
+
+}  // namespace
+
+std::size_t tokenEnd(std::string_view bytes, std::size_t at) {
+  // The reader passes over comments, processing instructions and character data it gives
+  // no event for within one call: they and the token after them must all be there.
+  while (at < bytes.size()) {
+    bool event = false;
+    at = oneTokenEnd(bytes, at, event);
+    if (at == std::string_view::npos || event) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size_t keepFrom) {
+  if (w.ended) return 0;
+  const std::uint64_t droppedBefore = w.dropped;
+  std::size_t pos = xml.pos();
+  // More bytes read in: those before the reader (and before keepFrom) dropped first, and the
+  // window grown only when it is full of bytes still needed.
+  const auto more = [&] {
+    const std::size_t drop = std::min(pos, keepFrom);
+    dropFront(w, xml, drop);
+    pos -= drop;
+    keepFrom -= drop;
+    readTo(w, &xml, w.held < w.room ? w.room : w.room + w.bounded / 2);
+  };
+  if (w.held - pos < w.bounded / 2 && std::min(pos, keepFrom) > 0) more();
+  if (!textTaken) {
+    for (;;) {
+      while (pos < w.held && isSpace(w.buffer[pos])) ++pos;
+      if (pos < w.held || w.ended) break;
+      more();
+    }
+    xml.resumeAt(pos);
+  }
+  while (!w.ended && tokenEnd(windowBytes(w), pos) == std::string_view::npos) more();
+  return static_cast<std::size_t>(w.dropped - droppedBefore);
+}
+
+void drainWindow(PartWindow& w) {
+  while (!w.ended) {
+    if (w.source->read(w.buffer.get(), w.room) == 0) w.ended = true;
+  }
+  w.held = 0;
+}
+
+std::int64_t windowLineAt(const PartWindow& window, std::size_t offset) {
+  return window.droppedLines + xmlLineAt(windowBytes(window), offset);
+}
+
+}  // namespace langexport
