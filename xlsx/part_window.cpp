@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "simd/scan.h"
+
 namespace langexport {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
 // Drops the window's first `count` bytes.
 void dropFront(PartWindow& w, XmlReader& xml, std::size_t count) {
@@ -29,7 +29,7 @@ void readTo(PartWindow& w, XmlReader* xml, std::size_t target) {
     if (xml != nullptr) xml->holdOpenNames();
     const std::size_t room = std::max(target, 2 * w.room);
     std::unique_ptr<char[]> grown(new char[room]);
-    std::memcpy(grown.get(), w.buffer.get(), w.held);
+    if (w.held != 0) std::memcpy(grown.get(), w.buffer.get(), w.held);
     w.buffer = std::move(grown);
     w.room = room;
   }
@@ -110,19 +110,21 @@ std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size
   if (w.ended) return 0;
   const std::uint64_t droppedBefore = w.dropped;
   std::size_t pos = xml.pos();
+  const bool keepsBefore = keepFrom < pos;  // else nothing before the reader is needed
   // More bytes read in: those before the reader (and before keepFrom) dropped first, and the
   // window grown only when it is full of bytes still needed.
   const auto more = [&] {
-    const std::size_t drop = std::min(pos, keepFrom);
+    const std::size_t drop = keepsBefore ? std::min(pos, keepFrom) : pos;
     dropFront(w, xml, drop);
     pos -= drop;
     keepFrom -= drop;
-    readTo(w, &xml, w.held < w.room ? w.room : w.room + w.bounded / 2);
+    readTo(w, &xml, w.held < w.room ? w.room : 2 * w.room);
   };
-  if (w.held - pos < w.bounded / 2 && std::min(pos, keepFrom) > 0) more();
+  if (w.held - pos < w.bounded / 2 && (keepsBefore ? keepFrom : pos) > 0) more();
   if (!textTaken) {
     for (;;) {
-      while (pos < w.held && isSpace(w.buffer[pos])) ++pos;
+      bool sawReturn = false;
+      pos = skipSpaceRun(w.buffer.get(), pos, w.held, sawReturn);
       if (pos < w.held || w.ended) break;
       more();
     }
