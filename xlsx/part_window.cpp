@@ -1,7 +1,9 @@
 #include "xlsx/part_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "simd/scan.h"
 
@@ -27,10 +29,13 @@ void readTo(PartWindow& w, XmlReader* xml, std::size_t target) {
   if (w.ended || w.held >= target) return;
   if (target > w.room) {
     if (xml != nullptr) xml->holdOpenNames();
+    // A large buffer grows in place where the system can remap its pages: no copy, and not
+    // the old and the new size at once.
     const std::size_t room = std::max(target, 2 * w.room);
-    std::unique_ptr<char[]> grown(new char[room]);
-    if (w.held != 0) std::memcpy(grown.get(), w.buffer.get(), w.held);
-    w.buffer = std::move(grown);
+    void* grown = std::realloc(w.buffer.get(), room);
+    if (grown == nullptr) throw std::bad_alloc();
+    static_cast<void>(w.buffer.release());
+    w.buffer.reset(static_cast<char*>(grown));
     w.room = room;
   }
   while (w.held < target) {
@@ -82,15 +87,18 @@ std::size_t oneTokenEnd(std::string_view bytes, std::size_t at, bool& event) {
     return after(">", at);  // a document type with an internal subset may end later: read again whole
   }
   // A start tag: its '>' is the first outside a quoted value.
-  std::size_t k = at + 1;
-  for (;;) {
-    k = bytes.find_first_of(">\"'", k);
-    if (k == npos) return npos;
-    if (bytes[k] == '>') return k + 1;
-    k = bytes.find(bytes[k], k + 1);
-    if (k == npos) return npos;
-    ++k;
+  char quote = 0;
+  for (std::size_t k = at + 1; k < bytes.size(); ++k) {
+    const char b = bytes[k];
+    if (quote != 0) {
+      if (b == quote) quote = 0;
+    } else if (b == '>') {
+      return k + 1;
+    } else if (b == '"' || b == '\'') {
+      quote = b;
+    }
   }
+  return npos;
 }
 
 }  // namespace
@@ -106,10 +114,27 @@ std::size_t tokenEnd(std::string_view bytes, std::size_t at) {
   return std::string_view::npos;
 }
 
+namespace {
+
+// Nearly always a start or end tag stands next with a '<' after it in the window: no tag holds
+// one, so the reader ends the tag before it or fails there (and the part is read again whole).
+bool tagStandsWhole(PartWindow& w, std::size_t pos) {
+  if (w.lastOpenMoves != w.moves) {
+    w.lastOpen = windowBytes(w).rfind('<');
+    w.lastOpenMoves = w.moves;
+  }
+  const char* b = w.buffer.get();
+  return w.lastOpen != std::string_view::npos && pos < w.lastOpen && b[pos] == '<' && b[pos + 1] != '!' &&
+         b[pos + 1] != '?';
+}
+
+}  // namespace
+
 std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size_t keepFrom) {
   if (w.ended) return 0;
-  const std::uint64_t droppedBefore = w.dropped;
   std::size_t pos = xml.pos();
+  if (w.held - pos >= w.bounded / 2 && tagStandsWhole(w, pos)) return 0;
+  const std::uint64_t droppedBefore = w.dropped;
   const bool keepsBefore = keepFrom < pos;  // else nothing before the reader is needed
   // More bytes read in: those before the reader (and before keepFrom) dropped first, and the
   // window grown only when it is full of bytes still needed.
@@ -130,6 +155,7 @@ std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size
     }
     xml.resumeAt(pos);
   }
+  if (tagStandsWhole(w, pos)) return static_cast<std::size_t>(w.dropped - droppedBefore);
   while (!w.ended && tokenEnd(windowBytes(w), pos) == std::string_view::npos) more();
   return static_cast<std::size_t>(w.dropped - droppedBefore);
 }

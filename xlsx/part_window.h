@@ -6,6 +6,7 @@
 // padded with a GiB of it) is passed over as it streams by.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -14,9 +15,14 @@
 
 namespace langexport {
 
+// Frees a window's buffer, which is grown with realloc.
+struct FreeWindowBuffer {
+  void operator()(char* p) const { std::free(p); }
+};
+
 struct PartWindow {
   EntryStream* source = nullptr;
-  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char, FreeWindowBuffer> buffer;
   std::size_t room = 0;           // the buffer's size
   std::size_t held = 0;           // bytes of the part in it, from its start
   std::size_t bounded = 0;        // how full it is kept: its size unless one token needs more
@@ -24,6 +30,8 @@ struct PartWindow {
   std::int64_t droppedLines = 0;  // line feeds among them
   bool ended = false;             // the source gave its last byte, or failed
   std::uint64_t moves = 0;        // times the reader's input changed (views into it are stale)
+  std::size_t lastOpen = 0;       // the window's last '<' (npos: none), as it stood after
+  std::uint64_t lastOpenMoves = ~std::uint64_t{0};  // that many moves
 };
 
 // Starts reading `source` (which outlives the window) through a window of `bytes` bytes (at

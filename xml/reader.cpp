@@ -162,8 +162,9 @@ inline std::size_t matchingEndTag(const XmlReaderState& r, std::size_t i) {
   const std::string_view s = r.input;
   const std::string_view top = r.open.back();
   const std::size_t ne = i + 2 + top.size();
-  // The open name stands earlier in the input than the end tag, so eight bytes from the
-  // end tag's name being there means eight bytes from the open name are there too.
+  // The open name stands earlier in the input than the end tag (or among the held names,
+  // padded), so eight bytes from the end tag's name being there means eight bytes from the
+  // open name are there too.
   if (ne >= s.size() || !sameBytes(s.data() + i + 2, top.data(), top.size(), i + 10 <= s.size())) return 0;
   if (s[ne] == '>') return ne + 1;
   if (!(classOf(s[ne]) & kSpaceByte)) return 0;

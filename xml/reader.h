@@ -1,5 +1,6 @@
 #pragma once
-// A pull tokenizer over one XML document held in memory. The caller asks for the next
+// A pull tokenizer over one XML document held in memory, or a window of it that moves on
+// (holdOpenNames, rebase). The caller asks for the next
 // start tag, end tag or piece of character data; declarations, comments, processing
 // instructions and the document type are checked and passed over. One forward pass,
 // no recursion: open elements are kept as views in a vector, so any depth is fine.
