@@ -1,5 +1,6 @@
 #include "xlsx/decode_xlsx.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,6 +89,29 @@ const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, st
   return nullptr;
 }
 
+// How reading a part through a window went: the reader's failure, whether it asks for the
+// part to be read again whole, and how inflating it went.
+struct WindowedRead {
+  DecodeFailure failure;
+  bool readAgain = false;
+  ZipFailure inflated;
+};
+
+// Reads `entry` with `read` through a window of `windowBytes` while it inflates. After a reading
+// that ended, the rest of the part inflates (and is dropped), so that a part that does not
+// inflate whole fails as that, as it would have before any reading.
+WindowedRead readThroughWindow(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t windowBytes,
+                               const std::function<DecodeFailure(PartWindow&, bool&)>& read) {
+  WindowedRead result;
+  EntryStream stream(archive, entry, ahead);
+  PartWindow window;
+  openWindow(window, stream, windowBytes);
+  result.failure = read(window, result.readAgain);
+  if (!result.readAgain) drainWindow(window);
+  result.inflated = stream.failure();
+  return result;
+}
+
 // Reads the worksheet part `entry` (named `part`) into `sheet` through a window while it
 // inflates; where the window may have misled the reading, the part again whole, from the cell
 // fill and the sheet as they were. The same sheet and failure as reading it whole.
@@ -95,18 +119,12 @@ DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entr
                                  const DecodeOptions& options, bool ahead, const WorksheetContext& context, bool kept,
                                  Workbook& out, CellChunkFill& cells, Sheet& sheet) {
   const CellChunkFill before = cells;
-  DecodeFailure failure;
-  ZipFailure inflated;
-  bool readAgain = false;
-  {
-    EntryStream stream(archive, entry, ahead);
-    PartWindow window;
-    openWindow(window, stream, options.windowBytes);
-    failure = readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
-    if (!readAgain) drainWindow(window);  // a part that does not inflate whole fails as that
-    inflated = stream.failure();
-  }
-  if (readAgain && inflated.ok()) {
+  WindowedRead windowed =
+      readThroughWindow(archive, entry, ahead, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        return readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
+      });
+  ZipFailure inflated = windowed.inflated;
+  if (windowed.readAgain && inflated.ok()) {
     cells = before;
     const std::string_view name = sheet.name;
     sheet = Sheet{};
@@ -115,8 +133,8 @@ DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entr
     inflated = readEntry(archive, entry, bytes);
     if (inflated.ok()) return readWorksheet(context, part, bytes.view(), kept, out, cells, sheet);
   }
-  if (inflated.ok()) return failure;
-  failure = archiveFailure(part, inflated.reason);
+  if (inflated.ok()) return windowed.failure;
+  DecodeFailure failure = archiveFailure(part, inflated.reason);
   failure.inSheet = true;
   failure.sheetName = std::string(sheet.name);
   return failure;
@@ -128,19 +146,12 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
                                     const DecodeOptions& options, Workbook& out, std::vector<std::string_view>& strings,
                                     std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
-    DecodeFailure failure;
-    ZipFailure inflated;
-    bool readAgain = false;
-    {
-      EntryStream stream(archive, entry, false);
-      PartWindow window;
-      openWindow(window, stream, options.windowBytes);
-      failure = readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
-      if (!readAgain) drainWindow(window);
-      inflated = stream.failure();
-    }
-    if (!inflated.ok()) return archiveFailure(part, inflated.reason);
-    if (!readAgain) return failure;
+    const WindowedRead windowed =
+        readThroughWindow(archive, entry, false, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+          return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
+        });
+    if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
+    if (!windowed.readAgain) return windowed.failure;
     forbidden.clear();
   }
   ZipBytes bytes;
