@@ -230,6 +230,14 @@ TEST(PartWindow, BrokenPartsFailAlike) {
     const std::string outcome = expectSameEveryWay(archiveOf({XlsxSheet{"S", sheetData}}, {"<t>a</t>", "<t>b</t>", "<t>c</t>"}));
     EXPECT_NE(outcome.find("line=47"), std::string::npos) << outcome;
   }
+  // The same wrong bytes before many rows: the XML fails while the window has more to see,
+  // and the part is read again whole, from the sheet and cells as they were.
+  for (const std::string& wrong : {std::string("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a\x01</t></is></c></row>"),
+                                    std::string("<row r=\"1\"><c r=\"A1\"><v>1</v></c></rowx>")}) {
+    const std::string outcome = expectSameEveryWay(
+        archiveOf({XlsxSheet{"First", rows}, XlsxSheet{"S", wrong + rows}}, {"<t>a</t>", "<t>b</t>", "<t>c</t>"}));
+    EXPECT_NE(outcome.find("line=2 row=1"), std::string::npos) << outcome;
+  }
   std::vector<ZipItem> items = testkit::xlsxItems({XlsxSheet{"S", rows}}, {"<t>a</t>", "<t>b</t>", "<t>c</t>"});
   for (ZipItem& item : items) {
     if (item.name == "xl/worksheets/sheet1.xml") item.bytes.resize(item.bytes.size() - 40);
@@ -238,6 +246,10 @@ TEST(PartWindow, BrokenPartsFailAlike) {
   items = testkit::xlsxItems({XlsxSheet{"S", rows}}, {"<t>a</t>", "<t>b\n\n</t>", "<t>c&bad;</t>"});
   const std::string strings = expectSameEveryWay(testkit::zipArchive(items));
   EXPECT_NE(strings.find("part=xl/sharedStrings.xml line=4"), std::string::npos) << strings;
+  std::vector<std::string> many(200, "<t>item</t>");
+  many[1] = "<t>c&bad;</t>";
+  const std::string early = expectSameEveryWay(testkit::zipArchive(testkit::xlsxItems({XlsxSheet{"S", rows}}, many)));
+  EXPECT_NE(early.find("part=xl/sharedStrings.xml line=2"), std::string::npos) << early;
 }
 
 TEST(PartWindow, PartsThatDoNotInflateFailAlike) {
