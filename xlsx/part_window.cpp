@@ -167,8 +167,4 @@ void drainWindow(PartWindow& w) {
   w.held = 0;
 }
 
-std::int64_t windowLineAt(const PartWindow& window, std::size_t offset) {
-  return window.droppedLines + xmlLineAt(windowBytes(window), offset);
-}
-
 }  // namespace langexport

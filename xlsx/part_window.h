@@ -54,9 +54,6 @@ std::size_t prepareNext(PartWindow& window, XmlReader& xml, bool textTaken, std:
 // Reads the rest of the part, dropping it, to learn whether it inflates whole.
 void drainWindow(PartWindow& window);
 
-// The line of the part that byte `offset` of the window stands on.
-std::int64_t windowLineAt(const PartWindow& window, std::size_t offset);
-
 // Where the reader's next event from `at` of `bytes` ends at the latest (after the tag or CDATA
 // section it gives, and the comments, processing instructions and character data it may pass
 // over before it), or npos when that is not within `bytes`.
