@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,26 @@ TEST(PartWindow, GeneratedWorkbooksReadAlike) {
   }
   const std::string twin = testkit::zipArchive(testkit::xlsxTwin({testkit::XmlSheet{"T", rows}, testkit::XmlSheet{"U", {}}}));
   EXPECT_NE(expectSameEveryWay(twin).find("\n part= line=0"), std::string::npos);
+}
+
+TEST(PartWindow, SomePartsWindowedSomeWholeReadAlike) {
+  // Worksheets of several sizes, the shared strings among them: a threshold between them reads
+  // some through the window and inflates the others whole, ahead on a thread or in turn.
+  std::vector<XlsxSheet> sheets;
+  for (const int rows : {3, 40, 1, 25, 60, 2}) sheets.push_back(XlsxSheet{"S" + std::to_string(rows), mixedRows(rows)});
+  const std::string bytes = archiveOf(sheets, {"<t>a</t>", "<t>b</t>", "<t>c</t>"}, kStyles);
+  for (const bool looks : {false, true}) {
+    const std::string expected = decoded(bytes, DecodeOptions{true, true, looks});
+    for (const std::uint64_t from : {std::uint64_t{200}, std::uint64_t{2000}, std::uint64_t{9000}}) {
+      for (const std::size_t ahead : {std::size_t{0}, SIZE_MAX}) {
+        DecodeOptions options{true, true, looks};
+        options.windowFrom = from;
+        options.windowBytes = 100;
+        options.inflateAheadFrom = ahead;
+        EXPECT_EQ(decoded(bytes, options), expected) << from << " " << ahead;
+      }
+    }
+  }
 }
 
 TEST(PartWindow, PaddedPartsReadAlike) {
