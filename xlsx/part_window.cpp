@@ -19,6 +19,14 @@ void dropFront(PartWindow& w, XmlReader& xml, std::size_t count) {
   std::memmove(w.buffer.get(), data + count, w.held - count);
   w.held -= count;
   w.dropped += count;
+  // A window grown for one large token goes back to its size once the token is read.
+  if (w.room > 2 * w.bounded && w.held <= w.bounded / 2) {
+    if (void* shrunk = std::realloc(w.buffer.get(), w.bounded)) {
+      static_cast<void>(w.buffer.release());
+      w.buffer.reset(static_cast<char*>(shrunk));
+      w.room = w.bounded;
+    }
+  }
   xml.rebase(windowBytes(w), count);
   ++w.moves;
 }
