@@ -34,6 +34,8 @@ constexpr unsigned long long kPartAndLittleMore = 1024 * kMiB;
 constexpr unsigned long long kGiBPartAndLittleMore = 1280 * kMiB;
 constexpr unsigned long long kSmallPartAndLittleMore = 512 * kMiB;  // a part of 200 MB
 constexpr unsigned int kSeconds = 20;
+// A part read through its window while it inflates: four times 64 MiB.
+constexpr unsigned long long kWindowedAddressSpace = 4 * 64 * kMiB;
 
 const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -225,7 +227,8 @@ TEST(HostileWorkbooks, PaddingAndLongTextsExport) {
     ProjectDir dir;
     writeProject(dir, "long.xlsx:道具\n");
     dir.write("策划脚本/long.xlsx", oneSheetWorkbook(text));
-    const Outcome o = runOn(dir);
+    // The padding passes through the part's window; the long text is kept content.
+    const Outcome o = runOn(dir, &text == &cases[0] ? kWindowedAddressSpace : kAddressSpace);
     EXPECT_EQ(o.exitStatus, 0) << o.out;
     EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
   }
@@ -290,7 +293,7 @@ TEST(HostileWorkbooks, WorksheetsNamingOnePartAreRefused) {
     ProjectDir dir;
     writeProject(dir, "shared.xlsx:道具\n");
     dir.write("策划脚本/shared.xlsx", testkit::zipArchive(items));
-    const Outcome o = runOn(dir);
+    const Outcome o = runOn(dir, kWindowedAddressSpace);
     EXPECT_EQ(o.exitStatus, 1) << sheets;
     EXPECT_EQ(o.out, kDecode + "shared.xlsx: xl/worksheets/sheet1.xml: the part is named a second time in the "
                                "workbook, and a part is read once (the archive is damaged) (in worksheet S1)\n")
