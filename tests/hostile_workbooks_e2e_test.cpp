@@ -28,14 +28,12 @@ using testkit::ZipItem;
 constexpr unsigned long long kMiB = 1024ull * 1024;
 // Four times what the export is meant to need at most for these: 512 MiB.
 constexpr unsigned long long kAddressSpace = 4 * 512 * kMiB;
-// Workbooks whose rows and cells hold almost no text: their empty rows and cells cost no
-// record, so what they need is about the part's inflated bytes, held whole.
-constexpr unsigned long long kPartAndLittleMore = 1024 * kMiB;
-constexpr unsigned long long kGiBPartAndLittleMore = 1280 * kMiB;
-constexpr unsigned long long kSmallPartAndLittleMore = 512 * kMiB;  // a part of 200 MB
 constexpr unsigned int kSeconds = 20;
 // A part read through its window while it inflates: four times 64 MiB.
 constexpr unsigned long long kWindowedAddressSpace = 4 * 64 * kMiB;
+// Workbooks whose rows and cells hold almost no text: their empty rows and cells cost no record
+// and their part is read through its window, so they need no more than a windowed part.
+constexpr unsigned long long kEmptyRowsAndCells = kWindowedAddressSpace;
 
 const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -158,7 +156,7 @@ TEST(HostileWorkbooks, ManyEmptyRowsEndAtTheLastRow) {
   writeProject(dir, "rows.xlsx:道具\n");
   dir.write("策划脚本/rows.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows, "<row/>",
                                                       scaled(170'000'000), "</sheetData></worksheet>"}));
-  const Outcome o = runOn(dir, kGiBPartAndLittleMore);
+  const Outcome o = runOn(dir, kEmptyRowsAndCells);
   EXPECT_EQ(o.exitStatus, 1);
   EXPECT_EQ(o.out, kDecode + "rows.xlsx: xl/worksheets/sheet1.xml line 2: row 1048577 is past a worksheet's last row "
                             "(1048576) (in worksheet 道具)\n" + keptBy("rows.xlsx"));
@@ -172,7 +170,7 @@ TEST(HostileWorkbooks, ManyCellsInOneRowEndAtTheLastColumn) {
     writeProject(dir, "cells.xlsx:道具\n");
     dir.write("策划脚本/cells.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + "<row>", cell,
                                                         scaled(30'000'000), "</row></sheetData></worksheet>"}));
-    const Outcome o = runOn(dir, kPartAndLittleMore);
+    const Outcome o = runOn(dir, kEmptyRowsAndCells);
     EXPECT_EQ(o.exitStatus, 1) << cell;
     EXPECT_EQ(o.out, kDecode + "cells.xlsx: xl/worksheets/sheet1.xml line 2: column 16385 is past a worksheet's last "
                                "column (16384, XFD) (at 道具!XFE4)\n" + keptBy("cells.xlsx"))
@@ -191,7 +189,7 @@ TEST(HostileWorkbooks, RowsOfEmptyCellsCostNoRecord) {
   writeProject(dir, "empty.xlsx:道具\n");
   dir.write("策划脚本/empty.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows + kDataRow, row,
                                                      scaled(550'000'000) / row.size(), "</sheetData></worksheet>"}));
-  const Outcome o = runOn(dir, kPartAndLittleMore);
+  const Outcome o = runOn(dir, kEmptyRowsAndCells);
   EXPECT_EQ(o.exitStatus, 0) << o.out;
   EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
 }
@@ -207,7 +205,7 @@ TEST(HostileWorkbooks, EmptyStyledCellsBetweenTextsCostNoRecord) {
   writeProject(dir, "styled.xlsx:道具\n");
   dir.write("策划脚本/styled.xlsx", oneSheetWorkbook({worksheetStart() + "<sheetData>" + kHeadRows, row, rows,
                                                       "</sheetData></worksheet>"}));
-  const Outcome o = runOn(dir, kSmallPartAndLittleMore);
+  const Outcome o = runOn(dir, kEmptyRowsAndCells);
   EXPECT_EQ(o.exitStatus, 0) << o.out;
   std::string table = "Key,Value\n";
   for (std::uint64_t k = 0; k < rows; ++k) table += "1,\n";
