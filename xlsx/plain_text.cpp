@@ -26,37 +26,51 @@ std::size_t predefinedEntity(std::string_view bytes, std::size_t at, char& c) {
   return 0;
 }
 
-// A character reference at `at` ("&#25991;", "&#x4E2D;") of up to six digits, as
+// Whether `p` starts a character reference of five decimal digits ("&#25991;"), most of them
+// (the CJK characters, the full-width signs); its value then in `value`.
+inline bool fiveDigitReference(const char* p, const char* end, std::uint32_t& value) {
+  if (end - p < 8 || p[7] != ';') return false;
+  const auto digit = [](char d) { return static_cast<std::uint32_t>(static_cast<unsigned char>(d - '0')); };
+  const std::uint32_t d0 = digit(p[2]), d1 = digit(p[3]), d2 = digit(p[4]), d3 = digit(p[5]), d4 = digit(p[6]);
+  if (!((d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10) & (d4 < 10))) return false;
+  value = d0 * 10000 + d1 * 1000 + d2 * 100 + d3 * 10 + d4;
+  return true;
+}
+
+// A character reference at `p` ("&#25991;", "&#x4E2D;") of up to six digits, as
 // readReference reads it: its length and the character (a surrogate's stands as U+FFFD); 0
 // for any other shape and for a character XML does not allow. Workbooks written with every
 // character past ASCII so spell their texts almost wholly in these.
-inline std::size_t characterReference(std::string_view bytes, std::size_t at, char32_t& c) {
-  constexpr std::size_t kMostDigits = 6;  // U+10FFFF is seven decimal digits: readReference's
-  const std::size_t n = bytes.size();
-  std::size_t j = at + 2;
-  if (j >= n || bytes[at + 1] != '#') return 0;
+inline std::size_t characterReference(const char* p, const char* end, char32_t& c) {
+  constexpr std::ptrdiff_t kMostDigits = 6;  // U+10FFFF is seven decimal digits: readReference's
+  if (end - p < 4 || p[1] != '#') return 0;
   std::uint32_t value = 0;
-  std::size_t first = j;
-  if (bytes[j] == 'x') {
-    first = ++j;
-    for (; j < n && j - first <= kMostDigits; ++j) {
-      const char d = bytes[j];
-      std::uint32_t v = 0;
-      if (d >= '0' && d <= '9') {
-        v = static_cast<std::uint32_t>(d - '0');
-      } else if ((d | 0x20) >= 'a' && (d | 0x20) <= 'f') {
-        v = static_cast<std::uint32_t>((d | 0x20) - 'a' + 10);
-      } else {
-        break;
+  const char* q = p + 7;  // on the ';'
+  if (!fiveDigitReference(p, end, value)) {
+    const char* first = p + 2;
+    q = first;
+    if (*q == 'x') {
+      first = ++q;
+      for (; q != end && q - first <= kMostDigits; ++q) {
+        const char d = *q;
+        const char lower = static_cast<char>(d | 0x20);
+        std::uint32_t v = 0;
+        if (d >= '0' && d <= '9') {
+          v = static_cast<std::uint32_t>(d - '0');
+        } else if (lower >= 'a' && lower <= 'f') {
+          v = static_cast<std::uint32_t>(lower - 'a' + 10);
+        } else {
+          break;
+        }
+        value = value * 16 + v;
       }
-      value = value * 16 + v;
+    } else {
+      for (; q != end && q - first <= kMostDigits && *q >= '0' && *q <= '9'; ++q) {
+        value = value * 10 + static_cast<std::uint32_t>(*q - '0');
+      }
     }
-  } else {
-    for (; j < n && j - first <= kMostDigits && bytes[j] >= '0' && bytes[j] <= '9'; ++j) {
-      value = value * 10 + static_cast<std::uint32_t>(bytes[j] - '0');
-    }
+    if (q == first || q - first > kMostDigits || q == end || *q != ';') return 0;
   }
-  if (j == first || j - first > kMostDigits || j >= n || bytes[j] != ';') return 0;
   if (value >= 0xD800 && value <= 0xDFFF) {
     c = 0xFFFD;
   } else if (isXmlChar(value)) {
@@ -64,23 +78,63 @@ inline std::size_t characterReference(std::string_view bytes, std::size_t at, ch
   } else {
     return 0;
   }
-  return j + 1 - at;
+  return static_cast<std::size_t>(q + 1 - p);
 }
 
-// The reference at `at` resolved onto `gathered`; its length, or 0 when it is none of those
-// above (the event loop reads it: an undefined entity, a character reference of more digits
-// or of a character XML does not allow).
-inline std::size_t appendReference(std::string_view bytes, std::size_t at, std::string& gathered) {
-  char32_t c = 0;
-  if (const std::size_t length = characterReference(bytes, at, c); length != 0) {
-    char utf8[4];
-    gathered.append(utf8, writeUtf8(c, utf8));
-    return length;
+// The UTF-8 form of `c` (a code point XML allows) at `out`; its length.
+inline std::size_t putUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
   }
-  char ascii = 0;
-  const std::size_t length = predefinedEntity(bytes, at, ascii);
-  if (length != 0) gathered.push_back(ascii);
-  return length;
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  return writeUtf8(c, out);
+}
+
+// The run of references from `i` (on a '&') resolved onto `gathered`, `i` moved past them;
+// false at one that is none of those above (the event loop reads it: an undefined entity, a
+// character reference of more digits or of a character XML does not allow).
+bool appendReferences(std::string_view bytes, std::size_t& i, std::string& gathered) {
+  const char* p = bytes.data() + i;
+  const char* const end = bytes.data() + bytes.size();
+  // Resolved here first and joined to `gathered` a stretch at a time.
+  constexpr std::size_t kStretch = 256;
+  char resolved[kStretch];
+  std::size_t filled = 0;
+  bool ok = true;
+  do {
+    if (filled > kStretch - 4) {
+      gathered.append(resolved, filled);
+      filled = 0;
+    }
+    char32_t c = 0;
+    std::size_t length = characterReference(p, end, c);
+    if (length != 0) {
+      filled += putUtf8(c, resolved + filled);
+    } else {
+      char ascii = 0;
+      length = predefinedEntity(bytes, static_cast<std::size_t>(p - bytes.data()), ascii);
+      if (length == 0) {
+        ok = false;
+        break;
+      }
+      resolved[filled++] = ascii;
+    }
+    p += length;
+  } while (p != end && *p == '&');
+  gathered.append(resolved, filled);
+  i = static_cast<std::size_t>(p - bytes.data());
+  return ok;
 }
 
 }  // namespace
@@ -103,11 +157,7 @@ bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered
       referenced = true;
       gathered.append(bytes.substr(piece, i - piece));
       // References mostly come in runs (whole words spelt in character references).
-      do {
-        const std::size_t length = appendReference(bytes, i, gathered);
-        if (length == 0) return false;
-        i += length;
-      } while (i < bytes.size() && base[i] == '&');
+      if (!appendReferences(bytes, i, gathered)) return false;
       piece = i;
     } else {
       return b == '<';
