@@ -280,9 +280,9 @@ inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_v
   } else if (c.take(" t=\"") && !c.plainUntil('"', out.type)) {
     return false;
   }
-  // Some programs mark the cells of texts with spaces at their ends so; passed over.
-  if (c.at(" xml:spa") && !(c.take(" xml:spa") && c.take("ce=\"pres") && c.take("erve\""))) return false;
-  return tagEnd(c, closed);
+  if (tagEnd(c, closed)) return true;
+  // Some programs mark the cells of texts with spaces at their ends so: passed over.
+  return c.take(" xml:spa") && c.take("ce=\"pres") && c.take("erve\"") && tagEnd(c, closed);
 }
 
 // A cell's start tag after its "<c", attributes in any order; false when it is not plain.
