@@ -81,26 +81,6 @@ inline std::size_t characterReference(const char* p, const char* end, char32_t& 
   return static_cast<std::size_t>(q + 1 - p);
 }
 
-// The UTF-8 form of `c` (a code point XML allows) at `out`; its length.
-inline std::size_t putUtf8(char32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  return writeUtf8(c, out);
-}
-
 // The run of references from `i` (on a '&') resolved onto `gathered`, `i` moved past them;
 // false at one that is none of those above (the event loop reads it: an undefined entity, a
 // character reference of more digits or of a character XML does not allow).
@@ -120,7 +100,7 @@ bool appendReferences(std::string_view bytes, std::size_t& i, std::string& gathe
     char32_t c = 0;
     std::size_t length = characterReference(p, end, c);
     if (length != 0) {
-      filled += putUtf8(c, resolved + filled);
+      filled += writeUtf8(c, resolved + filled);
     } else {
       char ascii = 0;
       length = predefinedEntity(bytes, static_cast<std::size_t>(p - bytes.data()), ascii);
