@@ -106,6 +106,26 @@ const char* const kRows[] = {
     "<row r=\"82\" spans=\"1:3\" ht=\"15\" customFormat=\"1\" s=\"1\" x14ac:dyDescent=\"0.2\"><c r=\"A82\" t=\"str\" cm=\"1\"><v>😀 Ünïcödé</v></c>"
     "<c r=\"B82\" t=\"inlineStr\"><v>v 中</v></c><c r=\"C82\" t=\"s\"><v>中</v></c></row>",
     "<row r=\"83\"><c r=\"A83\" t=\"str\"><f>A1</f><v>公式 &gt; 0</v></c><c r=\"B83\" t=\"e\"><v>#名?</v></c><c r=\"C83\"><v>1&#x31;</v></c></row>",
+    // Texts as the programs that write workbooks save them: spaces marked on rows, cells and
+    // values, every character past ASCII written as a character reference.
+    "<row r=\"100\" ht=\"40.5\" customHeight=\"1\" xml:space=\"preserve\"><c r=\"A100\"><v>1</v></c>"
+    "<c r=\"B100\" t=\"str\" xml:space=\"preserve\"><v xml:space=\"preserve\"> 击败&quot;引用&quot;\n可在 </v></c>"
+    "<c r=\"C100\" s=\"1\" xml:space=\"preserve\"><v>45000</v></c><c r=\"D100\" a:space=\"x\" t=\"str\"><v>d</v></c></row>"
+    "<row r=\"101\" a:space=\"preserve\"><c r=\"A101\" t=\"inlineStr\"><is><t xml:space=\"preserve\"> x </t></is></c></row>",
+    "<row r=\"102\"><c r=\"A102\" t=\"n\"><v>1</v></c><c r=\"B102\" t=\"inlineStr\"><is><t>&#25991;&#26412; v1.5&#65289;</t></is></c>"
+    "<c r=\"C102\" t=\"str\"><v>&#x4e2d;&#x4E2D;&#65;&#x10FFFF;&#128512;&#xD800;&#13;&#10;&#9;</v></c>"
+    "<c r=\"D102\" t=\"inlineStr\"><is><t>_x&#48;041_&#95;x4E2D_&amp;&#38;</t></is></c></row>",
+    "<row r=\"103\"><c r=\"A103\" t=\"str\"><v>&#1114111;</v></c></row>",
+    "<row r=\"104\"><c r=\"A104\" t=\"str\"><v>&#0000065;</v></c><c r=\"B104\" t=\"str\"><v>&#x0000041;</v></c></row>",
+    "<row r=\"105\"><c r=\"A105\" t=\"str\"><v>&#0;</v></c></row>",
+    "<row r=\"106\"><c r=\"A106\" t=\"str\"><v>&#xFFFE;</v></c></row>",
+    "<row r=\"107\"><c r=\"A107\" t=\"str\"><v>&#65</v></c></row>",
+    "<row r=\"108\"><c r=\"A108\" t=\"str\"><v>&#X41;&#;</v></c></row>",
+    "<row r=\"109\"><c r=\"A109\" t=\"str\"><v>&#x;</v></c></row>",
+    "<row r=\"110\"><c r=\"A110\" t=\"str\"><v>&#1114112;&#x110000;</v></c></row>",
+    "<row r=\"111\"><c r=\"A111\" t=\"str\"><v>&#x_x0000_;</v></c><c r=\"B111\" t=\"str\"><v>_x&#48;000_</v></c></row>",
+    "<row r=\"112\"><c r=\"A112\" t=\"str\"><v xml:space=\"default\">a</v></c><c r=\"B112\"><v xml:spacex=\"preserve\">1</v></c></row>",
+    "<row r=\"113\"><c r=\"A113\" t=\"str\" xml:space=\"preserve\" foo=\"1\"><v>a</v></c></row>",
     // Inline texts left to the event path: rich or phonetic runs, other references, carriage
     // returns, bytes that are no character, attributes the reading does not know.
     "<row r=\"84\"><c r=\"A84\" t=\"inlineStr\"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c></row>",
@@ -222,6 +242,12 @@ TEST(XlsxQuickRows, ReadsInlineTextsOfAnyScriptWhole) {
        {"日本語\"", " x_x000D_ "}},
       {"<row r=\"3\" spans=\"1:2\" ht=\"9\" customHeight=\"1\" x14ac:dyDescent=\"0.25\"><c r=\"A3\" t=\"str\" vm=\"1\"><v>\t😀\n</v></c><c r=\"B3\"><v>1</v></c></row>",
        {"\t😀\n", "1"}},
+      {"<row r=\"4\" ht=\"40.5\" customHeight=\"1\" xml:space=\"preserve\"><c r=\"A4\"><v>100000</v></c><c r=\"D4\" t=\"str\" xml:space=\"preserve\">"
+       "<v xml:space=\"preserve\">击败&quot;引用&quot;\n可在 </v></c></row>",
+       {"100000", "击败\"引用\"\n可在 "}},
+      {"<row r=\"5\"><c r=\"A5\" t=\"n\"><v>1</v></c><c r=\"B5\" t=\"inlineStr\"><is><t>&#25991;&#26412; v1.5</t></is></c>"
+       "<c r=\"C5\" t=\"str\"><v>a&#x41;&#x4e2d;&#65;_x0041_&#xD800;&#13;&#x10FFFF;&#999999;</v></c></row>",
+       {"1", "文本 v1.5", "aA中A_x0041_\uFFFD\r\U0010FFFF\U000F423F"}},
   };
   QuickRow row;
   for (const Case& c : taken) {
@@ -234,7 +260,12 @@ TEST(XlsxQuickRows, ReadsInlineTextsOfAnyScriptWhole) {
       "<row r=\"1\" foo=\"1\"><c r=\"A1\"><v>1</v></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\" foo=\"1\"><v>1</v></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\rb</v></c></row>",
-      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a&#x41;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#1114111;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#X41;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#0;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#xFFFE;</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>&#65</v></c></row>",
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v xml:space=\"default\">a</v></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>a</t></r></is></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><is><t>a</t></is></c></row>",
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>\xC3</v></c></row>",

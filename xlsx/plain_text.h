@@ -9,7 +9,8 @@
 namespace langexport {
 
 // The text from `i` to the '<' that ends it: characters XML allows (UTF-8 of any script,
-// tabs and line feeds) and the predefined references (`&amp;` …). The text before each
+// tabs and line feeds), the predefined references (`&amp;` …) and character references of up
+// to six digits (`&#25991;`, `&#x4E2D;`) to characters XML allows. The text before each
 // reference goes to `gathered` with what the reference stands for (`referenced` then set), and
 // `piece` is where the text since the last one starts; `i` ends on the '<'. False for anything
 // else (a carriage return, a ']', another reference, a byte that is no character), which the

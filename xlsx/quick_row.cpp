@@ -152,7 +152,7 @@ inline bool skippedRowAttribute(std::string_view name) {
   const std::string_view local = localName(name);
   // Told apart by their first byte, then compared whole.
   switch (local.empty() ? '\0' : local[0]) {
-    case 's': return local == "spans" || local == "s";
+    case 's': return local == "spans" || local == "s" || local == "space";
     case 'h': return local == "ht";
     case 'c': return local == "customHeight" || local == "customFormat" || local == "collapsed";
     case 'd': return local == "dyDescent";
@@ -165,7 +165,7 @@ inline bool skippedRowAttribute(std::string_view name) {
 
 inline bool skippedCellAttribute(std::string_view name) {
   const std::string_view local = localName(name);
-  return local == "cm" || local == "vm" || local == "ph";
+  return local == "cm" || local == "vm" || local == "ph" || local == "space";
 }
 
 // A count of 1 to kCountDigits digits ending at `stop`; false on anything else, the cursor
@@ -280,7 +280,9 @@ inline bool excelCellHead(Cursor& c, QuickCell& out, bool& closed, std::string_v
   } else if (c.take(" t=\"") && !c.plainUntil('"', out.type)) {
     return false;
   }
-  return tagEnd(c, closed);
+  if (tagEnd(c, closed)) return true;
+  // Some programs mark the cells of texts with spaces at their ends so: passed over.
+  return c.take(" xml:spa") && c.take("ce=\"pres") && c.take("erve\"") && tagEnd(c, closed);
 }
 
 // A cell's start tag after its "<c", attributes in any order; false when it is not plain.
@@ -346,10 +348,20 @@ inline bool text(Cursor& c, RowTexts& texts, QuickCell& out) {
   return c.plainUntil('<', out.value) || wideText(c, texts, out, start);
 }
 
+// A text's start tag `<v xml:space="preserve">` or `<t xml:space="preserve">` (`open` its
+// "<v" or "<t"), as the programs that write workbooks mark texts with spaces at their ends
+// (some mark every one): the texts keep their spaces whatever it says.
+inline bool takeSpacePreserve(Cursor& c, std::string_view open) {
+  // Cursor::take compares words of up to eight bytes: longer ones are taken piece by piece.
+  const char* start = c.p;
+  if (c.take(open) && c.take(" xml:spa") && c.take("ce=\"pres") && c.take("erve\">")) return true;
+  c.p = start;
+  return false;
+}
+
 // An inline string's one text `<t>…</t></is></c>` (or `<t xml:space="preserve">`), its "<is>" read.
 RARELY bool inlineText(Cursor& c, RowTexts& texts, QuickCell& out) {
-  // Cursor::take compares words of up to eight bytes: longer ones are taken piece by piece.
-  if (!c.take("<t>") && !(c.take("<t xml:s") && c.take("pace=\"pr") && c.take("eserve\">"))) return false;
+  if (!c.take("<t>") && !takeSpacePreserve(c, "<t")) return false;
   return text(c, texts, out) && c.take("/t></is>") && c.take("</c>");
 }
 
@@ -365,7 +377,7 @@ inline bool cell(Cursor& c, QuickCell& out, std::string_view rowDigits, RowTexts
   if (closed) return true;
   // A value comes far more often than an inline string or a formula, which are looked for
   // only when it does not.
-  if (!c.take("<v>")) {
+  if (!c.take("<v>") && !takeSpacePreserve(c, "<v")) {
     if (c.take("<is>")) return out.type == "inlineStr" && inlineText(c, texts, out);
     const bool hasFormula = c.take("<f");
     if (hasFormula && !formula(c)) return false;

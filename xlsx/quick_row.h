@@ -3,14 +3,16 @@
 // every row, read in one pass instead of event by event: `<row …>` then cells `<c …>` holding
 // at most a formula `<f …>` and then a value `<v>`, or an inline string `<is><t>…</t></is>`
 // (t="inlineStr"), each tag with plain attributes (`name="value"`, no reference). A value's or
-// inline string's text may be UTF-8 of any script with the predefined references (`&amp;` …;
-// plain_text.h says which bytes); its `_xHHHH_` escapes are left to the caller (cell_text.h).
+// inline string's text may be UTF-8 of any script with the predefined references (`&amp;` …)
+// and character references (`&#25991;`; plain_text.h says which bytes); its `_xHHHH_` escapes
+// are left to the caller (cell_text.h).
 //
 // The attributes it reads and those it passes over (any prefix, as the event path takes them):
 //   <row>: reads r, hidden; passes over spans, s, customFormat, ht, customHeight, outlineLevel,
-//          collapsed, thickTop, thickBot, ph, dyDescent (x14ac:).
-//   <c>:   reads r, s, t; passes over cm, vm, ph.
+//          collapsed, thickTop, thickBot, ph, dyDescent (x14ac:), space (xml:).
+//   <c>:   reads r, s, t; passes over cm, vm, ph, space (xml:).
 //   <f>:   passes over every attribute (its text is no cell's).
+//   <v>, <t>: none, or xml:space="preserve" alone (a text keeps its spaces whatever it says).
 // Anything else (another attribute, rich inline text, white space between tags, another
 // reference, a carriage return, a byte that is no character, a row or cell reference that is
 // no valid one, a repeated attribute the reading depends on) is not read here: the caller reads
