@@ -147,7 +147,7 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
                                     std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
     const WindowedRead windowed =
-        readThroughWindow(archive, entry, false, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        readThroughWindow(archive, entry, entry.size >= options.inflateAheadFrom, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
