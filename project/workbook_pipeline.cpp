@@ -23,7 +23,15 @@ struct Slot {
   bool ready = false;  // loaded and not yet handed back by the caller
   bool inFlight = false;  // taken by a loader and not yet handed back
   std::uint64_t estimate = 0;  // what it is taken to cost while in flight
+  std::uint64_t kept = 0;  // what its reused buffers held when last loaded (slotKeeps)
 };
+
+// What a slot's reused buffers hold: the read buffer's room and the workbook's cell chunks.
+std::uint64_t slotKeeps(const LoadedWorkbook& loaded) {
+  std::uint64_t bytes = loaded.buffer.capacity;
+  for (const CellChunk& chunk : loaded.book.cellChunks) bytes += chunk.size * sizeof(Cell);
+  return bytes;
+}
 
 struct Pipeline {
   const std::vector<std::string>& names;
@@ -31,6 +39,7 @@ struct Pipeline {
   const std::function<void(const LoadedWorkbook&)>& prepare;
   DecodeOptions decoding;
   std::uint64_t inFlightBytes;
+  std::uint64_t keptBytes;  // what the slots' reused buffers may hold together between workbooks
   std::vector<Slot> slots;
   std::mutex lock;
   std::condition_variable changed;
@@ -143,7 +152,9 @@ void runLoader(Pipeline& pipeline) {
     held.unlock();
     decodeWorkbookFile(loaded.load, pipeline.mappings, loaded.buffer, loaded.book, pipeline.decoding);
     prepareLoaded(loaded, pipeline.prepare);
+    const std::uint64_t kept = slotKeeps(loaded);
     held.lock();
+    slot.kept = kept;
     slot.ready = true;
     pipeline.changed.notify_all();
   }
@@ -158,6 +169,13 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
     loadInto(loaded, index, names[index], mappings, prepare, decoding);
     if (!use(loaded)) return;
   }
+}
+
+// Whether the slots' reused buffers hold more than they may keep between workbooks. Under the lock.
+bool keepsTooMuch(const Pipeline& pipeline) {
+  std::uint64_t kept = 0;
+  for (const Slot& slot : pipeline.slots) kept += slot.kept;
+  return kept > pipeline.keptBytes;
 }
 
 // The loader threads, stopped and joined however the caller's walk ends (a stop, or a failed
@@ -182,8 +200,8 @@ struct Loaders {
 // processor one loader beats two (0.258 -> 0.246 s: no second thread taking turns); on eight,
 // eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
 // project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
-// order, is then the bound; but the eight held 81 MiB at their peak against 33 MiB for two,
-// so the default stops at kMostLoaders until the memory budget allows more.
+// order, is then the bound. What the workbooks in flight and the slots' buffers hold is
+// bounded by bytes, not by the count, so every processor gets its loader.
 int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
 
 PipelineShape pipelineShapeFor(int loaders) {
@@ -227,6 +245,7 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
                     prepare,
                     decoding,
                     shape.inFlightBytes,
+                    shape.keptBytes,
                     std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
                     {},
                     {},
@@ -251,6 +270,19 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
       pipeline.changed.wait(held, [&slot] { return slot.ready; });
     }
     const bool goOn = use(slot.loaded);
+    // Each slot's buffers are reused by the workbooks after (their memory paged in once), but
+    // only while the slots together keep no more than their share of the budget: past it, the
+    // one just used gives its memory back, so that more loaders never mean more memory.
+    bool giveBack = false;
+    {
+      std::lock_guard<std::mutex> held(pipeline.lock);
+      giveBack = keepsTooMuch(pipeline);
+      if (giveBack) slot.kept = 0;
+    }
+    if (giveBack) {
+      slot.loaded.buffer = ReadBuffer{};
+      slot.loaded.book = Workbook{};
+    }
     std::lock_guard<std::mutex> held(pipeline.lock);
     slot.ready = false;
     slot.inFlight = false;

@@ -154,6 +154,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
         !f.ok()) {
       return f;
     }
+    out.heldWholeBytes += part.view().size();
     keepStorage(out, std::move(part.storage));  // the texts of plain items are views into it
   }
   part = ZipBytes{};

@@ -26,4 +26,12 @@ bool shareOneHeap() {
 #endif
 }
 
+bool mapLargeBlocksApart() {
+#if defined(__GLIBC__)
+  return ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1;
+#else
+  return false;
+#endif
+}
+
 }  // namespace langexport
