@@ -216,9 +216,11 @@ PipelineShape defaultPipelineShape() {
   // the next ones are read and decoded, so that a loader done early with a small workbook goes
   // on to the next instead of waiting for the one in use to be handed back. Measured on the
   // two-core benchmark machine (two loaders) (large project, 21 alternating rounds): the export 222 -> 194 ms and
-  // the check 209 -> 187 ms against two in flight, for 3% more processor time; peak 33 MiB,
-  // within three workbooks + 16 MiB (35.7 MiB) now that read buffers waste no partial huge
-  // page and decoded cells live in reused chunks (before those, three in flight took 37.5 MiB).
+  // the check 209 -> 187 ms against two in flight, for 3% more processor time. On 15
+  // processors (large project, export): 1, 2, 4, 8 and 16 loaders 0.25, 0.14, 0.10, 0.10 and
+  // 0.10 s at peaks of 25, 33, 48, 65 and 80 MiB, all within the budget (138 MiB there): past
+  // four, the calling thread writing the tables in list order is the bound (0.057 s of the
+  // 0.10 s with eight, waiting for workbooks 0.02 s).
   return pipelineShapeFor(defaultLoaderCount());
 }
 
