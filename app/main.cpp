@@ -73,7 +73,6 @@ int runCommandLine(const std::vector<std::string_view>& args) {
 
 int main(int argc, char** argv) {
   langexport::shareOneHeap();
-  langexport::mapLargeBlocksApart();
   std::vector<std::string_view> args;
   int status = 1;
   // Each command reports running out of memory where it can still say what it was doing;

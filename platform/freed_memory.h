@@ -15,12 +15,4 @@ bool giveBackFreedMemory();
 // 26-29 MB with one, in the same time. True when the allocator was told (glibc).
 bool shareOneHeap();
 
-// Has every block of kLargeBlockBytes or more mapped apart from the heap and unmapped when
-// freed, where the allocator would otherwise, after the first such block freed, take later
-// ones from the heap (glibc): a workbook's buffers given back between workbooks then leave
-// the process at once instead of staying as holes that the next, larger one cannot fill.
-// Call once, before any thread starts. True when the allocator was told (glibc).
-inline constexpr int kLargeBlockBytes = 1 << 20;
-bool mapLargeBlocksApart();
-
 }  // namespace langexport

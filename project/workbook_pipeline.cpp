@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/freed_memory.h"
 #include "platform/processors.h"
 #include "project/load_estimate.h"
 #include "project/out_of_memory.h"
@@ -201,7 +202,9 @@ struct Loaders {
 // eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
 // project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
 // order, is then the bound. What the workbooks in flight and the slots' buffers hold is
-// bounded by bytes, not by the count, so every processor gets its loader.
+// bounded by bytes, not by the count, so every processor gets its loader up to eight: on 15
+// processors, the large project's export took 0.10-0.13 s at a peak of 72 MiB with eight and
+// 0.15-0.20 s at 80-110 MiB with sixteen (more threads faulting in memory of their own).
 int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
 
 PipelineShape pipelineShapeFor(int loaders) {
@@ -217,10 +220,10 @@ PipelineShape defaultPipelineShape() {
   // on to the next instead of waiting for the one in use to be handed back. Measured on the
   // two-core benchmark machine (two loaders) (large project, 21 alternating rounds): the export 222 -> 194 ms and
   // the check 209 -> 187 ms against two in flight, for 3% more processor time. On 15
-  // processors (large project, export): 1, 2, 4, 8 and 16 loaders 0.25, 0.14, 0.10, 0.10 and
-  // 0.10 s at peaks of 25, 33, 48, 65 and 80 MiB, all within the budget (138 MiB there): past
-  // four, the calling thread writing the tables in list order is the bound (0.057 s of the
-  // 0.10 s with eight, waiting for workbooks 0.02 s).
+  // processors (large project, export): 1, 2, 4 and 8 loaders 0.25, 0.14, 0.11 and 0.12 s at
+  // peaks of 25, 33, 52 and 72 MiB, all within the budget (138 MiB there): past four, the
+  // calling thread writing the tables in list order is the bound (0.057 s of 0.10 s with
+  // eight, waiting for workbooks 0.02 s).
   return pipelineShapeFor(defaultLoaderCount());
 }
 
@@ -274,7 +277,10 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
     const bool goOn = use(slot.loaded);
     // Each slot's buffers are reused by the workbooks after (their memory paged in once), but
     // only while the slots together keep no more than their share of the budget: past it, the
-    // one just used gives its memory back, so that more loaders never mean more memory.
+    // one just used gives its memory back (to the system, not only to the heap, where the next
+    // workbook's larger buffers would not fit the hole), so that more loaders never mean more
+    // memory. Measured on the large project with eight loaders: 72 MiB at the peak against 83
+    // when every slot keeps its buffers, for about 0.03 s more spent paging memory in again.
     bool giveBack = false;
     {
       std::lock_guard<std::mutex> held(pipeline.lock);
@@ -284,6 +290,7 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
     if (giveBack) {
       slot.loaded.buffer = ReadBuffer{};
       slot.loaded.book = Workbook{};
+      giveBackFreedMemory();
     }
     std::lock_guard<std::mutex> held(pipeline.lock);
     slot.ready = false;

@@ -47,8 +47,8 @@ struct PipelineShape {
 // The loaders the export, the check and the watch start unless told otherwise: one for each
 // processor the process may use (usableProcessors), at least 1 and at most kMostLoaders.
 // More loaders need no more memory (the admission by bytes above keeps them inside the one
-// budget); past 16, a loader's share of the workbooks in flight would be too small to matter.
-inline constexpr int kMostLoaders = 16;
+// budget), but past eight they were measured no faster and held more (see defaultLoaderCount).
+inline constexpr int kMostLoaders = 8;
 int defaultLoaderCount();
 
 // `loaders` loaders (0: one by one on the calling thread) and one workbook more in flight

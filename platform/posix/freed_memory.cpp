@@ -26,12 +26,4 @@ bool shareOneHeap() {
 #endif
 }
 
-bool mapLargeBlocksApart() {
-#if defined(__GLIBC__)
-  return ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1;
-#else
-  return false;
-#endif
-}
-
 }  // namespace langexport

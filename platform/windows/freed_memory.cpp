@@ -9,7 +9,4 @@ bool giveBackFreedMemory() { return ::_heapmin() == 0; }
 // The process heap is one heap for every thread already.
 bool shareOneHeap() { return false; }
 
-// Large blocks are mapped apart by the system heap already.
-bool mapLargeBlocksApart() { return false; }
-
 }  // namespace langexport
