@@ -279,8 +279,9 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
     // only while the slots together keep no more than their share of the budget: past it, the
     // one just used gives its memory back (to the system, not only to the heap, where the next
     // workbook's larger buffers would not fit the hole), so that more loaders never mean more
-    // memory. Measured on the large project with eight loaders: 72 MiB at the peak against 83
-    // when every slot keeps its buffers, for about 0.03 s more spent paging memory in again.
+    // memory. Measured on the large project with eight loaders: a peak of 72 MiB against 83
+    // when every slot kept its buffers, and 0.12 s against 0.09 s, paging memory in again
+    // (sixty-four loaders: 96 MiB against 422).
     bool giveBack = false;
     {
       std::lock_guard<std::mutex> held(pipeline.lock);
