@@ -4,10 +4,10 @@
 // exports and checks (clock times aside) are the same bytes whatever the count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,9 +126,37 @@ int occurrences(const std::string& text, const std::string& part) {
 
 // A watch's streams without what differs from run to run: the clock's times, how long an
 // export took, and the start line.
+// (By hand, not by std::regex, whose inlined matcher GCC 12 warns falsely about in the
+// sanitizer build.)
 std::string withoutTimes(const std::string& text) {
-  static const std::regex times(R"(\[\d\d:\d\d:\d\d\]| in \d+\.\d+ s|\d{4}-\d\d-\d\d \d\d:\d\d:\d\d[^\n]*)");
-  return std::regex_replace(text, times, "<time>");
+  const auto digits = [&text](std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - at;
+  };
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t lineStart = at == 0 || text[at - 1] == '\n' ? at : std::string::npos;
+    if (lineStart == at && digits(at) == 4 && at + 4 < text.size() && text[at + 4] == '-') {
+      out += "<time>";  // the start line: the date and the clock's readings
+      at = std::min(text.find('\n', at), text.size());
+    } else if (text.compare(at, 1, "[") == 0 && digits(at + 1) == 2 && text.compare(at + 9, 1, "]") == 0) {
+      out += "<time>";  // [HH:MM:SS]
+      at += 10;
+    } else if (text.compare(at, 4, " in ") == 0 && digits(at + 4) > 0 &&
+               text.compare(at + 4 + digits(at + 4), 1, ".") == 0) {
+      const std::size_t fraction = at + 5 + digits(at + 4);
+      if (text.compare(fraction + digits(fraction), 2, " s") == 0) {
+        out += "<time>";  // how long an export took
+        at = fraction + digits(fraction) + 2;
+      } else {
+        out += text[at++];
+      }
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
 }
 
 struct WatchOutcome {
@@ -176,6 +204,9 @@ WatchOutcome watchWith(const std::string& loaders) {
 TEST(LoadersEndToEnd, EveryLoaderCountWatchesAlike) {
   const WatchOutcome plain = watchWith("1");
   ASSERT_EQ(occurrences(plain.err, "<time> exported "), 2) << plain.err;
+  ASSERT_EQ(occurrences(plain.err, " rows<time>; export problems"), 2) << plain.err;
+  ASSERT_EQ(plain.err.find("<time> exporting, then watching"), 0u) << plain.err;
+  ASSERT_EQ(plain.err.find(" UTC "), std::string::npos) << plain.err;  // the start line
   ASSERT_NE(plain.out.find("不在.xml"), std::string::npos) << plain.out;
   ASSERT_NE(plain.tables.find("又一次保存"), std::string::npos) << plain.err;  // the save was exported
   for (const std::string loaders : {"2", "8"}) {
