@@ -12,8 +12,11 @@
 #   Then the .xlsx twin of the same project (the same texts, as Excel saves them): its export
 #   against the XML Spreadsheet 2003 export and against inflating its parts on one core, the
 #   same for a project of one large workbook, both again confined to two processors (taskset),
-#   openpyxl and SheetJS reading every cell of a smaller twin against langexport, peak memory,
+#   the twins as SheetJS and as openpyxl's write-only mode lay out their texts, the general
+#   readers reading every cell of a smaller twin in two layouts against langexport, peak memory,
 #   instructions per inflated byte, and its tables against the XML twin's.
+#   Then both exports confined (taskset) to each count of processors asked for, and the goals,
+#   one summary line each with the measured figure.
 #
 # Usage: bench/run.sh [options]
 #   --scale large|medium|small   main project (default large: ~297 MB read, 72 workbooks)
@@ -32,7 +35,13 @@
 #   --profile                    show where the tool's instructions go (callgrind_annotate, top functions)
 #   --no-xlsx                    skip the .xlsx twin
 #   --xlsx-only                  measure the .xlsx twin alone (with the XML export it is compared with)
-#   --baseline-scale S|none      project whose twin openpyxl and SheetJS read (default small; they are slow)
+#   --baseline-scale S,...|none  projects whose twins the general readers read (default small; they are
+#                                slow; "one" is the one large workbook)
+#   --cores N,N,...              processor counts for the taskset rounds (default: the processors this
+#                                process may use; counts above them are skipped with a line saying so)
+#   --no-cores                   skip the taskset rounds
+#   --install-peers              install the general readers that are missing (Debian packages and npm;
+#                                never in CI): python3-openpyxl, xlsx2csv, golang-go + tealeg/xlsx, npm xlsx, exceljs
 # Environment:
 #   REF_BIN=PATH   make the reference tables with this (older) binary first, then compare
 #   CG_TIMEOUT=S   give up a callgrind run after S seconds (default 900)
@@ -45,7 +54,7 @@ WORK=$BUILD/bench-work
 REFROOT=$BUILD/bench-ref
 
 scale=large runs=5 cgscale= callgrind=1 linearity=1 cat_baseline=1 save_ref=0 tool= seed=1 ref_commit= profile=0 check_expected=0
-xlsx=1 xlsx_only=0 basescale=small
+xlsx=1 xlsx_only=0 basescale=small cores= cores_section=1 install_peers=0
 while [ $# -gt 0 ]; do
   case $1 in
     --scale) scale=$2; shift ;;
@@ -61,9 +70,12 @@ while [ $# -gt 0 ]; do
     --no-xlsx) xlsx=0 ;;
     --xlsx-only) xlsx_only=1 linearity=0 ;;
     --baseline-scale) basescale=$2; shift ;;
+    --cores) cores=$2; shift ;;
+    --no-cores) cores_section=0 ;;
+    --install-peers) install_peers=1 ;;
     --tool) tool=$(realpath "$2"); shift ;;
     --seed) seed=$2; shift ;;
-    -h|--help) sed -n '2,38p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,47p' "$0"; exit 0 ;;
     *) echo "unknown option: $1 (try --help)" >&2; exit 2 ;;
   esac
   shift
@@ -79,11 +91,20 @@ scale_args() {
     large) echo "72 2000" ;;
     medium) echo "24 2000" ;;
     small) echo "9 1000" ;;
+    one) echo "1 60000" ;;  # the one large workbook of the .xlsx rounds
     *) say "unknown scale: $1"; exit 2 ;;
   esac
 }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v <= l) ? "met" : "NOT MET" }'; }
+# The goals' summary lines, gathered as the figures are measured and printed at the end.
+goal_rows=()
+goal() {  # what figure <=|>= limit [note]
+  local ok
+  ok=$(awk -v v="$2" -v o="$3" -v l="$4" 'BEGIN { print ((o == "<=" && v <= l) || (o == ">=" && v >= l)) ? "met" : "NOT MET" }')
+  goal_rows+=("$(printf '  %-72s %8s   goal %s %s: %s%s' "$1" "$2" "$3" "$4" "$ok" "${5:+   ($5)}")")
+}
+goal_unmeasured() { goal_rows+=("$(printf '  %-72s not measured: %s' "$1" "$2")"); }
 
 # ---------------------------------------------------------------- build
 mkdir -p "$WORK"
@@ -98,6 +119,10 @@ BASE=$BIN/langexport_pugixml_baseline
 RUNSTAT=$BIN/langexport_runstat
 # shellcheck source=bench/xlsx_twin.sh
 . "$ROOT/bench/xlsx_twin.sh"
+# shellcheck source=bench/peers.sh
+. "$ROOT/bench/peers.sh"
+# shellcheck source=bench/cores.sh
+. "$ROOT/bench/cores.sh"
 [ "$xlsx" = 0 ] && [ "$xlsx_only" = 0 ] || xlsx_build
 tool_note=
 if [ -z "$tool" ]; then
@@ -155,9 +180,11 @@ input_stats() { "$BASE" --list "$1" | awk -F'\t' '{ s += $1; if ($1 > m) m = $1;
 warm() { "$BASE" --read-only --all "$1" >/dev/null; }
 field() { sed -En "s/(^|.* )$1=([^ ]*).*/\2/p"; }
 
+# A command every measured run goes under (the per-core rounds set taskset here); empty otherwise.
+pin=()
 run_tool() {  # dir tool tag [args] -> "wall maxrss_kb status cpu sys minflt"
   local out
-  out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "$2" "${@:4}")
+  out=$("$RUNSTAT" --cwd "$1" --out "$WORK/$3.stdout" --err "$WORK/$3.stderr" -- "${pin[@]}" "$2" "${@:4}")
   echo "$(field wall_s <<<"$out") $(field maxrss_kb <<<"$out") $(field status <<<"$out")" \
     "$(awk -v u="$(field user_s <<<"$out")" -v s="$(field sys_s <<<"$out")" 'BEGIN { print u + s }')" \
     "$(field sys_s <<<"$out") $(field minflt <<<"$out")"
@@ -193,9 +220,44 @@ if [ "$linearity" = 1 ]; then
   for i in 0 1 2 3 4; do ensure_project "${lin_w[$i]}" "${lin_r[$i]}"; done
 fi
 
+# The goals' lines, and beside them the figures the goals were set against.
+goals_summary() {
+  local budget mib
+  echo
+  echo "================ goals ================"
+  echo "machine         $(nproc) processors this process may use, $(grep -c ^processor /proc/cpuinfo) online"
+  [ ${#goal_rows[@]} -eq 0 ] || printf '%s\n' "${goal_rows[@]}"
+  if [[ ${ir_main:-} =~ ^[0-9]+$ ]]; then
+    printf '  %-72s %8s   was 4.8\n' "instructions per input byte, XML ($cgscale project)" "$(calc %.2f "$ir_main/$cg_bytes")"
+  fi
+  if [[ ${x_ir:-} =~ ^[0-9]+$ ]]; then
+    printf '  %-72s %8s   was 12.2\n' "instructions per inflated byte, .xlsx in Excel's layout ($cgscale)" "$(calc %.2f "$x_ir/$x_cg_bytes")"
+  fi
+  if [[ ${x_str_ir:-} =~ ^[0-9]+$ ]]; then
+    printf '  %-72s %8s   was 48.6\n' "instructions per inflated byte, .xlsx $(layout_label "$(sheetjs_layout)") ($cgscale)" "$(calc %.2f "$x_str_ir/$x_str_bytes")"
+  fi
+  [ "$cgscale" != none ] || echo "  instructions per byte: not measured (--no-callgrind)"
+  budget=$(grep -m1 '^Memory budget:' "$ROOT/README.md" 2>/dev/null || true)
+  mib=$(grep -oE '[0-9]+(\.[0-9]+)? *MiB' <<<"$budget" | head -1 | grep -oE '^[0-9.]+' || true)
+  local what peak
+  for what in "XML project:${peak_kb:-}" ".xlsx project:${x_peak:-}" "taskset rounds:${cores_peak:-}"; do
+    peak=${what#*:}
+    [ -n "$peak" ] && [ "$peak" != 0 ] || continue
+    peak=$(calc %.1f "$peak/1024")
+    if [ -n "$mib" ]; then
+      goal "peak memory, ${what%%:*} (MiB)" "$peak" "<=" "$mib" "budget from README.md: $budget"
+      printf '%s\n' "${goal_rows[-1]}"
+    else
+      printf '  %-72s %8s   budget: not stated\n' "peak memory, ${what%%:*} (MiB)" "$peak"
+    fi
+  done
+  echo "======================================="
+}
+
 if [ "$xlsx_only" = 1 ]; then
   xlsx_measure
   xlsx_summary | tee "$WORK/summary-xlsx.txt"
+  goals_summary | tee -a "$WORK/summary-xlsx.txt"
   exit 0
 fi
 
@@ -334,9 +396,26 @@ fi
 # either side would skew a ratio. Cold rounds drop the page cache before each run.
 can_drop_caches() { [ -w /proc/sys/vm/drop_caches ] && (sync && echo 3 >/proc/sys/vm/drop_caches) 2>/dev/null; }
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
+# Medians of $runs alternating rounds of the tool on project $1 (arguments "${@:3}") and of `cat`
+# of the files it reads, both under "${pin[@]}", the page cache warm or dropped before each
+# run ($2): "tool_wall cat_wall peak_kb".
+tool_against_cat() {
+  local dir=$1 temp=$2 tool_walls= cat_walls= peak=0 w kb out files
+  mapfile -t files < <("$BASE" --list "$dir" | cut -f2-)
+  [ "$temp" = warm ] && warm "$dir"
+  for _ in $(seq "$runs"); do
+    clear_tables "$dir"
+    [ "$temp" = cold ] && drop_caches
+    read -r w kb _ _ _ _ < <(run_tool "$dir" "$tool" "cat-tool" "${@:3}")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+    [ "$temp" = cold ] && drop_caches
+    out=$("$RUNSTAT" --cwd "$dir" --out /dev/null --err "$WORK/cat.stderr" -- "${pin[@]}" cat "${files[@]}")
+    tool_walls="$tool_walls $w" cat_walls="$cat_walls $(field wall_s <<<"$out")"
+  done
+  echo "$(median <<<"$tool_walls") $(median <<<"$cat_walls") $peak"
+}
 cat_rows=() cold_note=
 if [ "$cat_baseline" = 1 ]; then
-  mapfile -t cat_files < <("$BASE" --list "$MAIN" | cut -f2-)
   cold=0
   if can_drop_caches; then cold=1; else cold_note="cold rounds skipped: this user may not drop the page cache (needs root)"; fi
   for mode in export check; do
@@ -345,18 +424,7 @@ if [ "$cat_baseline" = 1 ]; then
     for temp in warm cold; do
       [ "$temp" = cold ] && [ "$cold" = 0 ] && continue
       say "== $mode against cat, $temp page cache: $runs alternating rounds"
-      tool_walls= cat_walls= cat_peak=0
-      [ "$temp" = warm ] && warm "$MAIN"
-      for _ in $(seq "$runs"); do
-        clear_tables "$MAIN"
-        [ "$temp" = cold ] && drop_caches
-        read -r w kb _ _ _ _ < <(run_tool "$MAIN" "$tool" "cat-$mode" "${args[@]}")
-        [ "$kb" -gt "$cat_peak" ] && cat_peak=$kb
-        [ "$temp" = cold ] && drop_caches
-        out=$("$RUNSTAT" --cwd "$MAIN" --out /dev/null --err "$WORK/cat.stderr" -- cat "${cat_files[@]}")
-        tool_walls="$tool_walls $w" cat_walls="$cat_walls $(field wall_s <<<"$out")"
-      done
-      tm=$(median <<<"$tool_walls") cm=$(median <<<"$cat_walls")
+      read -r tm cm cat_peak <<<"$(tool_against_cat "$MAIN" "$temp" "${args[@]}")"
       target=2; [ "$temp" = cold ] && target=1.3
       r=$(calc %.2f "$tm/$cm")
       cat_rows+=("$(printf '  %-6s %-4s  tool %.3f s / cat %.3f s = %5.2f   target <= %s: %s   (peak %s MiB)' \
@@ -489,3 +557,8 @@ if [ "$xlsx" = 1 ]; then
   xlsx_measure
   xlsx_summary | tee -a "$WORK/summary.txt"
 fi
+if [ "$cores_section" = 1 ]; then
+  cores_measure
+  cores_summary | tee -a "$WORK/summary.txt"
+fi
+goals_summary | tee -a "$WORK/summary.txt"

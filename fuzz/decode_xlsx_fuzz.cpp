@@ -2,7 +2,8 @@
 // worksheet, the shared strings and the styles of an archive that is otherwise well formed.
 // Nothing may crash, leak or hang, and a failure always says something; rows and string items
 // read whole give what reading them event by event gives, and worksheets inflated ahead on a
-// thread of their own what inflating each in its turn gives. Rows holding their texts inline (any
+// thread of their own what inflating each in its turn gives, and parts read through a tiny
+// window while they inflate what reading each whole gives. Rows holding their texts inline (any
 // script, references, escapes) are read whole too: fuzz/xlsx_seeds starts the fuzzer on them.
 #include <cstdint>
 #include <cstdlib>
@@ -80,6 +81,20 @@ void decodeOnce(std::string_view bytes) {
   Workbook threaded;
   require(sameFailure(decodeXlsx(bytes, threaded, {}, ahead), failure));
   require(sameBook(book, threaded));
+  // Every part read through a tiny window while it inflates, looks kept or not: the same again.
+  for (const bool looks : {false, true}) {
+    DecodeOptions windowed{true, true, looks};
+    windowed.windowFrom = 0;
+    windowed.windowBytes = looks ? 16 : 61;
+    Workbook through;
+    require(sameFailure(decodeXlsx(bytes, through, {}, windowed), failure));
+    require(sameBook(book, through));
+    if (!looks) continue;
+    require(through.sheets.size() == looked.sheets.size());
+    for (std::size_t s = 0; s < looked.sheets.size(); ++s) {
+      require(testkit::looksPicture(through.sheets[s]) == testkit::looksPicture(looked.sheets[s]));
+    }
+  }
   for (std::size_t s = 0; s < looked.sheets.size(); ++s) {
     const Sheet& a = looked.sheets[s];
     const SheetLooks& x = a.looks;

@@ -29,6 +29,8 @@ constexpr unsigned long long kMiB = 1024ull * 1024;
 // Four times what the export is meant to need at most for these: 512 MiB.
 constexpr unsigned long long kAddressSpace = 4 * 512 * kMiB;
 constexpr unsigned int kSeconds = 20;
+// A part read through its window while it inflates: four times 64 MiB.
+constexpr unsigned long long kWindowedAddressSpace = 4 * 64 * kMiB;
 
 const std::string kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -115,10 +117,10 @@ void keepForMeasuring(const ProjectDir& dir) {
   std::filesystem::copy(dir.root(), to, std::filesystem::copy_options::recursive);
 }
 
-Outcome runOn(const ProjectDir& dir) {
+Outcome runOn(const ProjectDir& dir, unsigned long long addressSpace = kAddressSpace) {
   keepForMeasuring(dir);
   std::string why;
-  const testing::ToolRun run = fullSize(why) ? testing::runToolWithin(LANGEXPORT_EXE, dir.root(), {}, {kAddressSpace, kSeconds})
+  const testing::ToolRun run = fullSize(why) ? testing::runToolWithin(LANGEXPORT_EXE, dir.root(), {}, {addressSpace, kSeconds})
                                              : testing::runTool(LANGEXPORT_EXE, dir.root());
   EXPECT_TRUE(run.failure.empty()) << run.failure;
   EXPECT_NE(run.exitStatus, -1) << "killed or aborted: " << run.err;
@@ -202,7 +204,8 @@ TEST(HostileWorkbooks, PaddingAndLongTextsExport) {
     ProjectDir dir;
     writeProject(dir, "long.xlsx:道具\n");
     dir.write("策划脚本/long.xlsx", oneSheetWorkbook(text));
-    const Outcome o = runOn(dir);
+    // The padding passes through the part's window; the long text is kept content.
+    const Outcome o = runOn(dir, &text == &cases[0] ? kWindowedAddressSpace : kAddressSpace);
     EXPECT_EQ(o.exitStatus, 0) << o.out;
     EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
   }
@@ -267,7 +270,7 @@ TEST(HostileWorkbooks, WorksheetsNamingOnePartAreRefused) {
     ProjectDir dir;
     writeProject(dir, "shared.xlsx:道具\n");
     dir.write("策划脚本/shared.xlsx", testkit::zipArchive(items));
-    const Outcome o = runOn(dir);
+    const Outcome o = runOn(dir, kWindowedAddressSpace);
     EXPECT_EQ(o.exitStatus, 1) << sheets;
     EXPECT_EQ(o.out, kDecode + "shared.xlsx: xl/worksheets/sheet1.xml: the part is named a second time in the "
                                "workbook, and a part is read once (the archive is damaged) (in worksheet S1)\n")

@@ -15,6 +15,11 @@ using SheetFilter = std::function<bool(std::string_view name)>;
 
 // How the decoder may take what it read before for the same bytes again. Both only make
 // it faster: switched off (in tests) they must change nothing.
+// Parts larger than this are read through a window of kPartWindowBytes: the common workbook's
+// parts are read whole, as that is quickest, and a huge or padded one costs its window.
+inline constexpr std::uint64_t kWindowedPartFrom = std::uint64_t{8} << 20;
+inline constexpr std::size_t kPartWindowBytes = std::size_t{4} << 20;
+
 struct DecodeOptions {
   bool replayTags = true;  // the reader replays short start tags it read before
   bool replayRows = true;  // rows and cells whose start tags were read before are taken whole
@@ -29,6 +34,11 @@ struct DecodeOptions {
   // bytes inflates each worksheet on a thread of its own while the part before it is read
   // (0: always; SIZE_MAX: never, one part after another, which must give the same workbook).
   std::size_t inflateAheadFrom = std::size_t{512} << 10;
+  // A zipped workbook's part that declares more than this many bytes is read through a window
+  // of `windowBytes` while it inflates instead of held whole; the same workbook and failure
+  // either way (tests and the fuzzer make both small to show it).
+  std::uint64_t windowFrom = kWindowedPartFrom;
+  std::size_t windowBytes = kPartWindowBytes;
 };
 
 // The reason given for a document whose bytes end before it does: the file is most likely

@@ -5,7 +5,7 @@
 namespace langexport {
 
 std::uint64_t keptContentBytes(const Workbook& book, std::string_view fileBytes) {
-  std::uint64_t bytes = book.heldWholeBytes;
+  std::uint64_t bytes = book.sharedTextBytes;
   // An XML Spreadsheet 2003 file is held whole while its workbook is used.
   if (!isZipArchive(fileBytes)) bytes += fileBytes.size();
   for (const Sheet& sheet : book.sheets) {

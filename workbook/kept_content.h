@@ -13,9 +13,9 @@ inline constexpr std::uint64_t kKeptCellCost = sizeof(Cell);
 inline constexpr std::uint64_t kKeptRowCost = sizeof(Row);
 
 // The kept content of `book`, decoded from `fileBytes`: its kept cells' texts plus
-// kKeptCellCost a cell and kKeptRowCost a row, plus what is held whole for the texts
-// that are used where they stand: an XML Spreadsheet 2003 file's own bytes, an .xlsx's
-// shared strings part. One walk of the kept rows.
+// kKeptCellCost a cell and kKeptRowCost a row, plus what is held for the texts that cells
+// view or share: an XML Spreadsheet 2003 file's own bytes (held whole, its texts used where
+// they stand), an .xlsx's shared strings (Workbook::sharedTextBytes). One walk of the kept rows.
 std::uint64_t keptContentBytes(const Workbook& book, std::string_view fileBytes);
 
 }  // namespace langexport

@@ -1,9 +1,11 @@
 #include "xlsx/decode_xlsx.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "xlsx/part_window.h"
 #include "xlsx/part_xml.h"
 #include "xlsx/parts_read.h"
 #include "xlsx/relationships.h"
@@ -12,6 +14,7 @@
 #include "xlsx/workbook_part.h"
 #include "xlsx/worksheet_part.h"
 #include "text/escape.h"
+#include "zip/entry_stream.h"
 #include "zip/inflate_ahead.h"
 #include "zip/zip_archive.h"
 
@@ -86,6 +89,84 @@ const Relationship* relationshipOfKind(const std::vector<Relationship>& rels, st
   return nullptr;
 }
 
+// How reading a part through a window went: the reader's failure, whether it asks for the
+// part to be read again whole, and how inflating it went.
+struct WindowedRead {
+  DecodeFailure failure;
+  bool readAgain = false;
+  ZipFailure inflated;
+};
+
+// Reads `entry` with `read` through a window of `windowBytes` while it inflates. After a reading
+// that ended, the rest of the part inflates (and is dropped), so that a part that does not
+// inflate whole fails as that, as it would have before any reading.
+WindowedRead readThroughWindow(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t windowBytes,
+                               const std::function<DecodeFailure(PartWindow&, bool&)>& read) {
+  WindowedRead result;
+  EntryStream stream(archive, entry, ahead);
+  PartWindow window;
+  openWindow(window, stream, windowBytes);
+  result.failure = read(window, result.readAgain);
+  if (!result.readAgain) drainWindow(window);
+  result.inflated = stream.failure();
+  return result;
+}
+
+// Reads the worksheet part `entry` (named `part`) into `sheet` through a window while it
+// inflates; where the window may have misled the reading, the part again whole, from the cell
+// fill and the sheet as they were. The same sheet and failure as reading it whole.
+DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
+                                 const DecodeOptions& options, bool ahead, const WorksheetContext& context, bool kept,
+                                 Workbook& out, CellChunkFill& cells, Sheet& sheet) {
+  const CellChunkFill before = cells;
+  WindowedRead windowed =
+      readThroughWindow(archive, entry, ahead, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        return readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
+      });
+  ZipFailure inflated = windowed.inflated;
+  if (windowed.readAgain && inflated.ok()) {
+    cells = before;
+    const std::string_view name = sheet.name;
+    sheet = Sheet{};
+    sheet.name = name;
+    ZipBytes bytes;
+    inflated = readEntry(archive, entry, bytes);
+    if (inflated.ok()) return readWorksheet(context, part, bytes.view(), kept, out, cells, sheet);
+  }
+  if (inflated.ok()) return windowed.failure;
+  DecodeFailure failure = archiveFailure(part, inflated.reason);
+  failure.inSheet = true;
+  failure.sheetName = std::string(sheet.name);
+  return failure;
+}
+
+// Reads the shared strings part `entry` (named `part`) as readSharedStrings does, a large one
+// through a window while it inflates (its texts then kept in the text store, not the part).
+DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
+                                    const DecodeOptions& options, Workbook& out, std::vector<std::string_view>& strings,
+                                    std::vector<ForbiddenItem>& forbidden) {
+  if (entry.size > options.windowFrom) {
+    const WindowedRead windowed =
+        readThroughWindow(archive, entry, false, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+          return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
+        });
+    if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
+    if (!windowed.readAgain) {
+      for (const std::string_view text : strings) out.sharedTextBytes += text.size();
+      return windowed.failure;
+    }
+    forbidden.clear();
+  }
+  ZipBytes bytes;
+  if (const ZipFailure read = readEntry(archive, entry, bytes); !read.ok()) return archiveFailure(part, read.reason);
+  DecodeFailure failure = readSharedStrings(part, bytes.view(), out, strings, options.replayRows, &forbidden);
+  if (failure.ok()) {
+    out.sharedTextBytes += bytes.view().size();
+    keepStorage(out, std::move(bytes.storage));  // the texts of plain items are views into it
+  }
+  return failure;
+}
+
 }  // namespace
 
 DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilter& keep, const DecodeOptions& options) {
@@ -130,7 +211,9 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
       return archiveFailure(sharedStringsRel->target, refused);
     }
   }
+  // Large parts inflate as they are read, through a window, so they are not inflated ahead.
   std::vector<const ZipEntry*> worksheetEntries;
+  std::vector<const ZipEntry*> wholeEntries;
   std::uint64_t declared = sharedStringsEntry ? sharedStringsEntry->size : 0;
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(relationships, entry.relationshipId);
@@ -139,25 +222,22 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     const ZipEntry* worksheet = findEntry(archive, rel->target);
     if (!worksheet || !claimPart(parts, *worksheet).empty()) break;
     worksheetEntries.push_back(worksheet);
+    if (worksheet->size <= options.windowFrom) wholeEntries.push_back(worksheet);
     declared += worksheet->size;
   }
-  InflateAhead worksheets(archive, worksheetEntries, declared >= options.inflateAheadFrom);
+  const bool ahead = declared >= options.inflateAheadFrom;
+  InflateAhead worksheets(archive, wholeEntries, ahead);
+  part = ZipBytes{};
 
   std::vector<std::string_view> sharedStrings;
   std::vector<ForbiddenItem> forbiddenItems;
   if (sharedStringsEntry) {
-    if (const ZipFailure read = readEntry(archive, *sharedStringsEntry, part); !read.ok()) {
-      return archiveFailure(sharedStringsRel->target, read.reason);
-    }
-    if (DecodeFailure f = readSharedStrings(sharedStringsRel->target, part.view(), out, sharedStrings, options.replayRows,
-                                            &forbiddenItems);
+    if (DecodeFailure f = readSharedStringsPart(archive, *sharedStringsEntry, sharedStringsRel->target, options, out,
+                                                sharedStrings, forbiddenItems);
         !f.ok()) {
       return f;
     }
-    out.heldWholeBytes += part.view().size();
-    keepStorage(out, std::move(part.storage));  // the texts of plain items are views into it
   }
-  part = ZipBytes{};
 
   if (options.keepLooks) {
     for (const std::string& code : styles.formatCodes) {
@@ -169,7 +249,8 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   context.keepLooks = options.keepLooks;
   context.dropEmptyCells = options.dropEmptyCells;
   context.forbiddenItems = &forbiddenItems;
-  std::size_t taken = 0;  // of worksheetEntries
+  std::size_t taken = 0;       // of worksheetEntries
+  std::size_t takenWhole = 0;  // of wholeEntries
   CellChunkFill cells;
   for (const SheetEntry& entry : book.sheets) {
     const Relationship* rel = relationshipById(relationships, entry.relationshipId);
@@ -182,10 +263,21 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     if (!relationshipIs(*rel, "worksheet")) continue;
     Sheet sheet;
     sheet.name = keepText(out, entry.name);
+    const bool kept = !keep || keep(sheet.name);
+    if (taken < worksheetEntries.size() && worksheetEntries[taken]->size > options.windowFrom) {
+      if (DecodeFailure f = readLargeWorksheet(archive, *worksheetEntries[taken++], rel->target, options, ahead, context,
+                                               kept, out, cells, sheet);
+          !f.ok()) {
+        return f;
+      }
+      out.sheets.push_back(std::move(sheet));
+      continue;
+    }
     ZipBytes sheetBytes;
     DecodeFailure inflated;
     if (taken < worksheetEntries.size()) {
-      if (const ZipFailure read = worksheets.take(taken++, sheetBytes); !read.ok()) {
+      ++taken;
+      if (const ZipFailure read = worksheets.take(takenWhole++, sheetBytes); !read.ok()) {
         inflated = archiveFailure(rel->target, read.reason);
       }
     } else {
@@ -196,7 +288,6 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
       inflated.sheetName = entry.name;
       return inflated;
     }
-    const bool kept = !keep || keep(sheet.name);
     if (DecodeFailure f = readWorksheet(context, rel->target, sheetBytes.view(), kept, out, cells, sheet); !f.ok()) return f;
     out.sheets.push_back(std::move(sheet));
   }

@@ -12,7 +12,9 @@ namespace langexport {
 // worksheets in the workbook's order, found through its relationships; chart and dialog
 // sheets are no worksheets. Worksheets that `keep` turns down are read as strictly and listed
 // with no rows. Each part is inflated for its reading and dropped after it (the shared strings
-// part then joins the text store, its plain items' texts being views into it); the next
+// part then joins the text store, its plain items' texts being views into it), or, when it
+// declares more than `options.windowFrom` bytes, read through a window while it inflates, its
+// texts copied (the same workbook and failure either way); the next
 // worksheet may inflate on a thread of its own meanwhile (`options.inflateAheadFrom`), which
 // changes nothing but the time it takes: the same workbook, the same failure. Every text of `out`
 // lives in its text store, so neither `bytes` nor any part needs to outlive `out`. On failure

@@ -29,22 +29,23 @@ void appendEventText(const XmlReader& xml, std::string& out) {
   appendXmlText(out, xml.text(), !xml.textCData());
 }
 
-DecodeFailure partFailure(std::string_view part, std::string_view bytes, std::size_t offset, std::string reason) {
+DecodeFailure partFailure(std::string_view part, std::string_view bytes, std::size_t offset, std::string reason,
+                          std::int64_t linesBefore) {
   DecodeFailure failure;
   failure.failed = true;
   failure.inArchive = true;
   failure.part = std::string(part);
-  failure.partLine = xmlLineAt(bytes, offset);
+  failure.partLine = linesBefore + xmlLineAt(bytes, offset);
   failure.reason = std::move(reason);
   return failure;
 }
 
-DecodeFailure partXmlFailure(std::string_view part, const XmlReader& xml) {
+DecodeFailure partXmlFailure(std::string_view part, const XmlReader& xml, std::int64_t linesBefore) {
   const XmlFailure& x = xml.failure();
   // A part's bytes are whole once its CRC matched, so a part that ends early is malformed.
   std::string reason = x.noElement ? "the part holds no XML element"
                        : x.cutShort ? "the part ends in the middle of its XML" : x.reason;
-  return partFailure(part, xml.input(), x.offset, std::move(reason));
+  return partFailure(part, xml.input(), x.offset, std::move(reason), linesBefore);
 }
 
 DecodeFailure archiveFailure(std::string_view part, std::string reason) {

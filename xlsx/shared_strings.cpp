@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "xlsx/cell_text.h"
+#include "xlsx/part_window.h"
 #include "xlsx/part_xml.h"
 #include "xlsx/plain_text.h"
 #include "simd/scan.h"
@@ -109,30 +110,38 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
   return true;
 }
 
-DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
-                                std::vector<std::string_view>& out, bool quickItems,
-                                std::vector<ForbiddenItem>* forbidden) {
+namespace {
+
+// The items from the reader's start. Through a window (not null) every text is kept in the
+// text store, and a reading that fails while the part has more bytes than the window saw sets
+// `readAgain`; a failing source ends it quietly (the caller says what went wrong either way).
+DecodeFailure readItems(std::string_view part, XmlReader& xml, PartWindow* window, Workbook& book,
+                        std::vector<std::string_view>& out, bool quickItems, std::vector<ForbiddenItem>* forbidden,
+                        bool& readAgain) {
   out.clear();
   const auto decode = [&](std::string& escaped) {
     const std::int32_t c = decodeCharEscapes(escaped);
     if (c >= 0 && forbidden != nullptr) forbidden->push_back(ForbiddenItem{out.size(), c});
   };
-  XmlReader xml;
-  xml.start(bytes, quickItems);  // rich items repeat their runs' property tags
-  xml.setWantText(true);
   std::string text;
   std::size_t itemDepth = 0;      // depth of the open <si>, 0 outside one
   std::size_t phoneticDepth = 0;  // depth of the open <rPh>, 0 outside one
   std::size_t textDepth = 0;      // depth of the open <t> whose text counts, 0 outside one
   std::size_t openElements = 0;
   for (;;) {
+    if (window != nullptr && xml.ready()) {
+      prepareNext(*window, xml, textDepth != 0, xml.pos());
+      if (windowFailed(*window)) return {};
+    }
     // Right inside the root, items written the plain way are read whole, one after another.
     if (quickItems && openElements == 1 && xml.ready()) {
-      std::size_t at = xml.pos();
+      const std::string_view bytes = xml.input();
+      const std::size_t from = xml.pos();
+      std::size_t at = from;
       std::string_view plain;
       while (readPlainItem(bytes, at, text, plain, at)) {
         if (!mayHoldCharEscape(plain)) {
-          out.push_back(plain.data() == text.data() ? keepText(book, plain) : plain);
+          out.push_back(plain.data() == text.data() || window != nullptr ? keepText(book, plain) : plain);
           continue;
         }
         if (plain.data() != text.data()) text.assign(plain);
@@ -140,6 +149,7 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
         out.push_back(keepText(book, text));
       }
       xml.resumeAt(at);
+      if (window != nullptr && at != from) continue;  // the window moves on before the next
     }
     switch (xml.next()) {
       case XmlEvent::StartTag: {
@@ -173,9 +183,35 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
       case XmlEvent::End:
         return {};
       case XmlEvent::Failed:
-        return partXmlFailure(part, xml);
+        if (window != nullptr && !window->ended) {
+          readAgain = true;
+          return {};
+        }
+        return partXmlFailure(part, xml, window != nullptr ? window->droppedLines : 0);
     }
   }
+}
+
+}  // namespace
+
+DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, Workbook& book,
+                                std::vector<std::string_view>& out, bool quickItems,
+                                std::vector<ForbiddenItem>* forbidden) {
+  XmlReader xml;
+  xml.start(bytes, quickItems);  // rich items repeat their runs' property tags
+  xml.setWantText(true);
+  bool readAgain = false;
+  return readItems(part, xml, nullptr, book, out, quickItems, forbidden, readAgain);
+}
+
+DecodeFailure readSharedStringsWindowed(std::string_view part, PartWindow& window, Workbook& book,
+                                        std::vector<std::string_view>& out, bool quickItems,
+                                        std::vector<ForbiddenItem>* forbidden, bool& readAgain) {
+  XmlReader xml;
+  xml.start(windowBytes(window), quickItems);
+  xml.setWantText(true);
+  readAgain = false;
+  return readItems(part, xml, &window, book, out, quickItems, forbidden, readAgain);
 }
 
 }  // namespace langexport

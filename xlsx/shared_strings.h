@@ -26,6 +26,17 @@ DecodeFailure readSharedStrings(std::string_view part, std::string_view bytes, W
                                 std::vector<std::string_view>& out, bool quickItems = true,
                                 std::vector<ForbiddenItem>* forbidden = nullptr);
 
+struct PartWindow;
+
+// The same, the part read through `window` while it inflates: every text is kept in `book`'s
+// text store (the part is not). When the reading may have been misled by the window (a failure
+// of the XML before the part's end) `readAgain` is set and the caller reads the part whole
+// instead; when the part fails to inflate the reading just stops (windowFailed says so).
+// Either way the returned failure is then to be ignored.
+DecodeFailure readSharedStringsWindowed(std::string_view part, PartWindow& window, Workbook& book,
+                                        std::vector<std::string_view>& out, bool quickItems,
+                                        std::vector<ForbiddenItem>* forbidden, bool& readAgain);
+
 // The item written the plain way that starts at `at` of `bytes` (one text, or runs of text
 // each with its properties as empty elements): its text (a view into `bytes`, or into
 // `gathered` when it holds a predefined reference or runs) and the offset right after it;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "xlsx/cell_text.h"
+#include "xlsx/part_window.h"
 #include "xlsx/part_xml.h"
 #include "text/escape.h"
 #include "xlsx/quick_row.h"
@@ -66,7 +67,11 @@ struct WorksheetReader {
   CellRead cell;
   std::size_t cellOffset = 0;
   Listing listing = Listing::None;
+  PartWindow* window = nullptr;    // the part is read through it; null when it is held whole
 };
+
+// Line feeds of the part before the reader's input.
+std::int64_t linesBefore(const WorksheetReader& r) { return r.window != nullptr ? r.window->droppedLines : 0; }
 
 // Whether looks are noted: asked for, and the sheet's rows kept.
 bool notingLooks(const WorksheetReader& r) { return r.keep && r.context.keepLooks; }
@@ -109,7 +114,7 @@ bool inCell(Inside inside) {
 }
 
 DecodeFailure failAt(const WorksheetReader& r, std::size_t offset, std::string reason) {
-  return located(r, partFailure(r.part, r.xml.input(), offset, std::move(reason)), inCell(r.inside));
+  return located(r, partFailure(r.part, r.xml.input(), offset, std::move(reason), linesBefore(r)), inCell(r.inside));
 }
 
 bool openRow(WorksheetReader& r, std::size_t offset, DecodeFailure& failure) {
@@ -413,15 +418,36 @@ bool readCellReference(std::string_view reference, std::int64_t& column, std::in
   return true;
 }
 
-DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
-                            Workbook& book, CellChunkFill& cells, Sheet& sheet) {
-  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, cells, {}, 0, Listing::None};
-  r.xml.start(bytes, false);
-  r.xml.setWantText(true);
+namespace {
+
+// As far as the last '<' or '>', which readQuickRow would otherwise look for at every row.
+std::string_view quickRowBytes(std::string_view bytes) { return bytes.substr(0, bytes.find_last_of("<>") + 1); }
+
+// Whether the character data the reader meets next is taken (a value's, an inline string's).
+bool takesText(const WorksheetReader& r) {
+  return r.skipDepth == 0 && (r.inside == Inside::Value || r.inside == Inside::InlineText);
+}
+
+// The part's events from the reader's start, read into the sheet. Through a window, a reading
+// that fails while the part has more bytes than the window saw sets `readAgain` (the failure
+// may be the window's own, as when a token's end was misjudged) and a failing source ends it
+// quietly: the caller says what went wrong either way.
+DecodeFailure readEvents(WorksheetReader& r, bool& readAgain) {
+  const WorksheetContext& context = r.context;
   DecodeFailure failure;
-  // As far as the last '<' or '>', which readQuickRow would otherwise look for at every row.
-  const std::string_view rowBytes = bytes.substr(0, bytes.find_last_of("<>") + 1);
+  std::string_view rowBytes = quickRowBytes(r.xml.input());
+  std::uint64_t windowMoves = r.window != nullptr ? r.window->moves : 0;
   for (;;) {
+    if (r.window != nullptr && r.xml.ready()) {
+      const std::size_t keepFrom = inCell(r.inside) ? r.cellOffset : r.xml.pos();
+      const std::size_t dropped = prepareNext(*r.window, r.xml, takesText(r), keepFrom);
+      if (inCell(r.inside)) r.cellOffset -= dropped;
+      if (windowFailed(*r.window)) return {};
+      if (r.window->moves != windowMoves) {
+        windowMoves = r.window->moves;
+        rowBytes = quickRowBytes(r.xml.input());
+      }
+    }
     const std::size_t offset = r.xml.pos();
     if (r.inside == Inside::SheetData && context.quickRows && r.skipDepth == 0 && r.xml.ready() &&
         readQuickRow(rowBytes, offset, r.quick) && takeQuickRow(r)) {
@@ -443,9 +469,34 @@ DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view pa
       case XmlEvent::End:
         return {};
       case XmlEvent::Failed:
-        return located(r, partXmlFailure(part, r.xml), inCell(r.inside));
+        if (r.window != nullptr && !r.window->ended) {
+          readAgain = true;
+          return {};
+        }
+        return located(r, partXmlFailure(r.part, r.xml, linesBefore(r)), inCell(r.inside));
     }
   }
+}
+
+}  // namespace
+
+DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
+                            Workbook& book, CellChunkFill& cells, Sheet& sheet) {
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, cells, {}, 0, Listing::None};
+  r.xml.start(bytes, false);
+  r.xml.setWantText(true);
+  bool readAgain = false;
+  return readEvents(r, readAgain);
+}
+
+DecodeFailure readWorksheetWindowed(const WorksheetContext& context, std::string_view part, PartWindow& window,
+                                    bool keep, Workbook& book, CellChunkFill& cells, Sheet& sheet, bool& readAgain) {
+  WorksheetReader r{context, part, keep, book, sheet, {}, {}, {}, {}, Inside::Sheet, 0, 0, 0, -1, cells, {}, 0, Listing::None};
+  r.window = &window;
+  r.xml.start(windowBytes(window), false);
+  r.xml.setWantText(true);
+  readAgain = false;
+  return readEvents(r, readAgain);
 }
 
 }  // namespace langexport

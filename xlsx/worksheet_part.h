@@ -37,6 +37,16 @@ struct WorksheetContext {
 DecodeFailure readWorksheet(const WorksheetContext& context, std::string_view part, std::string_view bytes, bool keep,
                             Workbook& book, CellChunkFill& cells, Sheet& sheet);
 
+struct PartWindow;
+
+// The same, the part read through `window` while it inflates. Texts are kept in `book`'s text
+// store as above. When the reading may have been misled by the window (a failure of the XML
+// before the part's end) `readAgain` is set and the caller reads the part whole instead, from
+// the sheet and the cell fill as they were; when the part fails to inflate the reading just
+// stops (windowFailed says so). Either way the returned failure is then to be ignored.
+DecodeFailure readWorksheetWindowed(const WorksheetContext& context, std::string_view part, PartWindow& window,
+                                    bool keep, Workbook& book, CellChunkFill& cells, Sheet& sheet, bool& readAgain);
+
 // A cell reference's column ("B7" -> 1) and row (7); false when it is none (letters A-XFD,
 // then a row number 1-1048576).
 bool readCellReference(std::string_view reference, std::int64_t& column, std::int64_t& row);

@@ -162,8 +162,9 @@ inline std::size_t matchingEndTag(const XmlReaderState& r, std::size_t i) {
   const std::string_view s = r.input;
   const std::string_view top = r.open.back();
   const std::size_t ne = i + 2 + top.size();
-  // The open name stands earlier in the input than the end tag, so eight bytes from the
-  // end tag's name being there means eight bytes from the open name are there too.
+  // The open name stands earlier in the input than the end tag (or among the held names,
+  // padded), so eight bytes from the end tag's name being there means eight bytes from the
+  // open name are there too.
   if (ne >= s.size() || !sameBytes(s.data() + i + 2, top.data(), top.size(), i + 10 <= s.size())) return 0;
   if (s[ne] == '>') return ne + 1;
   if (!(classOf(s[ne]) & kSpaceByte)) return 0;
@@ -339,6 +340,43 @@ bool endTagHere(XmlReaderState& r) {
 }  // namespace
 
 XmlEvent XmlReader::next() { return nextEvent(s_); }
+
+void XmlReader::holdOpenNames() {
+  std::vector<std::string_view>& open = s_.open;
+  std::string& held = s_.heldNames;
+  const auto begin = reinterpret_cast<std::uintptr_t>(held.data());
+  const auto isHeld = [&](std::string_view name) {
+    const auto at = reinterpret_cast<std::uintptr_t>(name.data());
+    return at >= begin && at < begin + held.size();
+  };
+  // The names held before that are still open come first: they were open when the input
+  // last moved, and every name opened since is a view into the input.
+  std::size_t k = 0;
+  while (k < open.size() && isHeld(open[k])) ++k;
+  std::size_t keep = 0;
+  if (k != 0) keep = reinterpret_cast<std::uintptr_t>(open[k - 1].data()) - begin + open[k - 1].size() + kHeldNamePadding;
+  std::size_t need = keep;
+  for (std::size_t i = k; i < open.size(); ++i) need += open[i].size() + kHeldNamePadding;
+  const auto append = [](std::string& to, std::string_view& name) {
+    const std::size_t at = to.size();
+    to.append(name);
+    to.append(kHeldNamePadding, '\0');
+    name = std::string_view(to.data() + at, name.size());
+  };
+  if (need > held.capacity()) {
+    // Views into `held` stay valid only while it never grows past its room: all move at once.
+    std::string fresh;
+    fresh.reserve(std::max(need, 2 * held.capacity()));
+    for (std::string_view& name : open) append(fresh, name);
+    held.swap(fresh);
+  } else {
+    held.resize(keep);
+    for (std::size_t i = k; i < open.size(); ++i) append(held, open[i]);
+  }
+  s_.name = {};
+  s_.attributes.clear();
+  s_.text = {};
+}
 
 bool XmlReader::readPlainContent(std::string_view& text) { return plainContent(s_, text); }
 

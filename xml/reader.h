@@ -1,5 +1,6 @@
 #pragma once
-// A pull tokenizer over one XML document held in memory. The caller asks for the next
+// A pull tokenizer over one XML document held in memory, or a window of it that moves on
+// (holdOpenNames, rebase). The caller asks for the next
 // start tag, end tag or piece of character data; declarations, comments, processing
 // instructions and the document type are checked and passed over. One forward pass,
 // no recursion: open elements are kept as views in a vector, so any depth is fine.
@@ -71,6 +72,16 @@ class XmlReader {
     s_.open.push_back(name);
     s_.name = name;
     s_.depth = s_.open.size();
+  }
+  // For a caller that holds only a window of the document, between two events (ready()): first
+  // the open elements' names are copied into storage the reader owns (they are views into the
+  // input, whose bytes are about to move; name(), attributes() and text() are gone too) ...
+  void holdOpenNames();
+  // ... then reading goes on in `input`, which holds the bytes from pos() on, now `dropped`
+  // bytes nearer its start (pos() and every later offset are counted from its start).
+  void rebase(std::string_view input, std::size_t dropped) {
+    s_.input = input;
+    s_.pos -= dropped;
   }
   // Whether the next event is still to be read from the input: no failure and no owed end
   // tag of a self-closing element.

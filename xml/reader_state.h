@@ -28,6 +28,8 @@ struct XmlFailure {
   bool cutShort = false;
 };
 
+inline constexpr std::size_t kHeldNamePadding = 16;
+
 struct XmlReaderState {
   std::string_view input;
   std::size_t pos = 0;    // next byte to read
@@ -45,6 +47,9 @@ struct XmlReaderState {
   bool replayTags = true;  // replay short start tags read before
 
   std::vector<std::string_view> open;  // names of the open elements, root first
+  // Open elements' names copied out of an input that moves on (XmlReader::holdOpenNames),
+  // each followed by kHeldNamePadding zero bytes, as the end tag compares read past a name.
+  std::string heldNames;
   TagMemo memo;                        // recent short start tags, by their bytes
   bool closePending = false;           // a self-closing tag still owes its EndTag
   bool rootSeen = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The one call into a deflate library. The Linux build links libdeflate, the Windows build
+// The one call into a deflate library (and its CRC). The Linux build links libdeflate, the Windows build
 // zlib (inflate_libdeflate.cpp, inflate_zlib.cpp); nothing else differs between them.
 #include <cstddef>
 #include <cstdint>
@@ -20,5 +20,8 @@ InflateStatus inflateExact(std::string_view compressed, char* out, std::size_t s
 
 // The CRC-32 that a zip archive keeps for each entry.
 std::uint32_t zipCrc32(std::string_view bytes);
+// The same CRC taken a piece at a time: `crc` is the CRC of the bytes before `bytes` (0 for
+// none), so zipCrc32Update(zipCrc32(a), b) == zipCrc32(a + b).
+std::uint32_t zipCrc32Update(std::uint32_t crc, std::string_view bytes);
 
 }  // namespace langexport

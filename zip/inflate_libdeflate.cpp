@@ -28,8 +28,10 @@ InflateStatus inflateExact(std::string_view compressed, char* out, std::size_t s
   }
 }
 
-std::uint32_t zipCrc32(std::string_view bytes) {
-  return static_cast<std::uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+std::uint32_t zipCrc32(std::string_view bytes) { return zipCrc32Update(0, bytes); }
+
+std::uint32_t zipCrc32Update(std::uint32_t crc, std::string_view bytes) {
+  return static_cast<std::uint32_t>(libdeflate_crc32(crc, bytes.data(), bytes.size()));
 }
 
 }  // namespace langexport

@@ -57,8 +57,10 @@ InflateStatus inflateExact(std::string_view compressed, char* out, std::size_t s
   return status;
 }
 
-std::uint32_t zipCrc32(std::string_view bytes) {
-  uLong crc = crc32(0, Z_NULL, 0);
+std::uint32_t zipCrc32(std::string_view bytes) { return zipCrc32Update(0, bytes); }
+
+std::uint32_t zipCrc32Update(std::uint32_t from, std::string_view bytes) {
+  uLong crc = from;
   const auto* at = reinterpret_cast<const Bytef*>(bytes.data());
   std::size_t left = bytes.size();
   while (left > 0) {

@@ -160,10 +160,7 @@ bool entryDataOffset(std::string_view bytes, const ZipEntry& entry, std::uint64_
   return true;
 }
 
-ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
-  out.storage.reset();
-  out.data = nullptr;
-  out.size = 0;
+ZipFailure entryPacked(const ZipArchive& archive, const ZipEntry& entry, std::string_view& packed) {
   const std::string_view bytes = archive.bytes;
   if (entry.flags & 1) return fail(entry.name, "the entry is encrypted");
   if (entry.method != 0 && entry.method != 8) {
@@ -184,25 +181,41 @@ ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes&
   if (data > bytes.size() || bytes.size() - data < entry.compressedSize) {
     return fail(entry.name, "the entry's bytes end before its declared size (the file is cut short)");
   }
-  const std::string_view packed = bytes.substr(data, entry.compressedSize);
+  packed = bytes.substr(data, entry.compressedSize);
+  return {};
+}
+
+ZipFailure inflateFailure(const ZipEntry& entry, InflateStatus status) {
+  switch (status) {
+    case InflateStatus::Ok:
+      break;
+    case InflateStatus::Short:
+      return fail(entry.name, "the entry inflates to less than its declared size");
+    case InflateStatus::Long:
+      return fail(entry.name, "the entry inflates past its declared size");
+    case InflateStatus::BadData:
+      return fail(entry.name, "the entry's compressed bytes are damaged");
+  }
+  return {};
+}
+
+ZipFailure crcFailure(const ZipEntry& entry) { return fail(entry.name, "the entry's CRC does not match its bytes"); }
+
+ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out) {
+  out.storage.reset();
+  out.data = nullptr;
+  out.size = 0;
+  std::string_view packed;
+  if (ZipFailure refused = entryPacked(archive, entry, packed); !refused.ok()) return refused;
   const std::size_t size = static_cast<std::size_t>(entry.size);
   std::unique_ptr<char[]> storage;
   char* const into = freshStorage(size, storage);
   if (entry.method == 0) {
     if (size > 0) std::memcpy(into, packed.data(), size);
-  } else {
-    switch (inflateExact(packed, into, size)) {
-      case InflateStatus::Ok:
-        break;
-      case InflateStatus::Short:
-        return fail(entry.name, "the entry inflates to less than its declared size");
-      case InflateStatus::Long:
-        return fail(entry.name, "the entry inflates past its declared size");
-      case InflateStatus::BadData:
-        return fail(entry.name, "the entry's compressed bytes are damaged");
-    }
+  } else if (const InflateStatus status = inflateExact(packed, into, size); status != InflateStatus::Ok) {
+    return inflateFailure(entry, status);
   }
-  if (zipCrc32({into, size}) != entry.crc) return fail(entry.name, "the entry's CRC does not match its bytes");
+  if (zipCrc32({into, size}) != entry.crc) return crcFailure(entry);
   out.storage = std::move(storage);
   out.data = into;
   out.size = size;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zip/inflate.h"
+
 namespace langexport {
 
 inline constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 30;
@@ -66,5 +68,14 @@ bool entryDataOffset(std::string_view archive, const ZipEntry& entry, std::uint6
 // encrypted entry, sizes over the limits, bytes outside the archive, a stream that gives any
 // other size than declared, or a CRC that does not match.
 ZipFailure readEntry(const ZipArchive& archive, const ZipEntry& entry, ZipBytes& out);
+
+// The checks readEntry makes before inflating (method, encryption, the size limits, the local
+// header, bytes inside the archive); when they pass, `packed` is the entry's compressed bytes,
+// inside `archive.bytes`.
+ZipFailure entryPacked(const ZipArchive& archive, const ZipEntry& entry, std::string_view& packed);
+// readEntry's words for an inflate of `entry` that ended other than Ok (nothing failed for Ok),
+// and for bytes whose CRC is not the declared one.
+ZipFailure inflateFailure(const ZipEntry& entry, InflateStatus status);
+ZipFailure crcFailure(const ZipEntry& entry);
 
 }  // namespace langexport
