@@ -44,7 +44,8 @@ TEST(KeptContent, AnXlsxWorkbookCountsItsSharedStringsPart) {
     if (item.name == "xl/sharedStrings.xml") sharedStrings = item.bytes.size();
   }
   ASSERT_GT(sharedStrings, 0u);
-  EXPECT_EQ(keptOf(testkit::zipArchive(items)), sharedStrings + kRecords + kTexts);
+  // Each distinct text of both sheets is a shared string.
+  EXPECT_EQ(keptOf(testkit::zipArchive(items)), sharedStrings + 4 * kSharedStringCost + kRecords + kTexts);
 }
 
 TEST(KeptContent, NothingDecodedKeepsNothing) {

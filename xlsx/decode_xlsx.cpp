@@ -14,6 +14,7 @@
 #include "xlsx/workbook_part.h"
 #include "xlsx/worksheet_part.h"
 #include "text/escape.h"
+#include "workbook/kept_content.h"
 #include "zip/entry_stream.h"
 #include "zip/inflate_ahead.h"
 #include "zip/zip_archive.h"
@@ -152,7 +153,7 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
     if (!windowed.readAgain) {
-      for (const std::string_view text : strings) out.sharedTextBytes += text.size();
+      for (const std::string_view text : strings) out.sharedTextBytes += text.size() + kSharedStringCost;
       return windowed.failure;
     }
     forbidden.clear();
@@ -161,7 +162,7 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
   if (const ZipFailure read = readEntry(archive, entry, bytes); !read.ok()) return archiveFailure(part, read.reason);
   DecodeFailure failure = readSharedStrings(part, bytes.view(), out, strings, options.replayRows, &forbidden);
   if (failure.ok()) {
-    out.sharedTextBytes += bytes.view().size();
+    out.sharedTextBytes += bytes.view().size() + strings.size() * kSharedStringCost;
     keepStorage(out, std::move(bytes.storage));  // the texts of plain items are views into it
   }
   return failure;
