@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/freed_memory.h"
 #include "platform/processors.h"
 #include "project/load_estimate.h"
 #include "project/out_of_memory.h"
@@ -23,7 +24,15 @@ struct Slot {
   bool ready = false;  // loaded and not yet handed back by the caller
   bool inFlight = false;  // taken by a loader and not yet handed back
   std::uint64_t estimate = 0;  // what it is taken to cost while in flight
+  std::uint64_t kept = 0;  // what its reused buffers held when last loaded (slotKeeps)
 };
+
+// What a slot's reused buffers hold: the read buffer's room and the workbook's cell chunks.
+std::uint64_t slotKeeps(const LoadedWorkbook& loaded) {
+  std::uint64_t bytes = loaded.buffer.capacity;
+  for (const CellChunk& chunk : loaded.book.cellChunks) bytes += chunk.size * sizeof(Cell);
+  return bytes;
+}
 
 struct Pipeline {
   const std::vector<std::string>& names;
@@ -31,6 +40,7 @@ struct Pipeline {
   const std::function<void(const LoadedWorkbook&)>& prepare;
   DecodeOptions decoding;
   std::uint64_t inFlightBytes;
+  std::uint64_t keptBytes;  // what the slots' reused buffers may hold together between workbooks
   std::vector<Slot> slots;
   std::mutex lock;
   std::condition_variable changed;
@@ -143,7 +153,9 @@ void runLoader(Pipeline& pipeline) {
     held.unlock();
     decodeWorkbookFile(loaded.load, pipeline.mappings, loaded.buffer, loaded.book, pipeline.decoding);
     prepareLoaded(loaded, pipeline.prepare);
+    const std::uint64_t kept = slotKeeps(loaded);
     held.lock();
+    slot.kept = kept;
     slot.ready = true;
     pipeline.changed.notify_all();
   }
@@ -158,6 +170,13 @@ void loadOneByOne(const std::vector<std::string>& names, const MappingTable& map
     loadInto(loaded, index, names[index], mappings, prepare, decoding);
     if (!use(loaded)) return;
   }
+}
+
+// Whether the slots' reused buffers hold more than they may keep between workbooks. Under the lock.
+bool keepsTooMuch(const Pipeline& pipeline) {
+  std::uint64_t kept = 0;
+  for (const Slot& slot : pipeline.slots) kept += slot.kept;
+  return kept > pipeline.keptBytes;
 }
 
 // The loader threads, stopped and joined however the caller's walk ends (a stop, or a failed
@@ -182,8 +201,10 @@ struct Loaders {
 // processor one loader beats two (0.258 -> 0.246 s: no second thread taking turns); on eight,
 // eight loaders take its .xlsx twin from 0.215 to 0.130 s, while the XML Spreadsheet 2003
 // project stays near 0.15 s as on two: the calling thread, exporting each workbook in list
-// order, is then the bound; but the eight held 81 MiB at their peak against 33 MiB for two,
-// so the default stops at kMostLoaders until the memory budget allows more.
+// order, is then the bound. What the workbooks in flight and the slots' buffers hold is
+// bounded by bytes, not by the count, so every processor gets its loader up to eight: on 15
+// processors, the large project's export took 0.10-0.13 s at a peak of 72 MiB with eight and
+// 0.15-0.20 s at 80-110 MiB with sixteen (more threads faulting in memory of their own).
 int defaultLoaderCount() { return std::clamp(usableProcessors(), 1, kMostLoaders); }
 
 PipelineShape pipelineShapeFor(int loaders) {
@@ -198,9 +219,11 @@ PipelineShape defaultPipelineShape() {
   // the next ones are read and decoded, so that a loader done early with a small workbook goes
   // on to the next instead of waiting for the one in use to be handed back. Measured on the
   // two-core benchmark machine (two loaders) (large project, 21 alternating rounds): the export 222 -> 194 ms and
-  // the check 209 -> 187 ms against two in flight, for 3% more processor time; peak 33 MiB,
-  // within three workbooks + 16 MiB (35.7 MiB) now that read buffers waste no partial huge
-  // page and decoded cells live in reused chunks (before those, three in flight took 37.5 MiB).
+  // the check 209 -> 187 ms against two in flight, for 3% more processor time. On 15
+  // processors (large project, export): 1, 2, 4 and 8 loaders 0.25, 0.14, 0.11 and 0.12 s at
+  // peaks of 25, 33, 52 and 72 MiB, all within the budget (138 MiB there): past four, the
+  // calling thread writing the tables in list order is the bound (0.057 s of 0.10 s with
+  // eight, waiting for workbooks 0.02 s).
   return pipelineShapeFor(defaultLoaderCount());
 }
 
@@ -227,6 +250,7 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
                     prepare,
                     decoding,
                     shape.inFlightBytes,
+                    shape.keptBytes,
                     std::vector<Slot>(std::max<std::size_t>(shape.inFlight, 1)),
                     {},
                     {},
@@ -251,6 +275,24 @@ void forEachLoadedWorkbook(const std::vector<std::string>& names, const MappingT
       pipeline.changed.wait(held, [&slot] { return slot.ready; });
     }
     const bool goOn = use(slot.loaded);
+    // Each slot's buffers are reused by the workbooks after (their memory paged in once), but
+    // only while the slots together keep no more than their share of the budget: past it, the
+    // one just used gives its memory back (to the system, not only to the heap, where the next
+    // workbook's larger buffers would not fit the hole), so that more loaders never mean more
+    // memory. Measured on the large project with eight loaders: a peak of 72 MiB against 83
+    // when every slot kept its buffers, and 0.12 s against 0.09 s, paging memory in again
+    // (sixty-four loaders: 96 MiB against 422).
+    bool giveBack = false;
+    {
+      std::lock_guard<std::mutex> held(pipeline.lock);
+      giveBack = keepsTooMuch(pipeline);
+      if (giveBack) slot.kept = 0;
+    }
+    if (giveBack) {
+      slot.loaded.buffer = ReadBuffer{};
+      slot.loaded.book = Workbook{};
+      giveBackFreedMemory();
+    }
     std::lock_guard<std::mutex> held(pipeline.lock);
     slot.ready = false;
     slot.inFlight = false;

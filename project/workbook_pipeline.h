@@ -11,6 +11,7 @@
 #include "rules/mapping_table.h"
 #include "platform/read_buffer.h"
 #include "project/load_project.h"
+#include "project/memory_budget.h"
 #include "workbook/workbook.h"
 
 namespace langexport {
@@ -37,15 +38,17 @@ struct PipelineShape {
   int loaders = 2;           // worker threads reading and decoding
   std::size_t inFlight = 3;  // workbooks held at once (in use, waiting, being loaded); at least 1
   DecodeOptions decoding{.dropEmptyCells = true};  // what decoding keeps (the check asks for the cells' looks)
-  std::uint64_t inFlightBytes = std::uint64_t{256} << 20;
+  std::uint64_t inFlightBytes = kInFlightBytes;
+  // What the workbooks' reused buffers (read buffers, cell chunks) may keep together between
+  // workbooks; past it, a workbook's buffers are given back once the caller is done with it.
+  std::uint64_t keptBytes = kInFlightBytes;
 };
 
 // The loaders the export, the check and the watch start unless told otherwise: one for each
 // processor the process may use (usableProcessors), at least 1 and at most kMostLoaders.
-// Two at most for now: each loader is one more workbook in memory, and past two the peak
-// outgrows three workbooks + 16 MiB (eight loaders: 81 MiB on the large benchmark project
-// against 33 MiB) until the budget is reckoned from what workbooks keep.
-inline constexpr int kMostLoaders = 2;
+// More loaders need no more memory (the admission by bytes above keeps them inside the one
+// budget), but past eight they were measured no faster and held more (see defaultLoaderCount).
+inline constexpr int kMostLoaders = 8;
 int defaultLoaderCount();
 
 // `loaders` loaders (0: one by one on the calling thread) and one workbook more in flight

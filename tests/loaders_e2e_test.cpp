@@ -1,11 +1,15 @@
 // The built tool with 0, 1, 2 and 8 loaders (LANGEXPORT_LOADERS) on a project of many
 // workbooks of both formats, some broken and one missing: the tables, standard output and
-// standard error (after the start line) of the export and of the check are the same bytes
-// whatever the count.
+// standard error (after the start line) of the export, of the check and of the watch's
+// exports and checks (clock times aside) are the same bytes whatever the count.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/project_dir.h"
@@ -101,6 +105,115 @@ TEST(LoadersEndToEnd, EveryLoaderCountWritesTheSameBytes) {
     EXPECT_EQ(run.checkOut, plain.checkOut) << loaders;
     EXPECT_EQ(run.checkErr, plain.checkErr) << loaders;
     EXPECT_EQ(run.checkJson, plain.checkJson) << loaders;
+  }
+}
+
+// Whether `done` holds within a minute, asked every 50 ms.
+bool eventually(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// A watch's streams without what differs from run to run: the clock's times, how long an
+// export took, and the start line.
+// (By hand, not by std::regex, whose inlined matcher GCC 12 warns falsely about in the
+// sanitizer build.)
+std::string withoutTimes(const std::string& text) {
+  const auto digits = [&text](std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - at;
+  };
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t lineStart = at == 0 || text[at - 1] == '\n' ? at : std::string::npos;
+    if (lineStart == at && digits(at) == 4 && at + 4 < text.size() && text[at + 4] == '-') {
+      out += "<time>";  // the start line: the date and the clock's readings
+      at = std::min(text.find('\n', at), text.size());
+    } else if (text.compare(at, 1, "[") == 0 && digits(at + 1) == 2 && text.compare(at + 9, 1, "]") == 0) {
+      out += "<time>";  // [HH:MM:SS]
+      at += 10;
+    } else if (text.compare(at, 4, " in ") == 0 && digits(at + 4) > 0 &&
+               text.compare(at + 4 + digits(at + 4), 1, ".") == 0) {
+      const std::size_t fraction = at + 5 + digits(at + 4);
+      if (text.compare(fraction + digits(fraction), 2, " s") == 0) {
+        out += "<time>";  // how long an export took
+        at = fraction + digits(fraction) + 2;
+      } else {
+        out += text[at++];
+      }
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+struct WatchOutcome {
+  std::string out, err, tables;
+};
+
+// The watch's first export and check, then those after one workbook is saved again with a
+// text changed.
+WatchOutcome watchWith(const std::string& loaders) {
+  ProjectDir dir;
+  makeProject(dir);
+  testing::setToolEnvironment("LANGEXPORT_LOADERS", loaders);
+  testing::BackgroundTool tool(LANGEXPORT_EXE, dir.root(), {"watch", "--lang", "en"});
+  testing::setToolEnvironment("LANGEXPORT_LOADERS", "");
+  EXPECT_EQ(tool.failure(), "");
+  const auto runsDone = [&tool](int count) {
+    return eventually([&tool, count] {
+      return occurrences(tool.err(), "] exported ") >= count && occurrences(tool.out(), " warning") >= count;
+    });
+  };
+  EXPECT_TRUE(runsDone(1)) << loaders << tool.err() << tool.out();
+  // A workbook whose table no failed workbook feeds, so that the save reaches it.
+  std::string skills = dir.read("策划脚本/技能表.xml").value_or("");
+  const std::string before = "寒冰箭";
+  const std::size_t at = skills.find(before);
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) skills.replace(at, before.size(), "又一次保存");
+  // Saved whole at once, as an editor saves (a new file renamed over the old), so that the
+  // watch never reads it half written.
+  dir.write("策划脚本/3A9F1C20.tmp", skills);
+  fs::rename(dir.at("策划脚本/3A9F1C20.tmp"), dir.at("策划脚本/技能表.xml"));
+  EXPECT_TRUE(runsDone(2)) << loaders << tool.err() << tool.out();
+  if (testing::canInterruptBackgroundTool()) {
+    EXPECT_TRUE(tool.interrupt());
+    EXPECT_EQ(tool.waitForExit(60000), 0) << loaders << tool.err() << tool.out();
+  }
+  WatchOutcome outcome{withoutTimes(tool.out()), withoutTimes(tool.err()), ""};
+  for (const char* table : kTables) {
+    outcome.tables += std::string(table) + ":\n" +
+                      dir.read(std::string("工具库文件/client_csv_config/") + table + ".csv").value_or("(none)\n");
+  }
+  return outcome;
+}
+
+TEST(LoadersEndToEnd, EveryLoaderCountWatchesAlike) {
+  const WatchOutcome plain = watchWith("1");
+  ASSERT_EQ(occurrences(plain.err, "<time> exported "), 2) << plain.err;
+  ASSERT_EQ(occurrences(plain.err, " rows<time>; export problems"), 2) << plain.err;
+  ASSERT_EQ(plain.err.find("<time> exporting, then watching"), 0u) << plain.err;
+  ASSERT_EQ(plain.err.find(" UTC "), std::string::npos) << plain.err;  // the start line
+  ASSERT_NE(plain.out.find("不在.xml"), std::string::npos) << plain.out;
+  ASSERT_NE(plain.tables.find("又一次保存"), std::string::npos) << plain.err;  // the save was exported
+  for (const std::string loaders : {"2", "8"}) {
+    const WatchOutcome run = watchWith(loaders);
+    EXPECT_EQ(run.out, plain.out) << loaders;
+    EXPECT_EQ(run.err, plain.err) << loaders;
+    EXPECT_EQ(run.tables, plain.tables) << loaders;
   }
 }
 

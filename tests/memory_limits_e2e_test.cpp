@@ -1,10 +1,12 @@
 // The built tool under a hard limit on its address space: a workbook that does not fit is
 // reported by name and kept out of the tables like an unreadable one while the run goes on, a
-// mapping workbook that does not fit ends the run with one line, and nothing ends in an abort.
+// mapping workbook that does not fit ends the run with one line, and nothing ends in an abort;
+// and a project of many workbooks, with eight loaders, runs within four times its budget.
 // Only the Release build on POSIX runs these: a sanitizer's shadow memory does not fit any
 // limit worth testing, and Windows has no such limit for a child.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,11 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "project/decode_by_content.h"
+#include "project/memory_budget.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/workbook_xml.h"
 #include "testkit/deflate_repeat.h"
+#include "testkit/xlsx_twin.h"
 #include "testkit/zip_writer.h"
+#include "workbook/kept_content.h"
 
 namespace langexport {
 namespace {
@@ -163,6 +169,56 @@ TEST(MemoryLimits, WatchReportsAWorkbookThatDoesNotFitAndGoesOnToTheNextSave) {
       << tool.out() << tool.err();
   EXPECT_TRUE(tool.interrupt());
   EXPECT_EQ(tool.waitForExit(static_cast<int>(kSeconds) * 1000), 0) << tool.out() << tool.err();
+}
+
+// Workbook `k` of the many-workbook project: worksheet 技能 of `rows` data rows, as XML
+// Spreadsheet 2003 or (every third) as .xlsx.
+std::string manyBooksWorkbook(int k, int rows) {
+  std::vector<std::vector<testing::XmlCell>> data;
+  for (int row = 0; row < rows; ++row) {
+    // Built by appending: GCC 12 warns falsely on "k" + std::to_string(k).
+    std::string key = "k";
+    key.append(std::to_string(k)).append("_").append(std::to_string(row));
+    std::string text = "技能说明，第";
+    text.append(std::to_string(row)).append("行：造成伤害并附带减速效果");
+    data.push_back({{key}, {text}});
+  }
+  const std::vector<testing::XmlSheet> sheets{testing::dataSheet("技能", {"id", "名称"}, data)};
+  return k % 3 == 2 ? testkit::zipArchive(testkit::xlsxTwin(sheets)) : testing::workbookXml(sheets);
+}
+
+TEST(MemoryLimits, ManyWorkbooksWithEightLoadersRunWithinFourTimesTheBudget) {
+  LANGEXPORT_NEED_LIMITS();
+  ProjectDir dir;
+  writeProject(dir);
+  std::string list = "items.xml:道具\n";
+  std::uint64_t largestKept = 0;
+  for (int k = 0; k < 48; ++k) {
+    std::string name = "books/b";
+    name.append(std::to_string(k)).append(k % 3 == 2 ? ".xlsx" : ".xml");
+    const std::string bytes = manyBooksWorkbook(k, 2000 + 500 * (k % 5));
+    dir.write("策划脚本/" + name, bytes);
+    list += name + ":技能\n";
+    Workbook book;
+    ASSERT_TRUE(decodeByContent(bytes, book).ok()) << name;
+    largestKept = std::max(largestKept, keptContentBytes(book, bytes));
+  }
+  dir.write("工具库文件/LuaConfig.txt", list);
+  const unsigned long long limit = 4 * memoryBudgetBytes(largestKept);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"check"}}) {
+    testing::setToolEnvironment("LANGEXPORT_LOADERS", "1");
+    const testing::ToolRun plain = testing::runTool(LANGEXPORT_EXE, dir.root(), args);
+    const std::string plainSkills = dir.read(kSkills).value_or("");
+    testing::setToolEnvironment("LANGEXPORT_LOADERS", "8");
+    const testing::ToolRun limited = testing::runToolWithin(LANGEXPORT_EXE, dir.root(), args, {limit, kSeconds});
+    testing::setToolEnvironment("LANGEXPORT_LOADERS", "");
+    ASSERT_TRUE(limited.failure.empty()) << limited.failure;
+    EXPECT_EQ(limited.exitStatus, plain.exitStatus) << limited.out << limited.err;
+    EXPECT_EQ(limited.out, plain.out);
+    EXPECT_EQ(limited.out.find("not enough memory"), std::string::npos) << limited.out;
+    EXPECT_EQ(dir.read(kSkills).value_or(""), plainSkills);
+    EXPECT_NE(plainSkills.find("k47_2999,"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -177,6 +177,24 @@ TEST(WorkbookPipeline, BytesInFlightBoundWhatIsHeld) {
   }
 }
 
+// Buffers given back once used (no room kept between workbooks), kept as the default keeps
+// them, or always kept: the caller sees what loading one by one gives, whatever the shape.
+TEST(WorkbookPipeline, BuffersGivenBackOrKeptHandOverTheSame) {
+  PipelineProject project;
+  testing::WorkingDir inProject(project.dir.root());
+  const std::vector<std::string> plain = pictures(project, project.names, {0, 1, {}});
+  for (const std::uint64_t kept : {std::uint64_t{0}, std::uint64_t{20000}, kInFlightBytes, std::uint64_t{1} << 40}) {
+    for (const PipelineShape& shape : kShapes) {
+      PipelineShape bounded = shape;
+      bounded.keptBytes = kept;
+      for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(pictures(project, project.names, bounded), plain)
+            << kept << " bytes kept, " << shape.loaders << " loaders, " << shape.inFlight;
+      }
+    }
+  }
+}
+
 // A workbook's estimate: its bytes, and an archive's declared parts besides.
 TEST(WorkbookPipeline, EstimatesWeighTheBytesAndWhatAnArchiveDeclares) {
   EXPECT_EQ(estimateOfRead(""), 0u);

@@ -71,6 +71,10 @@ struct Workbook {
   // Texts that had to be rewritten (references, carriage returns); chunks never move.
   std::vector<std::unique_ptr<char[]>> textStore;
   std::size_t textStoreUsed = 0;  // bytes taken in textStore.back()
+  // Bytes held for texts that cells share (an .xlsx's shared strings: the part kept whole in
+  // textStore, or a large one's items copied there, and their index), beside the kept cells'
+  // texts in what the workbook keeps (kept_content.h).
+  std::size_t sharedTextBytes = 0;
 
   Workbook() = default;
   Workbook(Workbook&&) noexcept = default;

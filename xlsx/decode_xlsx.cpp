@@ -14,6 +14,7 @@
 #include "xlsx/workbook_part.h"
 #include "xlsx/worksheet_part.h"
 #include "text/escape.h"
+#include "workbook/kept_content.h"
 #include "zip/entry_stream.h"
 #include "zip/inflate_ahead.h"
 #include "zip/zip_archive.h"
@@ -151,13 +152,19 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
-    if (!windowed.readAgain) return windowed.failure;
+    if (!windowed.readAgain) {
+      for (const std::string_view text : strings) out.sharedTextBytes += text.size() + kSharedStringCost;
+      return windowed.failure;
+    }
     forbidden.clear();
   }
   ZipBytes bytes;
   if (const ZipFailure read = readEntry(archive, entry, bytes); !read.ok()) return archiveFailure(part, read.reason);
   DecodeFailure failure = readSharedStrings(part, bytes.view(), out, strings, options.replayRows, &forbidden);
-  if (failure.ok()) keepStorage(out, std::move(bytes.storage));  // the texts of plain items are views into it
+  if (failure.ok()) {
+    out.sharedTextBytes += bytes.view().size() + strings.size() * kSharedStringCost;
+    keepStorage(out, std::move(bytes.storage));  // the texts of plain items are views into it
+  }
   return failure;
 }
 
