@@ -11,8 +11,8 @@ std::uint64_t keptContentBytes(const Workbook& book, std::string_view fileBytes)
   for (const Sheet& sheet : book.sheets) {
     bytes += sheet.rows.size() * kKeptRowCost;
     for (const Row& row : sheet.rows) {
-      bytes += row.cells.size() * kKeptCellCost;
-      for (const Cell& cell : row.cells) bytes += cell.value.size();
+      bytes += row.cells().size() * kKeptCellCost;
+      for (const Cell& cell : row.cells()) bytes += cell.value.size();
     }
   }
   return bytes;
