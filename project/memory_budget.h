@@ -10,8 +10,9 @@ namespace langexport {
 inline constexpr std::uint64_t kMiBytes = std::uint64_t{1} << 20;
 
 // What any run may hold beside its largest workbook: the program, the mapping workbook, the
-// tables being written, and the workbooks in flight.
-inline constexpr std::uint64_t kBudgetBaseBytes = 96 * kMiBytes;
+// tables being written, and the workbooks in flight. The largest measured beside no kept
+// content: 122 MiB, a workbook listing 160,000 worksheets (its sheet list and relationships).
+inline constexpr std::uint64_t kBudgetBaseBytes = 128 * kMiBytes;
 // How many bytes of memory a byte of the largest workbook's kept content may take: its bytes
 // as read or inflated, its records, and the loader's buffers around them.
 inline constexpr std::uint64_t kBudgetPerKeptByte = 4;
