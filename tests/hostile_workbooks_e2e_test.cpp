@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "project/memory_budget.h"
 #include "tests/support/project_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/workbook_xml.h"
@@ -26,8 +27,10 @@ using testkit::RepeatedText;
 using testkit::ZipItem;
 
 constexpr unsigned long long kMiB = 1024ull * 1024;
-// Four times what the export is meant to need at most for these: 512 MiB.
+// For workbooks that keep hundreds of megabytes of text: far under four times their budget.
 constexpr unsigned long long kAddressSpace = 4 * 512 * kMiB;
+// Four times the budget of a run whose workbooks keep next to nothing.
+constexpr unsigned long long kLittleKept = 4 * memoryBudgetBytes(0);
 constexpr unsigned int kSeconds = 20;
 // A part read through its window while it inflates: four times 64 MiB.
 constexpr unsigned long long kWindowedAddressSpace = 4 * 64 * kMiB;
@@ -272,7 +275,7 @@ TEST(HostileWorkbooks, SeveralWorkbooksOfEmptyRowsOneAtATime) {
                                                     scaled(58'000'000), "</sheetData></worksheet>"}));
   }
   writeProject(dir, list);
-  const Outcome o = runOn(dir);
+  const Outcome o = runOn(dir, kLittleKept);
   EXPECT_EQ(o.exitStatus, 1);
   EXPECT_EQ(o.out, expected);
   EXPECT_EQ(o.table, kOld);
@@ -343,7 +346,7 @@ TEST(HostileWorkbooks, DirectoryEntriesSharingOneLocalEntryAreRefused) {
   ProjectDir dir;
   writeProject(dir, "entries.xlsx:道具\n");
   dir.write("策划脚本/entries.xlsx", archive);
-  const Outcome o = runOn(dir);
+  const Outcome o = runOn(dir, kLittleKept);
   EXPECT_EQ(o.exitStatus, 1);
   EXPECT_EQ(o.out, kDecode + "entries.xlsx: xl/worksheets/sheet1.xml: the entry's bytes overlap another entry's (the "
                              "archive is damaged)\nnote: the tables that 策划脚本/entries.xlsx feeds keep their old "
@@ -360,7 +363,7 @@ TEST(HostileWorkbooks, ManyWorksheetsReadInTheTimeOfTheirBytes) {
   ProjectDir dir;
   writeProject(dir, "many.xlsx:道具\n");
   dir.write("策划脚本/many.xlsx", testkit::zipArchive(testkit::xlsxItems(all)));
-  const Outcome o = runOn(dir);
+  const Outcome o = runOn(dir, kLittleKept);
   EXPECT_EQ(o.exitStatus, 0) << o.out;
   EXPECT_EQ(o.table, "Key,Value\n1,木剑\n");
 }
