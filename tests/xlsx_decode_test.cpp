@@ -600,7 +600,8 @@ TEST(XlsxDecode, EmptyRowsAndCellsDroppedWithEveryPositionKept) {
       "<row><c/><c/></row>"
       "<row r=\"9\" spans=\"1:3\"><c r=\"A9\" t=\"s\"><v>0</v></c><c r=\"B9\" s=\"1\"/></row>"
       "<row r=\"10\" spans=\"1:3\"><c r=\"A10\" t=\"s\"><v>0</v></c><c r=\"B10\" s=\"1\"/></row>"
-      "<row r=\"11\"><c r=\"A11\"><v></v></c><c r=\"B11\" t=\"s\"><v>0</v></c><c r=\"D11\"><v></v></c></row>";
+      "<row r=\"11\"><c r=\"A11\"><v></v></c><c r=\"B11\" t=\"s\"><v>0</v></c><c r=\"D11\"><v></v></c></row>"
+      "<row r=\"12\"><c/><c/><c/><c r=\"E12\" t=\"s\"><v>0</v></c><c/><c/></row><row/><row/>";
   const std::string worksheet = worksheetPart("", rows, "");
   const std::vector<std::string_view> shared = {"key"};
   const DateStyles styles = lookedStyles();
@@ -629,13 +630,14 @@ TEST(XlsxDecode, EmptyRowsAndCellsDroppedWithEveryPositionKept) {
       const std::string how = std::string(quick ? "quick rows" : "event by event") + (looks ? ", looks" : "");
       EXPECT_EQ(pictures[1], pictures[0]) << how;
       EXPECT_EQ(looksPictures[1], looksPictures[0]) << how;
-      EXPECT_EQ(stored[0], 22u) << how;
+      EXPECT_EQ(stored[0], 28u) << how;
       // With looks the formula without a result at F2 is found by its ordinal, so row 2 keeps it.
-      EXPECT_EQ(stored[1], looks ? 10u : 9u) << how;
-      EXPECT_EQ(positions[0], 7u) << how;
-      EXPECT_EQ(positions[1], 7u) << how;
-      EXPECT_EQ(storedRows[0], 7u) << how;
-      EXPECT_EQ(storedRows[1], 6u) << how;  // the fifth row, empty and numbered on, costs none
+      EXPECT_EQ(stored[1], looks ? 11u : 10u) << how;
+      EXPECT_EQ(positions[0], 10u) << how;
+      EXPECT_EQ(positions[1], 10u) << how;
+      EXPECT_EQ(storedRows[0], 10u) << how;
+      // The fifth row and the last two, empty and numbered on, cost none.
+      EXPECT_EQ(storedRows[1], 7u) << how;
     }
   }
 }

@@ -21,7 +21,7 @@ struct Read {
   std::string cells;    // every stored cell, also when the reading failed
 };
 
-Read readBoth(const std::string& rows, bool quick) {
+Read readBoth(const std::string& rows, bool quick, bool drop = false) {
   std::string bytes =
       "<?xml version=\"1.0\"?>\r\n<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:x14ac=\"urn:ac\"><dimension ref=\"A1\"/><sheetData>";
@@ -34,6 +34,7 @@ Read readBoth(const std::string& rows, bool quick) {
   EXPECT_TRUE(readDateStyles("xl/styles.xml", stylesXml, styles).ok());
   WorksheetContext context{shared, styles, false};
   context.quickRows = quick;
+  context.dropEmptyCells = drop;
   Sheet sheet;
   sheet.name = "S";
   CellChunkFill fill;
@@ -93,6 +94,15 @@ const char* const kRows[] = {
     "<row r=\"63\"><c r=\"A63\" t=\"s\"><v>1</v></c ><c r=\"B63\"><v>2</v ></c></row>",
     "<row r=\"64\"><c r=\"A64\"><v>2</v></cx></row>",
     "<row r=\"65\"><c r=\"A65\"><v>2</v>",
+    // Runs of bare cells and of bare rows, read as one record each, as far as a worksheet's last
+    // column and row; bare ones written otherwise.
+    "<row r=\"120\"><c/><c/><c/><c r=\"E120\"><v>1</v></c><c/><c/><c s=\"1\"/><c/></row><row/><row/><row/>"
+    "<row r=\"125\"><c/></row><row/><row><c/><c/></row><row/ ><row></row><row/><c/>",
+    "<row r=\"126\"><c r=\"XFB126\"><v>1</v></c><c/><c/></row><row r=\"127\"><c r=\"XFB127\"><v>1</v></c><c/><c/><c/></row>",
+    "<row r=\"128\"><c r=\"XFB128\"><v>1</v></c><c/><c/><c><v>2</v></c></row>",
+    "<row r=\"129\"><c/><c/><c><v>1</v></c><c r=\"F129\"/><c/><c/><c t=\"s\"><v>1</v></c><c/><c><v>3</v></c></row>",
+    "<row r=\"1048573\"/><row/><row/><row/><row/>",
+    "<row r=\"1048574\"><c/><c/></row><row/><row/><row><c/></row>",
     // Kept start tags alike in their first sixteen bytes, or their second eight, and not whole.
     "<row r=\"66\" spans=\"1:12\" ht=\"20\"><c><v>1</v></c></row><row r=\"67\" spans=\"1:12\" ht=\"21\"><c><v>2</v></c></row>"
     "<row r=\"68\" spans=\"1:11\" ht=\"20\"><c><v>3</v></c></row><row r=\"69\" spans=\"1:12\" ht=\"20\" hidden=\"1\"/>"
@@ -170,22 +180,25 @@ const char* const kRows[] = {
 };
 
 TEST(XlsxQuickRows, ReadAsTheEventPathReadsThem) {
-  for (const char* row : kRows) {
-    SCOPED_TRACE(row);
-    const Read quick = readBoth(row, true);
-    const Read events = readBoth(row, false);
-    EXPECT_EQ(quick.picture, events.picture);
-    EXPECT_EQ(quick.failure, events.failure);
-    EXPECT_EQ(quick.cells, events.cells);
+  // Empty cells kept, and dropped (a count carried to the next cell stored).
+  for (const bool drop : {false, true}) {
+    for (const char* row : kRows) {
+      SCOPED_TRACE(row);
+      const Read quick = readBoth(row, true, drop);
+      const Read events = readBoth(row, false, drop);
+      EXPECT_EQ(quick.picture, events.picture) << drop;
+      EXPECT_EQ(quick.failure, events.failure) << drop;
+      EXPECT_EQ(quick.cells, events.cells) << drop;
+    }
+    // All of them in one worksheet, as far as the first failure.
+    std::string all;
+    for (const char* row : kRows) all += row;
+    const Read quick = readBoth(all, true, drop);
+    const Read events = readBoth(all, false, drop);
+    EXPECT_EQ(quick.failure, events.failure) << drop;
+    EXPECT_EQ(quick.cells, events.cells) << drop;
+    EXPECT_FALSE(quick.failure.empty()) << drop;
   }
-  // All of them in one worksheet, as far as the first failure.
-  std::string all;
-  for (const char* row : kRows) all += row;
-  const Read quick = readBoth(all, true);
-  const Read events = readBoth(all, false);
-  EXPECT_EQ(quick.failure, events.failure);
-  EXPECT_EQ(quick.cells, events.cells);
-  EXPECT_FALSE(quick.failure.empty());
 }
 
 TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
@@ -200,6 +213,21 @@ TEST(XlsxQuickRows, ReadsThePlainWayWhole) {
   EXPECT_EQ(row.cells[0].type, "s");
   EXPECT_EQ(row.cells[0].value, "12");
   EXPECT_EQ(row.cells[1].column, -1);
+  EXPECT_EQ(row.cells[1].count, 1u);
+  // Bare cells in a run are one record; bare rows right after a bare one are read with it.
+  ASSERT_TRUE(readQuickRow("<row><c/><c/><c r=\"C1\"/><c/><c/><c/></row><row/>", 0, row));
+  ASSERT_EQ(row.cells.size(), 3u);
+  EXPECT_EQ(row.cells[0].count, 2u);
+  EXPECT_EQ(row.cells[1].count, 1u);
+  EXPECT_EQ(row.cells[1].column, 2);
+  EXPECT_EQ(row.cells[2].count, 3u);
+  EXPECT_EQ(row.cells[2].offset, 24u);
+  EXPECT_EQ(row.bareRowsAfter, 0u);
+  ASSERT_TRUE(readQuickRow("<row/><row/><row/><row r=\"1\"/>", 0, row));
+  EXPECT_EQ(row.bareRowsAfter, 2u);
+  EXPECT_EQ(row.end, 18u);
+  ASSERT_TRUE(readQuickRow("<row/><row/><row/>", 0, row));
+  EXPECT_EQ(row.bareRowsAfter, 2u);
   EXPECT_FALSE(readQuickRow("<row r=\"4\"><c><v>1</v></c>", 0, row));
   EXPECT_FALSE(readQuickRow("<rows/>", 0, row));
   // Rows cut short anywhere, the cut followed by bytes that hold no '<' or '>'.

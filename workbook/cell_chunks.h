@@ -59,6 +59,14 @@ inline bool dropChunkCell(CellChunkFill& fill) {
   return true;
 }
 
+// `count` cells join the current row without a record, as many dropChunkCell calls. False, with
+// nothing changed, when the carry cannot hold them all.
+inline bool dropChunkCells(CellChunkFill& fill, std::uint32_t count) {
+  if (std::numeric_limits<std::uint32_t>::max() - fill.dropped < count) return false;
+  fill.dropped += count;
+  return true;
+}
+
 // Whether a cell holding `value` is stored as it stands (chunkCellRoom), with nothing more
 // asked: it holds text, and no cell before it in the row went without a record. Most cells;
 // the others go through storeChunkCell. Both decoders store cells only so.
@@ -88,6 +96,18 @@ inline void closeChunkRow(std::vector<Row>& rows, const CellChunkFill& fill, std
   const std::size_t size = chunkRowSize(fill);
   if (dropEmpty && size == 0 && number == previousNumber + 1) return;
   rows.push_back(Row{fill.rowStart, static_cast<std::uint32_t>(size), static_cast<std::int32_t>(number), position});
+}
+
+// `count` rows that hold no cell follow the current row, closed: at positions on from
+// `position`, numbered on from `number`, each one more than the row before. As closeChunkRow
+// for each of them, which with `dropEmpty` stores none.
+inline void closeEmptyChunkRows(std::vector<Row>& rows, CellChunkFill& fill, std::size_t position, std::int64_t number,
+                                std::size_t count, bool dropEmpty) {
+  startChunkRow(fill);
+  if (dropEmpty) return;
+  for (std::size_t k = 0; k < count; ++k) {
+    rows.push_back(Row{fill.rowStart, 0, static_cast<std::int32_t>(number + static_cast<std::int64_t>(k)), position + k});
+  }
 }
 
 }  // namespace langexport

@@ -491,11 +491,28 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
   }
   // The cells' references are compared with them as a word of at most eight bytes.
   if (digits.size() > 7) digits = {};
+  out.bareRowsAfter = 0;
   if (!closed) {
+    std::size_t cellsRead = 0;
+    bool afterBare = false;  // the cell before was bare: out.cells.back() is its run
     while (c.take("<c")) {
       // No row has more cells than a worksheet has columns: such a row is the event path's
       // to refuse, before it costs a cell record each.
-      if (out.cells.size() >= static_cast<std::size_t>(kMaxColumns)) return false;
+      if (cellsRead >= static_cast<std::size_t>(kMaxColumns)) return false;
+      ++cellsRead;
+      if (c.at("/>")) {
+        // A bare cell: it joins the run of those right before it, or starts one.
+        const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
+        c.p += 2;
+        if (afterBare) {
+          ++out.cells.back().count;
+        } else {
+          out.cells.emplace_back().offset = offset;
+          afterBare = true;
+        }
+        continue;
+      }
+      afterBare = false;
       out.cells.emplace_back();
       QuickCell& cellRead = out.cells.back();
       const std::size_t offset = static_cast<std::size_t>(c.p - bytes.data()) - 2;
@@ -507,6 +524,10 @@ bool readQuickRow(std::string_view bytes, std::size_t at, QuickRow& out) {
     for (QuickCell& cellRead : out.texts.empty() ? std::span<QuickCell>() : std::span<QuickCell>(out.cells)) {
       if (cellRead.textAt != kNoText) cellRead.value = std::string_view(out.texts).substr(cellRead.textAt, cellRead.value.size());
     }
+  }
+  // Runs of bare rows (each a count carried on) are passed over in one scan.
+  if (closed && c.p - (bytes.data() + at) == static_cast<std::ptrdiff_t>(kBareRow.size())) {
+    while (c.take(kBareRow)) ++out.bareRowsAfter;
   }
   out.end = static_cast<std::size_t>(c.p - bytes.data());
   return true;

@@ -28,6 +28,9 @@ namespace langexport {
 
 inline constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
 
+// A row with nothing in it and no attribute, as written in runs (QuickRow::bareRowsAfter).
+inline constexpr std::string_view kBareRow = "<row/>";
+
 struct QuickCell {
   std::int64_t column = -1;   // its r, 0-based; -1 when it has none
   std::string_view type;      // t
@@ -38,6 +41,9 @@ struct QuickCell {
   bool formulaWithoutResult = false;  // an <f> and no <v> (an empty <v/> is a result)
   // Where its value stands in QuickRow::texts when it had references; else kNoText.
   std::size_t textAt = kNoText;
+  // The cells it stands for: more than one only for a run of bare cells `<c/>` (no attribute,
+  // nothing inside), which are alike but for their columns, each one more than the one before.
+  std::uint32_t count = 1;
 };
 
 // How many row start tags readQuickRow remembers (below).
@@ -46,7 +52,10 @@ inline constexpr std::size_t kRowHeadsKept = 8;
 struct QuickRow {
   std::int64_t number = 0;    // its r; 0 when it has none
   bool hidden = false;        // its hidden says true
-  std::size_t end = 0;        // the offset right after the row
+  std::size_t end = 0;        // the offset right after the row (and the bare rows after it)
+  // Rows written kBareRow right after this one, itself written so: read with it, as they say
+  // nothing but that each is numbered one more than the row before.
+  std::size_t bareRowsAfter = 0;
   std::vector<QuickCell> cells;
   std::string texts;          // the cells' texts that held a reference, resolved; reused
   // What followed ` r="N"` in the start tags of rows read before, to their end ('>' or

@@ -1,5 +1,6 @@
 #include "xlsx/worksheet_part.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -286,35 +287,46 @@ void closeRow(WorksheetReader& r) {
   r.inside = Inside::SheetData;
 }
 
+// A run of `count` bare cells of the open row, the first its `ordinal`th: alike but for their
+// columns, so that what one costs is worked out once. Kept sheets only.
+void storeBareCells(WorksheetReader& r, std::uint32_t count, std::size_t ordinal, bool looks) {
+  const bool looked = looks && cellLookOf({}, 0, {}, r.context.styles).shownOtherwise();
+  if (!looked && r.context.dropEmptyCells && dropChunkCells(r.cells, count)) {
+    r.column += count;
+    return;
+  }
+  for (std::uint32_t k = 0; k < count; ++k) {
+    ++r.column;
+    storeCell(r, {}, looked && noteCellLook(r, {}, 0, {}, false, ordinal + k));
+  }
+}
+
 // The row readQuickRow read, taken as the event path would take it, when no cell of it can
 // fail (a date cell, a shared string number that is none or out of range). False, with
 // nothing changed, leaves the row to the event path, which alone says what is wrong.
 bool takeQuickRow(WorksheetReader& r) {
+  // A row or a cell without a reference counted past a worksheet's last, too.
+  if (r.quick.number == 0 && r.rowNumber >= kMaxRows) return false;
   const std::size_t strings = r.context.sharedStrings.size();
+  std::int64_t column = -1;
   for (const QuickCell& c : r.quick.cells) {
-    if (c.type.size() != 1) continue;  // none, or any but "d" and "s"
-    if (c.type[0] == 'd') return false;
-    // readQuickRow read the number of each shared string (-1 when none it reads).
-    if (c.type[0] == 's' && !c.value.empty() &&
-        (static_cast<std::uint64_t>(c.shared) >= strings ||
-         forbiddenItemCharacter(r.context, static_cast<std::size_t>(c.shared)) >= 0)) {
-      return false;
-    }
-  }
-  // A formula's text result or an inline string may escape a character XML forbids: the event
-  // path says so. Escapes of any other character are read here.
-  for (const QuickCell& c : r.quick.cells) {
-    if ((c.type == "str" || c.type == "inlineStr") && mayHoldCharEscape(c.value)) {
+    column = c.column >= 0 ? c.column : column + c.count;
+    if (column >= kMaxColumns) return false;
+    if (c.type.empty()) continue;
+    if (c.type.size() == 1) {  // any but "d" and "s" reads as it stands
+      if (c.type[0] == 'd') return false;
+      // readQuickRow read the number of each shared string (-1 when none it reads).
+      if (c.type[0] == 's' && !c.value.empty() &&
+          (static_cast<std::uint64_t>(c.shared) >= strings ||
+           forbiddenItemCharacter(r.context, static_cast<std::size_t>(c.shared)) >= 0)) {
+        return false;
+      }
+    } else if ((c.type == "str" || c.type == "inlineStr") && mayHoldCharEscape(c.value)) {
+      // A formula's text result or an inline string may escape a character XML forbids: the
+      // event path says so. Escapes of any other character are read here.
       r.unescaped.assign(c.value);
       if (decodeCharEscapes(r.unescaped) >= 0) return false;
     }
-  }
-  // A row or a cell without a reference counted past a worksheet's last, too.
-  if (r.quick.number == 0 && r.rowNumber >= kMaxRows) return false;
-  std::int64_t column = -1;
-  for (const QuickCell& c : r.quick.cells) {
-    column = c.column >= 0 ? c.column : column + 1;
-    if (column >= kMaxColumns) return false;
   }
   r.previousRowNumber = r.rowNumber;
   r.rowNumber = r.quick.number != 0 ? r.quick.number : r.rowNumber + 1;
@@ -326,11 +338,22 @@ bool takeQuickRow(WorksheetReader& r) {
   std::size_t ordinal = 0;
   DecodeFailure unused;
   for (const QuickCell& c : r.quick.cells) {
+    if (c.count > 1) {
+      if (r.keep) {
+        storeBareCells(r, c.count, ordinal, looks);
+      } else {
+        r.column += c.count;
+      }
+      ordinal += c.count;
+      continue;
+    }
     r.column = c.column >= 0 ? c.column : r.column + 1;
     if (!r.keep) continue;
-    std::string_view text;
-    if (c.type.size() == 1 && c.type[0] == 's') {
-      if (!c.value.empty()) text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
+    std::string_view text;  // none for a cell without a value, whatever its type
+    if (c.value.empty()) {
+      // as cellText gives it
+    } else if (c.type.size() == 1 && c.type[0] == 's') {
+      text = r.context.sharedStrings[static_cast<std::size_t>(c.shared)];
     } else if (c.type.empty() && !r.context.styles.dateStyle(c.style)) {
       text = keepText(r.book, numberTextAsStored(c.value, r.scratch));  // a number as cellText gives it
     } else {
@@ -341,6 +364,16 @@ bool takeQuickRow(WorksheetReader& r) {
     ++ordinal;
   }
   closeRow(r);
+  // The bare rows read with it, as far as a worksheet's last row: the one past it is the event
+  // path's to refuse.
+  const std::size_t bare = std::min(r.quick.bareRowsAfter, static_cast<std::size_t>(kMaxRows - r.rowNumber));
+  r.quick.end -= (r.quick.bareRowsAfter - bare) * kBareRow.size();
+  if (bare != 0 && r.keep) {
+    closeEmptyChunkRows(r.sheet.rows, r.cells, r.sheet.rowCount, r.rowNumber + 1, bare, r.context.dropEmptyCells);
+    r.sheet.rowCount += bare;
+  }
+  r.previousRowNumber = bare != 0 ? r.rowNumber + static_cast<std::int64_t>(bare) - 1 : r.previousRowNumber;
+  r.rowNumber += static_cast<std::int64_t>(bare);
   return true;
 }
 
