@@ -446,7 +446,16 @@ void DeflateDecoder::decodeHuffman() {
     } else if (distance == 1) {
       std::memset(to, *from, length);
     } else {
-      for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+      // A shorter distance repeats its bytes with that period: 16 bytes of them, written at
+      // every multiple of the period of eight bytes or more (no load of bytes just stored).
+      char pattern[16];
+      for (std::size_t k = 0; k < sizeof pattern; ++k) pattern[k] = from[k % distance];
+      const std::size_t period = distance * ((8 + distance - 1) / distance);
+      char* const end = to + length;
+      do {
+        std::memcpy(to, pattern, sizeof pattern);
+        to += period;
+      } while (to < end);
     }
     out += length;
   }
