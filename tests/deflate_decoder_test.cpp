@@ -188,16 +188,17 @@ std::vector<Case> handMade() {
                      b.match(30, 9);
                    }),
                    "", 146, InflateStatus::Ok});
-  // Every distance under eight, each with lengths under, at and past its period of eight bytes
-  // or more, and the longest.
+  // Every distance up to 33, each with lengths under, at and past its periods, and the longest.
   cases.push_back({"short distances", fixed([](FixedBlock& b) {
                      b.literals("abcdefg");
-                     for (unsigned distance = 2; distance < 8; ++distance) {
-                       for (const unsigned length : {3u, 7u, 8u, 9u, 12u, 14u, 15u, 17u, 258u}) b.match(length, distance);
+                     for (unsigned distance = 2; distance <= 33; ++distance) {
+                       for (const unsigned length : {3u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 258u}) {
+                         b.match(length, distance);
+                       }
                        b.literals("xyzuvwq");
                      }
                    }),
-                   "", 7 + 6 * (3 + 7 + 8 + 9 + 12 + 14 + 15 + 17 + 258 + 7), InflateStatus::Ok});
+                   "", 7 + 32 * (3 + 7 + 8 + 9 + 15 + 16 + 17 + 31 + 32 + 33 + 258 + 7), InflateStatus::Ok});
   cases.push_back({"distance 32768", fixed([&](FixedBlock& b) {
                      b.literals(far);
                      b.match(258, 32768);

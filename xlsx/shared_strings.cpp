@@ -1,8 +1,11 @@
 #include "xlsx/shared_strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "xlsx/cell_text.h"
 #include "xlsx/part_window.h"
@@ -112,6 +115,26 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
 
 namespace {
 
+// The fewest bytes an item takes (`<si/>`).
+constexpr std::uint64_t kLeastItemBytes = 5;
+
+// Room in `out` for the items of a part read through `window` as far as `pos`, once the list
+// is nearly full: as many as the whole part holds at the rate of the bytes read so far, so that
+// a part of millions of items moves its list a few times, not at every doubling. Never more
+// than the part can hold, nor 64 times the room there was (its declared size may lie).
+void reserveAhead(std::vector<std::string_view>& out, const PartWindow& window, std::size_t pos) {
+  const std::uint64_t read = window.dropped + pos;
+  if (out.capacity() - out.size() > out.size() / 8 || read == 0) return;
+  const std::uint64_t total = window.source->size();
+  const double expected = static_cast<double>(out.size()) / static_cast<double>(read) * static_cast<double>(total);
+  const double most = static_cast<double>(total / kLeastItemBytes);
+  const double capacity = static_cast<double>(out.capacity());
+  if (expected <= capacity) return;  // a rate that changes later: the list's own growth then
+  // An eighth more, as the rate may yet change a little; and no step smaller than half again.
+  const double items = std::min({std::max(expected * 1.125, capacity * 1.5), capacity * 64, most});
+  out.reserve(static_cast<std::size_t>(items));
+}
+
 // The items from the reader's start. Through a window (not null) every text is kept in the
 // text store, and a reading that fails while the part has more bytes than the window saw sets
 // `readAgain`; a failing source ends it quietly (the caller says what went wrong either way).
@@ -149,7 +172,10 @@ DecodeFailure readItems(std::string_view part, XmlReader& xml, PartWindow* windo
         out.push_back(keepText(book, text));
       }
       xml.resumeAt(at);
-      if (window != nullptr && at != from) continue;  // the window moves on before the next
+      if (window != nullptr && at != from) {  // the window moves on before the next
+        reserveAhead(out, *window, xml.pos());
+        continue;
+      }
     }
     switch (xml.next()) {
       case XmlEvent::StartTag: {

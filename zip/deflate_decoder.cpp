@@ -7,7 +7,7 @@ namespace langexport {
 namespace {
 
 // The window: the 32 KiB a match may reach back, and room to decode ahead of what was given.
-// A match is copied 16 bytes at a time and may write up to 15 bytes past its end: kSlack.
+// A match is copied 16 or 32 bytes at a time and may write up to 31 bytes past its end: kSlack.
 constexpr std::size_t kHistory = 32768;
 constexpr std::size_t kWindowBytes = 256 * 1024;
 constexpr std::size_t kLongestMatch = 258;
@@ -154,6 +154,24 @@ inline void copyInSteps(char* to, const char* from, std::size_t length, std::siz
     std::memcpy(to, from, step);
     to += step;
     from += step;
+  } while (to < end);
+}
+
+// A match of a distance under 32: its bytes repeat with that period. 32 bytes of them, held
+// aside, are written at every multiple of the period of 16 bytes or more, so that no step
+// loads bytes a step just stored (which would wait for the store). Up to 31 bytes past the
+// match are written, as copyInSteps.
+inline void copyShortDistance(char* to, const char* from, std::size_t length, std::size_t distance) {
+  char pattern[32];
+  std::memcpy(pattern, from, distance < sizeof pattern ? distance : sizeof pattern);
+  for (std::size_t n = distance; n < sizeof pattern; n += n) {
+    std::memcpy(pattern + n, pattern, n < sizeof pattern - n ? n : sizeof pattern - n);
+  }
+  const std::size_t period = distance * ((16 + distance - 1) / distance);
+  char* const end = to + length;
+  do {
+    std::memcpy(to, pattern, sizeof pattern);
+    to += period;
   } while (to < end);
 }
 
@@ -439,23 +457,12 @@ void DeflateDecoder::decodeHuffman() {
     }
     char* to = window + out;
     const char* from = to - distance;
-    if (distance >= 16) {
+    if (distance >= 32) {
       copyInSteps(to, from, length, 16);
-    } else if (distance >= 8) {
-      copyInSteps(to, from, length, 8);
     } else if (distance == 1) {
       std::memset(to, *from, length);
     } else {
-      // A shorter distance repeats its bytes with that period: 16 bytes of them, written at
-      // every multiple of the period of eight bytes or more (no load of bytes just stored).
-      char pattern[16];
-      for (std::size_t k = 0; k < sizeof pattern; ++k) pattern[k] = from[k % distance];
-      const std::size_t period = distance * ((8 + distance - 1) / distance);
-      char* const end = to + length;
-      do {
-        std::memcpy(to, pattern, sizeof pattern);
-        to += period;
-      } while (to < end);
+      copyShortDistance(to, from, length, distance);
     }
     out += length;
   }
