@@ -1,5 +1,6 @@
 #include "workbook/workbook.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace langexport {
@@ -36,6 +37,34 @@ void keepStorage(Workbook& excel, std::unique_ptr<char[]> storage) {
   }
 }
 
+namespace {
+
+// Copies `text` (not empty) to `to`. Most texts kept are a few bytes (counts, words): those
+// are copied in place as two loads that may overlap, with no call.
+inline void copyText(char* to, std::string_view text) {
+  const std::size_t n = text.size();
+  const char* from = text.data();
+  if (n >= 4 && n <= 8) {
+    std::uint32_t head = 0, tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2 && n < 4) {
+    std::uint16_t head = 0, tail = 0;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace
+
 std::string_view keepText(Workbook& excel, std::string_view text) {
   if (text.empty()) return {};
   if (text.size() > kTextChunk / 4) {
@@ -50,7 +79,7 @@ std::string_view keepText(Workbook& excel, std::string_view text) {
     excel.textStoreUsed = 0;
   }
   char* copy = excel.textStore.back().get() + excel.textStoreUsed;
-  std::memcpy(copy, text.data(), text.size());
+  copyText(copy, text);
   excel.textStoreUsed += text.size();
   return {copy, text.size()};
 }
