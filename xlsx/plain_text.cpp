@@ -119,21 +119,8 @@ bool appendReferences(std::string_view bytes, std::size_t& i, std::string& gathe
 
 }  // namespace
 
-// The longest text read before the wide scan (scanPlainText).
-constexpr std::size_t kShortText = 8;
-
 bool scanPlainText(std::string_view bytes, std::size_t& i, std::string& gathered, std::size_t& piece, bool& referenced) {
   const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
-  // Many texts are a few ASCII bytes (a count, a letter, a word): read here before the wide
-  // scan is worth starting. The bytes passed are those textStop passes.
-  for (std::size_t k = i; k < bytes.size() && k < i + kShortText; ++k) {
-    const unsigned char b = base[k];
-    if (b == '<') {
-      i = k;
-      return true;
-    }
-    if (b < 0x20 || b >= 0x80 || b == '&' || b == ']') break;
-  }
   for (;;) {
     // Texts run long (much of them CJK): the wide scan, tabs and line feeds passed here.
     i = textStopWide(bytes.data(), i, bytes.size());

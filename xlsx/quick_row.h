@@ -39,11 +39,11 @@ struct QuickCell {
   std::int64_t shared = -1;   // t="s" with a <v> of up to 18 digits: that number; else -1
   std::size_t offset = 0;     // of the cell's start tag
   bool formulaWithoutResult = false;  // an <f> and no <v> (an empty <v/> is a result)
-  // Where its value stands in QuickRow::texts when it had references; else kNoText.
-  std::size_t textAt = kNoText;
   // The cells it stands for: more than one only for a run of bare cells `<c/>` (no attribute,
   // nothing inside), which are alike but for their columns, each one more than the one before.
   std::uint32_t count = 1;
+  // Where its value stands in QuickRow::texts when it had references; else kNoText.
+  std::size_t textAt = kNoText;
 };
 
 // How many row start tags readQuickRow remembers (below).

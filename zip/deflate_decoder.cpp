@@ -157,6 +157,10 @@ inline void copyInSteps(char* to, const char* from, std::size_t length, std::siz
   } while (to < end);
 }
 
+// The length from which a match of a distance under 32 is copied by copyShortDistance:
+// building its pattern costs more than it saves on shorter ones.
+constexpr std::size_t kPatternFrom = 64;
+
 // A match of a distance under 32: its bytes repeat with that period. 32 bytes of them, held
 // aside, are written at every multiple of the period of 16 bytes or more, so that no step
 // loads bytes a step just stored (which would wait for the store). Up to 31 bytes past the
@@ -457,10 +461,16 @@ void DeflateDecoder::decodeHuffman() {
     }
     char* to = window + out;
     const char* from = to - distance;
-    if (distance >= 32) {
+    // Short matches as they come; long ones of a short distance (a repeated unit) from a pattern.
+    const bool repeatedUnit = distance < 32 && length >= kPatternFrom;
+    if (distance >= 16 && !repeatedUnit) {
       copyInSteps(to, from, length, 16);
+    } else if (distance >= 8 && !repeatedUnit) {
+      copyInSteps(to, from, length, 8);
     } else if (distance == 1) {
       std::memset(to, *from, length);
+    } else if (!repeatedUnit) {
+      for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
     } else {
       copyShortDistance(to, from, length, distance);
     }
