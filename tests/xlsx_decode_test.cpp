@@ -428,6 +428,10 @@ std::string sharedStringsRead(const std::string& items, bool quick) {
 TEST(XlsxSharedStrings, ItemsReadWholeAsEventByEvent) {
   const char* const kItems[] = {
       "<si><t>plain</t></si>",
+      // Short texts, read before the wide scan, as far as the longest and past it, and what stops them.
+      "<si><t>a</t></si><si><t>1234567</t></si><si><t>12345678</t></si><si><t>123456789</t></si>",
+      "<si><t>a]b</t></si><si><t>a&amp;</t></si><si><t>\x7F</t></si><si><t>a\tb</t></si><si><t>é</t></si>",
+      "<si><t>ab</t><t>c</t></si><si><t>ab</t></si ><si><t>a</t></r></si>",
       "<si><t xml:space=\"preserve\"> spaced </t></si>",
       "<si><t></t></si><si><t/></si>",
       "<si><t>漢字·中文 é 😀\tline\nnext</t></si>",

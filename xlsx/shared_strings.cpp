@@ -31,6 +31,9 @@ inline bool takeTextStart(std::string_view bytes, std::size_t& i) {
   return takeWord(bytes, i, "<t>"sv) || takeWord(bytes, i, "<t xml:space=\"preserve\">"sv);
 }
 
+// The longest text readPlainItem takes before the wide scan.
+constexpr std::size_t kShortText = 8;
+
 bool isAsciiNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool isAsciiName(char c) { return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
@@ -79,6 +82,19 @@ bool readPlainItem(std::string_view bytes, std::size_t at, std::string& gathered
   if (!takeWord(bytes, i, "<si>"sv)) return false;
   if (takeTextStart(bytes, i)) {
     const std::size_t start = i;
+    // Mostly a few bytes of ASCII (a letter, a word, a count): taken here, before the wide scan
+    // is worth starting. The bytes passed are bytes scanPlainText passes.
+    for (std::size_t k = i; k < bytes.size() && k < i + kShortText; ++k) {
+      const char b = bytes[k];
+      if (b == '<') {
+        std::size_t after = k;
+        if (!takeWord(bytes, after, "</t></si>"sv)) break;
+        text = bytes.substr(start, k - start);
+        end = after;
+        return true;
+      }
+      if (b < 0x20 || b > 0x7E || b == '&' || b == ']') break;
+    }
     std::size_t piece = i;
     bool referenced = false;
     gathered.clear();
