@@ -278,4 +278,23 @@ std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char
   return findEitherBytewise(s, i, n, a, b);
 }
 
+std::size_t countByteBytewise(const char* s, std::size_t n, char c) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) count += s[i] == c ? 1 : 0;
+  return count;
+}
+
+std::size_t countByte(const char* s, std::size_t n, char c) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#ifdef LANGEXPORT_SIMD_SSE2
+  const __m128i vc = _mm_set1_epi8(c);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    count += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vc)))));
+  }
+#endif
+  return count + countByteBytewise(s + i, n - i, c);
+}
+
 }  // namespace langexport

@@ -44,8 +44,8 @@ inline std::string_view windowBytes(const PartWindow& window) { return {window.b
 // Whether the part failed to inflate (what readEntry would have refused it for).
 inline bool windowFailed(const PartWindow& window) { return !window.source->failure().ok(); }
 
-// Before the reader's next event (xml reads this window, xml.ready()): at least half a window
-// of bytes ahead of it, white space passed over when `textTaken` is false (the caller ignores
+// Before the reader's next event (xml reads this window, xml.ready()): at least a sixteenth of
+// a window of bytes ahead of it, white space passed over when `textTaken` is false (the caller ignores
 // character data there), and the next token whole in the window. Bytes from `keepFrom` (an
 // offset of the window, at most xml.pos()) stay. Returns how many bytes left the window's
 // start: offsets into it that the caller holds are that much smaller now.
