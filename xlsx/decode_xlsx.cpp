@@ -1,6 +1,7 @@
 #include "xlsx/decode_xlsx.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,10 @@ namespace langexport {
 namespace {
 
 constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
+
+// How many chunks of a worksheet read through a window may inflate while the part before it is
+// read: 16 MiB, about what the reader takes of a large workbook's shared strings in the time.
+constexpr std::size_t kSheetAheadChunks = 16;
 
 // Inflates the part named `name`, claimed in `parts` first; a missing part is a failure when
 // `needed`, else `found` is false.
@@ -98,13 +103,12 @@ struct WindowedRead {
   ZipFailure inflated;
 };
 
-// Reads `entry` with `read` through a window of `windowBytes` while it inflates. After a reading
-// that ended, the rest of the part inflates (and is dropped), so that a part that does not
-// inflate whole fails as that, as it would have before any reading.
-WindowedRead readThroughWindow(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t windowBytes,
+// Reads `stream`'s entry with `read` through a window of `windowBytes` while it inflates. After
+// a reading that ended, the rest of the part inflates (and is dropped), so that a part that does
+// not inflate whole fails as that, as it would have before any reading.
+WindowedRead readThroughWindow(EntryStream& stream, std::size_t windowBytes,
                                const std::function<DecodeFailure(PartWindow&, bool&)>& read) {
   WindowedRead result;
-  EntryStream stream(archive, entry, ahead);
   PartWindow window;
   openWindow(window, stream, windowBytes);
   result.failure = read(window, result.readAgain);
@@ -113,15 +117,16 @@ WindowedRead readThroughWindow(const ZipArchive& archive, const ZipEntry& entry,
   return result;
 }
 
-// Reads the worksheet part `entry` (named `part`) into `sheet` through a window while it
-// inflates; where the window may have misled the reading, the part again whole, from the cell
-// fill and the sheet as they were. The same sheet and failure as reading it whole.
+// Reads the worksheet part `entry` (named `part`, inflating in `stream`, which has given nothing
+// yet) into `sheet` through a window; where the window may have misled the reading, the part
+// again whole, from the cell fill and the sheet as they were. The same sheet and failure as
+// reading it whole.
 DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
-                                 const DecodeOptions& options, bool ahead, const WorksheetContext& context, bool kept,
-                                 Workbook& out, CellChunkFill& cells, Sheet& sheet) {
+                                 const DecodeOptions& options, EntryStream& stream, const WorksheetContext& context,
+                                 bool kept, Workbook& out, CellChunkFill& cells, Sheet& sheet) {
   const CellChunkFill before = cells;
   WindowedRead windowed =
-      readThroughWindow(archive, entry, ahead, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+      readThroughWindow(stream, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
         return readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
       });
   ZipFailure inflated = windowed.inflated;
@@ -147,8 +152,9 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
                                     const DecodeOptions& options, Workbook& out, std::vector<std::string_view>& strings,
                                     std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
+    EntryStream stream(archive, entry, entry.size >= options.inflateAheadFrom);
     const WindowedRead windowed =
-        readThroughWindow(archive, entry, entry.size >= options.inflateAheadFrom, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        readThroughWindow(stream, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
@@ -229,6 +235,23 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   const bool ahead = declared >= options.inflateAheadFrom;
   InflateAhead worksheets(archive, wholeEntries, ahead);
   part = ZipBytes{};
+  // Each worksheet read through a window begins inflating while the part before it is read, as
+  // smaller ones do above, so that its inflating is not all met in its turn; its ring holds at
+  // most kSheetAheadChunks of it meanwhile.
+  std::unique_ptr<EntryStream> nextLargeStream;
+  std::size_t nextLarge = worksheetEntries.size();  // the index of the entry nextLargeStream reads
+  const auto startNextLarge = [&](std::size_t from) {
+    nextLargeStream.reset();
+    nextLarge = worksheetEntries.size();
+    if (!ahead) return;
+    for (std::size_t k = from; k < worksheetEntries.size(); ++k) {
+      if (worksheetEntries[k]->size <= options.windowFrom) continue;
+      nextLargeStream = std::make_unique<EntryStream>(archive, *worksheetEntries[k], true, kSheetAheadChunks);
+      nextLarge = k;
+      return;
+    }
+  };
+  startNextLarge(0);
 
   std::vector<std::string_view> sharedStrings;
   std::vector<ForbiddenItem> forbiddenItems;
@@ -266,8 +289,13 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     sheet.name = keepText(out, entry.name);
     const bool kept = !keep || keep(sheet.name);
     if (taken < worksheetEntries.size() && worksheetEntries[taken]->size > options.windowFrom) {
-      if (DecodeFailure f = readLargeWorksheet(archive, *worksheetEntries[taken++], rel->target, options, ahead, context,
-                                               kept, out, cells, sheet);
+      const ZipEntry& large = *worksheetEntries[taken];
+      std::unique_ptr<EntryStream> stream;
+      if (nextLarge == taken) stream = std::move(nextLargeStream);
+      else stream = std::make_unique<EntryStream>(archive, large, ahead);
+      startNextLarge(++taken);
+      if (DecodeFailure f = readLargeWorksheet(archive, large, rel->target, options, *stream, context, kept, out, cells,
+                                               sheet);
           !f.ok()) {
         return f;
       }
