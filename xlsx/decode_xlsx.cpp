@@ -106,14 +106,16 @@ struct WindowedRead {
 // Reads `stream`'s entry with `read` through a window of `windowBytes` while it inflates. After
 // a reading that ended, the rest of the part inflates (and is dropped), so that a part that does
 // not inflate whole fails as that, as it would have before any reading.
-WindowedRead readThroughWindow(EntryStream& stream, std::size_t windowBytes,
+// The window's buffer is taken from `spare` and given back to it.
+WindowedRead readThroughWindow(EntryStream& stream, std::size_t windowBytes, SpareWindowBuffer& spare,
                                const std::function<DecodeFailure(PartWindow&, bool&)>& read) {
   WindowedRead result;
   PartWindow window;
-  openWindow(window, stream, windowBytes);
+  openWindow(window, stream, windowBytes, &spare);
   result.failure = read(window, result.readAgain);
   if (!result.readAgain) drainWindow(window);
   result.inflated = stream.failure();
+  keepWindowBuffer(window, spare);
   return result;
 }
 
@@ -122,11 +124,12 @@ WindowedRead readThroughWindow(EntryStream& stream, std::size_t windowBytes,
 // again whole, from the cell fill and the sheet as they were. The same sheet and failure as
 // reading it whole.
 DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
-                                 const DecodeOptions& options, EntryStream& stream, const WorksheetContext& context,
-                                 bool kept, Workbook& out, CellChunkFill& cells, Sheet& sheet) {
+                                 const DecodeOptions& options, EntryStream& stream, SpareWindowBuffer& spare,
+                                 const WorksheetContext& context, bool kept, Workbook& out, CellChunkFill& cells,
+                                 Sheet& sheet) {
   const CellChunkFill before = cells;
   WindowedRead windowed =
-      readThroughWindow(stream, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+      readThroughWindow(stream, options.windowBytes, spare, [&](PartWindow& window, bool& readAgain) {
         return readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
       });
   ZipFailure inflated = windowed.inflated;
@@ -149,12 +152,12 @@ DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entr
 // Reads the shared strings part `entry` (named `part`) as readSharedStrings does, a large one
 // through a window while it inflates (its texts then kept in the text store, not the part).
 DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
-                                    const DecodeOptions& options, Workbook& out, std::vector<std::string_view>& strings,
-                                    std::vector<ForbiddenItem>& forbidden) {
+                                    const DecodeOptions& options, SpareWindowBuffer& spare, Workbook& out,
+                                    std::vector<std::string_view>& strings, std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
     EntryStream stream(archive, entry, entry.size >= options.inflateAheadFrom);
     const WindowedRead windowed =
-        readThroughWindow(stream, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        readThroughWindow(stream, options.windowBytes, spare, [&](PartWindow& window, bool& readAgain) {
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
@@ -255,9 +258,10 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
 
   std::vector<std::string_view> sharedStrings;
   std::vector<ForbiddenItem> forbiddenItems;
+  SpareWindowBuffer spareWindow;  // one window's buffer for every part read through one
   if (sharedStringsEntry) {
-    if (DecodeFailure f = readSharedStringsPart(archive, *sharedStringsEntry, sharedStringsRel->target, options, out,
-                                                sharedStrings, forbiddenItems);
+    if (DecodeFailure f = readSharedStringsPart(archive, *sharedStringsEntry, sharedStringsRel->target, options,
+                                                spareWindow, out, sharedStrings, forbiddenItems);
         !f.ok()) {
       return f;
     }
@@ -294,8 +298,8 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
       if (nextLarge == taken) stream = std::move(nextLargeStream);
       else stream = std::make_unique<EntryStream>(archive, large, ahead);
       startNextLarge(++taken);
-      if (DecodeFailure f = readLargeWorksheet(archive, large, rel->target, options, *stream, context, kept, out, cells,
-                                               sheet);
+      if (DecodeFailure f = readLargeWorksheet(archive, large, rel->target, options, *stream, spareWindow, context,
+                                               kept, out, cells, sheet);
           !f.ok()) {
         return f;
       }

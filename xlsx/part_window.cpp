@@ -60,11 +60,24 @@ void readTo(PartWindow& w, XmlReader* xml, std::size_t target) {
 
 }  // namespace
 
-void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes) {
+void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes, SpareWindowBuffer* spare) {
   window = PartWindow{};
   window.source = &source;
   window.bounded = std::max<std::size_t>(bytes, 16);
+  if (spare != nullptr && spare->buffer && spare->room >= window.bounded) {
+    window.buffer = std::move(spare->buffer);
+    window.room = spare->room;
+    spare->room = 0;
+  }
   readTo(window, nullptr, window.bounded);
+}
+
+void keepWindowBuffer(PartWindow& window, SpareWindowBuffer& spare) {
+  window.held = 0;
+  if (window.room > 2 * window.bounded) return;
+  spare.buffer = std::move(window.buffer);
+  spare.room = window.room;
+  window.room = 0;
 }
 
 namespace {

@@ -34,9 +34,21 @@ struct PartWindow {
   std::uint64_t lastOpenMoves = ~std::uint64_t{0};  // that many moves
 };
 
+// A window's buffer kept from one part to the next, so that each part does not fault in fresh
+// pages of its own.
+struct SpareWindowBuffer {
+  std::unique_ptr<char, FreeWindowBuffer> buffer;
+  std::size_t room = 0;
+};
+
 // Starts reading `source` (which outlives the window) through a window of `bytes` bytes (at
-// least 16), its first bytes read in.
-void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes);
+// least 16), its first bytes read in; into `spare`'s buffer (taken from it) when one is given
+// that is large enough.
+void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes, SpareWindowBuffer* spare = nullptr);
+
+// Gives the window's buffer to `spare` for the next part, unless a token grew it past twice its
+// size; the window holds nothing after it.
+void keepWindowBuffer(PartWindow& window, SpareWindowBuffer& spare);
 
 // The bytes the window holds: the reader's input.
 inline std::string_view windowBytes(const PartWindow& window) { return {window.buffer.get(), window.held}; }
