@@ -25,9 +25,12 @@ namespace {
 
 constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
 
-// How many chunks of a worksheet read through a window may inflate while the part before it is
-// read: 16 MiB, about what the reader takes of a large workbook's shared strings in the time.
-constexpr std::size_t kSheetAheadChunks = 16;
+// How many chunks of a part read through a window may inflate ahead of its reader, and of a
+// worksheet so read while the part before it is read: 8 MiB. The inflating and the reading go
+// at uneven paces, so that with a few chunks each waits for the other at times: the large
+// workbook in Excel's layout, decoded alone with its parts read through windows, took 84 ms
+// with three chunks, 78 ms with 8, 16 or 32 (72 ms read whole).
+constexpr std::size_t kAheadChunks = 8;
 
 // Inflates the part named `name`, claimed in `parts` first; a missing part is a failure when
 // `needed`, else `found` is false.
@@ -155,7 +158,7 @@ DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& e
                                     const DecodeOptions& options, SpareWindowBuffer& spare, Workbook& out,
                                     std::vector<std::string_view>& strings, std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
-    EntryStream stream(archive, entry, entry.size >= options.inflateAheadFrom);
+    EntryStream stream(archive, entry, entry.size >= options.inflateAheadFrom, kAheadChunks);
     const WindowedRead windowed =
         readThroughWindow(stream, options.windowBytes, spare, [&](PartWindow& window, bool& readAgain) {
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
@@ -239,8 +242,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   InflateAhead worksheets(archive, wholeEntries, ahead);
   part = ZipBytes{};
   // Each worksheet read through a window begins inflating while the part before it is read, as
-  // smaller ones do above, so that its inflating is not all met in its turn; its ring holds at
-  // most kSheetAheadChunks of it meanwhile.
+  // smaller ones do above, so that its inflating is not all met in its turn.
   std::unique_ptr<EntryStream> nextLargeStream;
   std::size_t nextLarge = worksheetEntries.size();  // the index of the entry nextLargeStream reads
   const auto startNextLarge = [&](std::size_t from) {
@@ -249,7 +251,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     if (!ahead) return;
     for (std::size_t k = from; k < worksheetEntries.size(); ++k) {
       if (worksheetEntries[k]->size <= options.windowFrom) continue;
-      nextLargeStream = std::make_unique<EntryStream>(archive, *worksheetEntries[k], true, kSheetAheadChunks);
+      nextLargeStream = std::make_unique<EntryStream>(archive, *worksheetEntries[k], true, kAheadChunks);
       nextLarge = k;
       return;
     }
@@ -296,7 +298,7 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
       const ZipEntry& large = *worksheetEntries[taken];
       std::unique_ptr<EntryStream> stream;
       if (nextLarge == taken) stream = std::move(nextLargeStream);
-      else stream = std::make_unique<EntryStream>(archive, large, ahead);
+      else stream = std::make_unique<EntryStream>(archive, large, ahead, kAheadChunks);
       startNextLarge(++taken);
       if (DecodeFailure f = readLargeWorksheet(archive, large, rel->target, options, *stream, spareWindow, context,
                                                kept, out, cells, sheet);
