@@ -155,6 +155,7 @@ void checkScan(std::string_view bytes) {
   for (std::size_t i = 0; i < n; i = findEitherBytewise(s, i, n, '\r', '&') + 1) {
     require(findEither(s, i, n, '\r', '&') == findEitherBytewise(s, i, n, '\r', '&'));
   }
+  for (std::size_t i = 0; i < n && i < 40; ++i) require(countByte(s + i, n - i, '\n') == countByteBytewise(s + i, n - i, '\n'));
   // The check's look at a text: pieces of every length up to 40, from every eighth byte.
   const HeldBytes asked = {{'{', '%', '\\', '<', '[', ',', '\n', '\r'}};
   for (std::size_t i = 0; i < n; i += 8) {

@@ -278,4 +278,31 @@ std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char
   return findEitherBytewise(s, i, n, a, b);
 }
 
+std::size_t countByteBytewise(const char* s, std::size_t n, char c) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) count += s[i] == c ? 1 : 0;
+  return count;
+}
+
+std::size_t countByte(const char* s, std::size_t n, char c) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+#ifdef LANGEXPORT_SIMD_SSE2
+  // Each match subtracts -1 from its byte's tally; 255 blocks at most before the tallies are
+  // summed, so that none overflows.
+  const __m128i vc = _mm_set1_epi8(c);
+  while (i + 16 <= n) {
+    __m128i tally = _mm_setzero_si128();
+    for (int block = 0; block < 255 && i + 16 <= n; ++block, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      tally = _mm_sub_epi8(tally, _mm_cmpeq_epi8(v, vc));
+    }
+    std::uint64_t sums[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), _mm_sad_epu8(tally, _mm_setzero_si128()));
+    count += static_cast<std::size_t>(sums[0] + sums[1]);
+  }
+#endif
+  return count + countByteBytewise(s + i, n - i, c);
+}
+
 }  // namespace langexport

@@ -46,4 +46,11 @@ std::size_t findEither(const char* s, std::size_t i, std::size_t n, char a, char
 // The same answer, one byte at a time.
 std::size_t findEitherBytewise(const char* s, std::size_t i, std::size_t n, char a, char b);
 
+// How many of the `n` bytes from `s` are `c`: the line feeds a window drops, counted at the
+// pace of copying them.
+std::size_t countByte(const char* s, std::size_t n, char c);
+
+// The same answer, one byte at a time.
+std::size_t countByteBytewise(const char* s, std::size_t n, char c);
+
 }  // namespace langexport

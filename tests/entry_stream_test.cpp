@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testkit/deflate_repeat.h"
@@ -231,17 +232,20 @@ TEST(EntryStream, LargeEntryReadThroughToItsEnd) {
   const std::string archive = zipArchive({testkit::repeatedItem("large", text)});
   ZipArchive zip;
   ASSERT_TRUE(openZip(archive, zip).ok());
-  for (const bool ahead : {false, true}) {
-    EntryStream stream(zip, zip.entries[0], ahead);
+  // The plain way, and rings of one chunk, the usual few and many (the thread far ahead).
+  const std::pair<bool, std::size_t> ways[] = {
+      {false, EntryStream::kChunks}, {true, 1}, {true, EntryStream::kChunks}, {true, 16}};
+  for (const auto& [ahead, chunks] : ways) {
+    EntryStream stream(zip, zip.entries[0], ahead, chunks);
     std::vector<char> buffer(std::size_t{1} << 20);
     std::uint64_t size = 0;
     std::uint32_t crc = 0;
     for (std::size_t given; (given = stream.read(buffer.data(), buffer.size())) > 0; size += given) {
       crc = zipCrc32Update(crc, {buffer.data(), given});
     }
-    EXPECT_TRUE(stream.failure().ok()) << stream.failure().reason;
-    EXPECT_EQ(size, testkit::repeatedSize(text));
-    EXPECT_EQ(crc, testkit::repeatedCrc32(text));
+    EXPECT_TRUE(stream.failure().ok()) << stream.failure().reason << " (ring of " << chunks << ")";
+    EXPECT_EQ(size, testkit::repeatedSize(text)) << "ring of " << chunks;
+    EXPECT_EQ(crc, testkit::repeatedCrc32(text)) << "ring of " << chunks;
   }
 }
 

@@ -71,6 +71,21 @@ TEST(XmlScan, FindEitherMatchesByteScan) {
   }
 }
 
+TEST(XmlScan, ByteCountMatchesByteScan) {
+  testing::TestRandom next{2718};
+  for (int round = 0; round < 300; ++round) {
+    std::string buffer(static_cast<std::size_t>(next() % 90), 'a');
+    for (char& c : buffer) c = next() % 4 == 0 ? '\n' : static_cast<char>(next() % 256);
+    for (std::size_t i = 0; i <= buffer.size(); ++i) {
+      const std::size_t n = buffer.size() - i;
+      ASSERT_EQ(countByte(buffer.data() + i, n, '\n'), countByteBytewise(buffer.data() + i, n, '\n'))
+          << "round " << round << " from " << i;
+      ASSERT_EQ(countByte(buffer.data() + i, n, '\xFF'), countByteBytewise(buffer.data() + i, n, '\xFF'))
+          << "round " << round << " from " << i;
+    }
+  }
+}
+
 TEST(XmlScan, TextScanMatchesByteScan) {
   // Plain ASCII mixed with UTF-8 sequences, whole, cut short or broken, often long runs of
   // Chinese, from every start position.

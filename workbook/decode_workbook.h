@@ -17,10 +17,14 @@ using SheetFilter = std::function<bool(std::string_view name)>;
 // it faster: switched off (in tests) they must change nothing.
 // Parts larger than this are read through a window of kPartWindowBytes: the common workbook's
 // parts are read whole, as that is quickest, and a huge or padded one costs its window. Measured
-// on the benchmark's one large workbook (parts of 7 to 25 MB): 0.11 s read whole, 0.16 s through
-// windows with 8 MiB here (the stream's decoder and the window's scan), so a part the budget's
-// constant holds easily is still read whole.
-inline constexpr std::uint64_t kWindowedPartFrom = std::uint64_t{32} << 20;
+// on the benchmark's one large workbook, the export on 15 processors (perf stat -r 15, wall and
+// peak RSS): in Excel's layout (shared strings 22 MB, worksheet 24.8 MB) 0.128-0.132 s, 98 MB
+// with both read whole, 0.139-0.142 s, 86 MB with 16 MiB here, 0.145 s, 82 MB with 8 (the
+// stream's own decoder on the worksheet is the floor); as SheetJS writes it (worksheets 36 and
+// 17.8 MB) 0.154 s with the second whole, 0.157 s through a window; as openpyxl writes it (53 and
+// 25.2 MB) 0.185-0.189 s, 84 MB with both through windows, 0.194 s, 96 MB before either was read
+// so. So parts up to 24 MiB are still read whole.
+inline constexpr std::uint64_t kWindowedPartFrom = std::uint64_t{24} << 20;
 inline constexpr std::size_t kPartWindowBytes = std::size_t{4} << 20;
 
 struct DecodeOptions {

@@ -1,6 +1,7 @@
 #include "xlsx/decode_xlsx.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,13 @@ namespace langexport {
 namespace {
 
 constexpr std::string_view kWorkbookPath = "xl/workbook.xml";
+
+// How many chunks of a part read through a window may inflate ahead of its reader, and of a
+// worksheet so read while the part before it is read: 8 MiB. The inflating and the reading go
+// at uneven paces, so that with a few chunks each waits for the other at times: the large
+// workbook in Excel's layout, decoded alone with its parts read through windows, took 84 ms
+// with three chunks, 78 ms with 8, 16 or 32 (72 ms read whole).
+constexpr std::size_t kAheadChunks = 8;
 
 // Inflates the part named `name`, claimed in `parts` first; a missing part is a failure when
 // `needed`, else `found` is false.
@@ -98,30 +106,33 @@ struct WindowedRead {
   ZipFailure inflated;
 };
 
-// Reads `entry` with `read` through a window of `windowBytes` while it inflates. After a reading
-// that ended, the rest of the part inflates (and is dropped), so that a part that does not
-// inflate whole fails as that, as it would have before any reading.
-WindowedRead readThroughWindow(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t windowBytes,
+// Reads `stream`'s entry with `read` through a window of `windowBytes` while it inflates. After
+// a reading that ended, the rest of the part inflates (and is dropped), so that a part that does
+// not inflate whole fails as that, as it would have before any reading.
+// The window's buffer is taken from `spare` and given back to it.
+WindowedRead readThroughWindow(EntryStream& stream, std::size_t windowBytes, SpareWindowBuffer& spare,
                                const std::function<DecodeFailure(PartWindow&, bool&)>& read) {
   WindowedRead result;
-  EntryStream stream(archive, entry, ahead);
   PartWindow window;
-  openWindow(window, stream, windowBytes);
+  openWindow(window, stream, windowBytes, &spare);
   result.failure = read(window, result.readAgain);
   if (!result.readAgain) drainWindow(window);
   result.inflated = stream.failure();
+  keepWindowBuffer(window, spare);
   return result;
 }
 
-// Reads the worksheet part `entry` (named `part`) into `sheet` through a window while it
-// inflates; where the window may have misled the reading, the part again whole, from the cell
-// fill and the sheet as they were. The same sheet and failure as reading it whole.
+// Reads the worksheet part `entry` (named `part`, inflating in `stream`, which has given nothing
+// yet) into `sheet` through a window; where the window may have misled the reading, the part
+// again whole, from the cell fill and the sheet as they were. The same sheet and failure as
+// reading it whole.
 DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
-                                 const DecodeOptions& options, bool ahead, const WorksheetContext& context, bool kept,
-                                 Workbook& out, CellChunkFill& cells, Sheet& sheet) {
+                                 const DecodeOptions& options, EntryStream& stream, SpareWindowBuffer& spare,
+                                 const WorksheetContext& context, bool kept, Workbook& out, CellChunkFill& cells,
+                                 Sheet& sheet) {
   const CellChunkFill before = cells;
   WindowedRead windowed =
-      readThroughWindow(archive, entry, ahead, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+      readThroughWindow(stream, options.windowBytes, spare, [&](PartWindow& window, bool& readAgain) {
         return readWorksheetWindowed(context, part, window, kept, out, cells, sheet, readAgain);
       });
   ZipFailure inflated = windowed.inflated;
@@ -144,11 +155,12 @@ DecodeFailure readLargeWorksheet(const ZipArchive& archive, const ZipEntry& entr
 // Reads the shared strings part `entry` (named `part`) as readSharedStrings does, a large one
 // through a window while it inflates (its texts then kept in the text store, not the part).
 DecodeFailure readSharedStringsPart(const ZipArchive& archive, const ZipEntry& entry, std::string_view part,
-                                    const DecodeOptions& options, Workbook& out, std::vector<std::string_view>& strings,
-                                    std::vector<ForbiddenItem>& forbidden) {
+                                    const DecodeOptions& options, SpareWindowBuffer& spare, Workbook& out,
+                                    std::vector<std::string_view>& strings, std::vector<ForbiddenItem>& forbidden) {
   if (entry.size > options.windowFrom) {
+    EntryStream stream(archive, entry, entry.size >= options.inflateAheadFrom, kAheadChunks);
     const WindowedRead windowed =
-        readThroughWindow(archive, entry, entry.size >= options.inflateAheadFrom, options.windowBytes, [&](PartWindow& window, bool& readAgain) {
+        readThroughWindow(stream, options.windowBytes, spare, [&](PartWindow& window, bool& readAgain) {
           return readSharedStringsWindowed(part, window, out, strings, options.replayRows, &forbidden, readAgain);
         });
     if (!windowed.inflated.ok()) return archiveFailure(part, windowed.inflated.reason);
@@ -229,12 +241,29 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
   const bool ahead = declared >= options.inflateAheadFrom;
   InflateAhead worksheets(archive, wholeEntries, ahead);
   part = ZipBytes{};
+  // Each worksheet read through a window begins inflating while the part before it is read, as
+  // smaller ones do above, so that its inflating is not all met in its turn.
+  std::unique_ptr<EntryStream> nextLargeStream;
+  std::size_t nextLarge = worksheetEntries.size();  // the index of the entry nextLargeStream reads
+  const auto startNextLarge = [&](std::size_t from) {
+    nextLargeStream.reset();
+    nextLarge = worksheetEntries.size();
+    if (!ahead) return;
+    for (std::size_t k = from; k < worksheetEntries.size(); ++k) {
+      if (worksheetEntries[k]->size <= options.windowFrom) continue;
+      nextLargeStream = std::make_unique<EntryStream>(archive, *worksheetEntries[k], true, kAheadChunks);
+      nextLarge = k;
+      return;
+    }
+  };
+  startNextLarge(0);
 
   std::vector<std::string_view> sharedStrings;
   std::vector<ForbiddenItem> forbiddenItems;
+  SpareWindowBuffer spareWindow;  // one window's buffer for every part read through one
   if (sharedStringsEntry) {
-    if (DecodeFailure f = readSharedStringsPart(archive, *sharedStringsEntry, sharedStringsRel->target, options, out,
-                                                sharedStrings, forbiddenItems);
+    if (DecodeFailure f = readSharedStringsPart(archive, *sharedStringsEntry, sharedStringsRel->target, options,
+                                                spareWindow, out, sharedStrings, forbiddenItems);
         !f.ok()) {
       return f;
     }
@@ -266,7 +295,12 @@ DecodeFailure decodeXlsx(std::string_view bytes, Workbook& out, const SheetFilte
     sheet.name = keepText(out, entry.name);
     const bool kept = !keep || keep(sheet.name);
     if (taken < worksheetEntries.size() && worksheetEntries[taken]->size > options.windowFrom) {
-      if (DecodeFailure f = readLargeWorksheet(archive, *worksheetEntries[taken++], rel->target, options, ahead, context,
+      const ZipEntry& large = *worksheetEntries[taken];
+      std::unique_ptr<EntryStream> stream;
+      if (nextLarge == taken) stream = std::move(nextLargeStream);
+      else stream = std::make_unique<EntryStream>(archive, large, ahead, kAheadChunks);
+      startNextLarge(++taken);
+      if (DecodeFailure f = readLargeWorksheet(archive, large, rel->target, options, *stream, spareWindow, context,
                                                kept, out, cells, sheet);
           !f.ok()) {
         return f;

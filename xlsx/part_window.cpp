@@ -15,7 +15,7 @@ void dropFront(PartWindow& w, XmlReader& xml, std::size_t count) {
   if (count == 0) return;
   xml.holdOpenNames();
   const char* data = w.buffer.get();
-  w.droppedLines += std::count(data, data + count, '\n');
+  w.droppedLines += static_cast<std::int64_t>(countByte(data, count, '\n'));
   std::memmove(w.buffer.get(), data + count, w.held - count);
   w.held -= count;
   w.dropped += count;
@@ -60,11 +60,24 @@ void readTo(PartWindow& w, XmlReader* xml, std::size_t target) {
 
 }  // namespace
 
-void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes) {
+void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes, SpareWindowBuffer* spare) {
   window = PartWindow{};
   window.source = &source;
   window.bounded = std::max<std::size_t>(bytes, 16);
+  if (spare != nullptr && spare->buffer && spare->room >= window.bounded) {
+    window.buffer = std::move(spare->buffer);
+    window.room = spare->room;
+    spare->room = 0;
+  }
   readTo(window, nullptr, window.bounded);
+}
+
+void keepWindowBuffer(PartWindow& window, SpareWindowBuffer& spare) {
+  window.held = 0;
+  if (window.room > 2 * window.bounded) return;
+  spare.buffer = std::move(window.buffer);
+  spare.room = window.room;
+  window.room = 0;
 }
 
 namespace {
@@ -136,12 +149,18 @@ bool tagStandsWhole(PartWindow& w, std::size_t pos) {
          b[pos + 1] != '?';
 }
 
+// How many bytes ahead of the reader the window keeps before it reads more in: a sixteenth of
+// it, so that what stays when the bytes before the reader are dropped (and is moved to the
+// buffer's start) is a sixteenth of what was read, not a half.
+std::size_t readMargin(const PartWindow& w) { return std::max<std::size_t>(w.bounded / 16, 1); }
+
 }  // namespace
 
 std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size_t keepFrom) {
   if (w.ended) return 0;
   std::size_t pos = xml.pos();
-  if (w.held - pos >= w.bounded / 2 && tagStandsWhole(w, pos)) return 0;
+  const std::size_t margin = readMargin(w);
+  if (w.held - pos >= margin && tagStandsWhole(w, pos)) return 0;
   const std::uint64_t droppedBefore = w.dropped;
   const bool keepsBefore = keepFrom < pos;  // else nothing before the reader is needed
   // More bytes read in: those before the reader (and before keepFrom) dropped first, and the
@@ -153,7 +172,7 @@ std::size_t prepareNext(PartWindow& w, XmlReader& xml, bool textTaken, std::size
     keepFrom -= drop;
     readTo(w, &xml, w.held < w.room ? w.room : 2 * w.room);
   };
-  if (w.held - pos < w.bounded / 2 && (keepsBefore ? keepFrom : pos) > 0) more();
+  if (w.held - pos < margin && (keepsBefore ? keepFrom : pos) > 0) more();
   if (!textTaken) {
     for (;;) {
       bool sawReturn = false;

@@ -34,9 +34,21 @@ struct PartWindow {
   std::uint64_t lastOpenMoves = ~std::uint64_t{0};  // that many moves
 };
 
+// A window's buffer kept from one part to the next, so that each part does not fault in fresh
+// pages of its own.
+struct SpareWindowBuffer {
+  std::unique_ptr<char, FreeWindowBuffer> buffer;
+  std::size_t room = 0;
+};
+
 // Starts reading `source` (which outlives the window) through a window of `bytes` bytes (at
-// least 16), its first bytes read in.
-void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes);
+// least 16), its first bytes read in; into `spare`'s buffer (taken from it) when one is given
+// that is large enough.
+void openWindow(PartWindow& window, EntryStream& source, std::size_t bytes, SpareWindowBuffer* spare = nullptr);
+
+// Gives the window's buffer to `spare` for the next part, unless a token grew it past twice its
+// size; the window holds nothing after it.
+void keepWindowBuffer(PartWindow& window, SpareWindowBuffer& spare);
 
 // The bytes the window holds: the reader's input.
 inline std::string_view windowBytes(const PartWindow& window) { return {window.buffer.get(), window.held}; }
@@ -44,8 +56,8 @@ inline std::string_view windowBytes(const PartWindow& window) { return {window.b
 // Whether the part failed to inflate (what readEntry would have refused it for).
 inline bool windowFailed(const PartWindow& window) { return !window.source->failure().ok(); }
 
-// Before the reader's next event (xml reads this window, xml.ready()): at least half a window
-// of bytes ahead of it, white space passed over when `textTaken` is false (the caller ignores
+// Before the reader's next event (xml reads this window, xml.ready()): at least a sixteenth of
+// a window of bytes ahead of it, white space passed over when `textTaken` is false (the caller ignores
 // character data there), and the next token whole in the window. Bytes from `keepFrom` (an
 // offset of the window, at most xml.pos()) stay. Returns how many bytes left the window's
 // start: offsets into it that the caller holds are that much smaller now.

@@ -6,7 +6,8 @@
 
 namespace langexport {
 
-EntryStream::EntryStream(const ZipArchive& archive, const ZipEntry& entry, bool ahead) : entry_(entry) {
+EntryStream::EntryStream(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t aheadChunks)
+    : entry_(entry), chunks_(std::max<std::size_t>(aheadChunks, 1)) {
   failure_ = entryPacked(archive, entry, packed_);
   if (!failure_.ok()) {
     ended_ = true;
@@ -63,11 +64,11 @@ void EntryStream::inflateAhead() {
     for (std::size_t k = 0;; ++k) {
       {
         std::unique_lock<std::mutex> held(lock_);
-        changed_.wait(held, [this, k] { return stop_ || k - drained_ < kChunks; });
+        changed_.wait(held, [this, k] { return stop_ || k - drained_ < chunks_.size(); });
         if (stop_) return;
       }
       // Chunk k is the thread's alone until it is published: the reader is at most at k - 1.
-      Chunk& chunk = chunks_[k % kChunks];
+      Chunk& chunk = chunks_[k % chunks_.size()];
       if (!chunk.bytes) chunk.bytes = std::make_unique_for_overwrite<char[]>(kChunkBytes);
       std::size_t size = 0;
       ZipFailure ended;
@@ -119,7 +120,7 @@ std::size_t EntryStream::readAhead(char* out, std::size_t room) {
     }
     changed_.wait(held, [this] { return filled_ > drained_ || inflated_; });
     if (filled_ > drained_) {
-      reading_ = &chunks_[drained_ % kChunks];
+      reading_ = &chunks_[drained_ % chunks_.size()];
       readAt_ = 0;
       continue;
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "zip/deflate_decoder.h"
 #include "zip/zip_archive.h"
@@ -18,9 +19,10 @@ namespace langexport {
 class EntryStream {
  public:
   // Begins reading `entry` of `archive` (both must outlive this). With `ahead`, the inflating
-  // runs on a thread of its own, at most a few fixed-size chunks ahead of the reader (where no
-  // thread can be started, it runs in read() instead: the plain way, which must give the same).
-  EntryStream(const ZipArchive& archive, const ZipEntry& entry, bool ahead);
+  // runs on a thread of its own, at most `aheadChunks` (at least 1) fixed-size chunks ahead of
+  // the reader (where no thread can be started, it runs in read() instead: the plain way, which
+  // must give the same). A chunk is allocated when first filled.
+  EntryStream(const ZipArchive& archive, const ZipEntry& entry, bool ahead, std::size_t aheadChunks = kChunks);
   ~EntryStream();  // stops and joins the thread; what was not read is dropped
   EntryStream(const EntryStream&) = delete;
   EntryStream& operator=(const EntryStream&) = delete;
@@ -37,7 +39,8 @@ class EntryStream {
   // Whether the entry inflates on a thread of its own.
   bool ahead() const { return helper_.joinable(); }
 
-  // What the thread holds ahead of the reader at most: kChunks chunks of kChunkBytes.
+  // What the thread holds ahead of the reader at most, unless told otherwise: kChunks chunks of
+  // kChunkBytes.
   static constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
   static constexpr std::size_t kChunks = 3;
 
@@ -57,12 +60,12 @@ class EntryStream {
   ZipFailure failure_;
   bool ended_ = false;  // read() gives nothing more
 
-  // The ring the thread fills and the reader drains, chunk k in chunks_[k % kChunks].
+  // The ring the thread fills and the reader drains, chunk k in chunks_[k % chunks_.size()].
   struct Chunk {
     std::unique_ptr<char[]> bytes;  // allocated by the thread when first filled
     std::size_t size = 0;
   };
-  Chunk chunks_[kChunks];
+  std::vector<Chunk> chunks_;
   std::mutex lock_;
   std::condition_variable changed_;
   // Under lock_: chunks filled, chunks the reader is done with, and how the thread ended.
