@@ -353,7 +353,10 @@ bool DeflateDecoder::beginBlock() {
     } else {
       repeat = 11 + take(7);
     }
-    if (repeat > total - k) return damaged();
+    // A repeat running past the last length is cut there, as the deflate library of the Linux
+    // build reads it (zlib refuses it), so that both ways of reading an entry agree; the CRC
+    // still says whether the bytes are the ones stored.
+    repeat = std::min(repeat, total - k);
     std::fill(lengths + k, lengths + k + repeat, value);
     k += repeat;
   }
