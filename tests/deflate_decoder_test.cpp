@@ -351,6 +351,28 @@ TEST(DeflateDecoder, RepeatPastTheLastCodeLengthIsCut) {
   }
 }
 
+TEST(DeflateDecoder, EmptyDistanceCodeReadsAsDistanceOne) {
+  // Found by the fuzzer: a dynamic block declaring no distance code at all, whose matches the
+  // Linux build's library reads at distance 1 (zlib refuses them); the decoder reads them alike.
+  const std::string compressed(
+      "\xed\xc4\x21\x0d\x00\x00\x08\x00\xb0\x48\x14\x60\x54\x62\xc3\x50\x9f\x10\xd8\x57\xcd\xff\xbc\xbc"
+      "\x43\x43\x43\xc3\x43\x43\x43\xb4\x43\x43\x43\x43\x3f\xb6\x6d\xdb\x6d\xdb\x6d\xfb\x01\x00\x00\x00"
+      "\x00\x00\x00\x28\xff\xff\xff\xff\x01",
+      57);
+  const std::size_t size = 68;
+  const Inflated whole = library(compressed, size);
+  for (const std::size_t room : kRooms) {
+    const Inflated got = decode(compressed, size, room);
+    EXPECT_EQ(got.status, InflateStatus::Ok) << "room " << room;
+    if (whole.status == InflateStatus::Ok) {
+      EXPECT_EQ(got.bytes, whole.bytes) << "room " << room;
+    }
+  }
+  if (kLibraryReadsUnusedCodes) {
+    EXPECT_EQ(whole.status, InflateStatus::Ok);
+  }
+}
+
 TEST(DeflateDecoder, LibraryStreams) {
   const std::string texts[] = {sheetLike(3 << 20), noise(300000, 5), std::string(1 << 20, '\0'),
                                sheetLike(5000) + noise(40000, 9) + sheetLike(70000), "z"};

@@ -76,7 +76,7 @@ unsigned reversed(unsigned code, unsigned bits) {
 
 // Fills `table` (primary `primaryBits` bits, sub-tables after it) for the canonical code of
 // `lengths`. False for a code that over-subscribes, or leaves codes unused: that is allowed only
-// where `mayBeSparse`, and then only for no code at all (any symbol read is kInvalid) or a
+// where `mayBeSparse`, and then only for no code at all (read as its first symbol) or a
 // single code of one bit (the shape a writer gives a code of one symbol). There the other bit
 // reads as that symbol too, as the deflate library of the Linux build reads it, so that both
 // builds' readEntry and the stream agree where they can.
@@ -95,7 +95,9 @@ bool buildTable(const std::uint8_t* lengths, std::size_t symbols, std::uint32_t 
   const std::size_t primarySize = std::size_t{1} << primaryBits;
   if (left > 0) {
     if (!mayBeSparse || !(used == 0 || (used == 1 && count[1] == 1))) return false;
-    std::uint32_t only = entry(kInvalid, 0, 0, 0);
+    // No code at all reads as the first symbol in one bit (a match at distance 1 where it is
+    // the distance code), again as the Linux build's library reads it.
+    std::uint32_t only = meaning(0) | 1;
     for (std::size_t s = 0; s < symbols; ++s) {
       if (lengths[s] != 0) only = meaning(s) | 1;
     }
