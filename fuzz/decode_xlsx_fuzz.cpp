@@ -30,6 +30,16 @@ bool sameFailure(const DecodeFailure& a, const DecodeFailure& b) {
          a.sheetName == b.sheetName && a.rowNumber == b.rowNumber && a.column == b.column;
 }
 
+// A part's damaged compressed bytes: which fault the library and the streaming decoder meet
+// first can differ (the library reads zero bits past a stream's end), so there a verdict of
+// damaged bytes from either way stands for the other's failure of the same part.
+bool sameFailureThroughWindow(const DecodeFailure& windowed, const DecodeFailure& whole) {
+  if (sameFailure(windowed, whole)) return true;
+  constexpr std::string_view kDamaged = "the entry's compressed bytes are damaged";
+  if (!windowed.failed || !whole.failed || windowed.part != whole.part) return false;
+  return windowed.reason.find(kDamaged) != std::string::npos || whole.reason.find(kDamaged) != std::string::npos;
+}
+
 bool sameBook(const Workbook& x, const Workbook& y) {
   if (x.sheets.size() != y.sheets.size()) return false;
   for (std::size_t s = 0; s < x.sheets.size(); ++s) {
@@ -87,7 +97,7 @@ void decodeOnce(std::string_view bytes) {
     windowed.windowFrom = 0;
     windowed.windowBytes = looks ? 16 : 61;
     Workbook through;
-    require(sameFailure(decodeXlsx(bytes, through, {}, windowed), failure));
+    require(sameFailureThroughWindow(decodeXlsx(bytes, through, {}, windowed), failure));
     require(sameBook(book, through));
     if (!looks) continue;
     require(through.sheets.size() == looked.sheets.size());
